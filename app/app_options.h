@@ -1,0 +1,39 @@
+#pragma once
+// The command line, parsed once into plain settings with defaults.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bram {
+
+enum class ads_mode { desktop, fake, off };
+
+struct app_options {
+    bool headless = false;
+    bool windowed = false;
+    std::string screen = "Intro";
+    bool screen_given = false;
+    std::optional<std::string> script;
+    std::optional<std::string> dump;
+    std::optional<std::string> prefs;
+    std::optional<std::string> screenshot;
+    std::string content_dir;
+    ads_mode ads = ads_mode::desktop;
+    bool ads_given = false;
+    // The ad unit identifier and the store's web host of the share link.
+    std::string ad_unit = "ca-app-pub-0000000000000000/0000000000";
+    std::string store_host = "play.google.com";
+    bool echo_log = false;
+    bool help = false;
+};
+
+struct parse_result {
+    app_options options;
+    std::string error; // non-empty: the command line was wrong
+};
+
+parse_result parse_options(const std::vector<std::string>& args, std::string default_content_dir);
+
+std::string usage_text();
+
+}

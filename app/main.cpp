@@ -1,0 +1,66 @@
+// The brambleton program: parses the command line, builds the app and runs
+// it headless or in a window.
+#include "app/app_options.h"
+#include "app/application.h"
+#include "app/automation_script.h"
+#include "app/run_headless.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#ifdef BRAM_HAVE_SDL
+#include "platform/sdl/run_desktop.h"
+#endif
+
+#ifndef BRAM_CONTENT_DIR
+#define BRAM_CONTENT_DIR "content"
+#endif
+
+int main(int argc, char** argv)
+{
+    using namespace bram;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = parse_options(args, BRAM_CONTENT_DIR);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "brambleton: %s\n%s", parsed.error.c_str(), usage_text().c_str());
+        return 2;
+    }
+    const app_options& o = parsed.options;
+    if (o.help) {
+        std::printf("%s", usage_text().c_str());
+        return 0;
+    }
+
+    std::vector<script_command> script;
+    if (o.script) {
+        std::ifstream in(*o.script, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "brambleton: cannot read script '%s'\n", o.script->c_str());
+            return 2;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        auto p = parse_script(text.str(), *o.script);
+        if (!p.error.empty()) {
+            std::fprintf(stderr, "brambleton: %s\n", p.error.c_str());
+            return 2;
+        }
+        script = std::move(p.commands);
+    }
+
+    application app(o);
+    if (o.screen_given && !app.library().contains(o.screen)) {
+        std::fprintf(stderr, "brambleton: unknown screen '%s'\n", o.screen.c_str());
+        return 2;
+    }
+
+    if (o.headless)
+        return run_headless(app, std::move(script));
+#ifdef BRAM_HAVE_SDL
+    return run_desktop(app, std::move(script));
+#else
+    std::fprintf(stderr, "brambleton: this build has no desktop window; run it with --headless\n");
+    return 1;
+#endif
+}

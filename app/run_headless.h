@@ -1,0 +1,14 @@
+#pragma once
+#include "app/automation_script.h"
+
+#include <vector>
+
+namespace bram {
+
+class application;
+
+// Runs the app without a window at 1/60 s frames: the script, one more
+// frame, then the final dump. Returns the exit status.
+int run_headless(application& app, std::vector<script_command> script);
+
+}

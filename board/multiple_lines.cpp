@@ -1,0 +1,84 @@
+#include "board/multiple_lines.h"
+
+#include "platform/engine/builtins.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/world.h"
+
+namespace bram {
+
+namespace {
+constexpr float chalk_width = 0.3f;
+}
+
+void MultipleLines::update()
+{
+    const auto& p = w().pointer();
+    if (p.went_down) {
+        entity* hit = w().ray_cast(p.screen);
+        if (hit && hit->name() == "Black_Board") {
+            TouchSpaceHandle();
+            clickStarted = true;
+        }
+    } else if (clickStarted) {
+        TouchSpaceHandle();
+    }
+    if (p.went_up)
+        stop_draw();
+}
+
+void MultipleLines::TouchSpaceHandle()
+{
+    entity* line = w().resolve(currentLineRenderer);
+    if (!line) {
+        entity& templ = w().require(lineTemplate, "lineTemplate");
+        entity& parent = w().require(lines, "lines");
+        line = &w().instantiate(templ, &parent);
+        currentLineRenderer = line->handle();
+    }
+    ++numberOfPoints;
+    entity& cam = w().require(MainCamera, "MainCamera");
+    vec2 s = w().pointer().screen;
+    vec3 point = w().screen_to_world(cam, {s.x, s.y, 0 - cam.world_position().z});
+    auto& r = line->require<line_renderer>("line_renderer");
+    r.start_color = {1, 1, 1, 1};
+    r.end_color = {1, 1, 1, 1};
+    r.start_width = chalk_width;
+    r.end_width = chalk_width;
+    r.world_space = true;
+    r.set_position_count(numberOfPoints);
+    r.positions[static_cast<std::size_t>(numberOfPoints - 1)] = point;
+}
+
+void MultipleLines::stop_draw()
+{
+    currentLineRenderer = {};
+    clickStarted = false;
+    numberOfPoints = 0;
+}
+
+void my_board::color_select(int Num)
+{
+    if (Num < 1 || Num > 4 || static_cast<std::size_t>(Num) > all.size()) {
+        w().log_line("my_board.color_select: no chalk " + std::to_string(Num) + "; colour unchanged");
+        return;
+    }
+    w().require(line_render, "line_render").require<line_renderer>("line_renderer").material = all[static_cast<std::size_t>(Num - 1)];
+}
+
+void eraser::pointer_down()
+{
+    entity& board = w().require(draw_all, "draw_all");
+    for (auto* line : board.children())
+        w().destroy(*line);
+}
+
+void register_board_components(component_registry& registry)
+{
+    registry.add<MultipleLines>("MultipleLines")
+        .op("TouchSpaceHandle", &MultipleLines::TouchSpaceHandle)
+        .op("stop_draw", &MultipleLines::stop_draw);
+    registry.add<my_board>("my_board").op("color_select", &my_board::color_select);
+    registry.add<eraser>("eraser");
+}
+
+}

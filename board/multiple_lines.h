@@ -1,0 +1,61 @@
+#pragma once
+// The free-hand line drawer: a press on the entity named "Black_Board"
+// starts a line, and the line gains one point every frame until release.
+#include "platform/engine/component.h"
+
+namespace bram {
+
+class MultipleLines : public component {
+public:
+    entity_handle currentLineRenderer; // the line being drawn; none between strokes
+    entity_handle lineTemplate;        // copied for every new stroke
+    bool clickStarted = false;
+    int numberOfPoints = 0;
+    entity_handle MainCamera; // turns the pointer position into world points
+    entity_handle lines;      // parent of every drawn line
+
+    void update() override;
+    // Adds one point to the current line, making the line when there is none.
+    void TouchSpaceHandle();
+    // Ends the stroke in progress.
+    void stop_draw();
+
+    void visit_fields(field_visitor& v) override
+    {
+        v("currentLineRenderer", currentLineRenderer);
+        v("lineTemplate", lineTemplate);
+        v.internal("clickStarted", clickStarted);
+        v.internal("numberOfPoints", numberOfPoints);
+        v("MainCamera", MainCamera);
+        v("lines", lines);
+    }
+};
+
+// Chooses the chalk colour of the lines begun after the choice.
+class my_board : public component {
+public:
+    entity_handle line_render;
+    std::vector<std::string> all; // chalk materials, one per colour button
+
+    void color_select(int Num);
+
+    void visit_fields(field_visitor& v) override
+    {
+        v("line_render", line_render);
+        v("all", all);
+    }
+};
+
+// Wipes the board: a press on its own collider destroys every drawn line.
+class eraser : public component {
+public:
+    entity_handle draw_all;
+
+    void pointer_down() override;
+
+    void visit_fields(field_visitor& v) override { v("draw_all", draw_all); }
+};
+
+void register_board_components(class component_registry& registry);
+
+}

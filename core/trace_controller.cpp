@@ -1,0 +1,197 @@
+#include "core/trace_controller.h"
+
+#include "board/multiple_lines.h"
+#include "core/letters_all.h"
+#include "core/uyir_mei_cmn.h"
+#include "platform/engine/builtins.h"
+#include "platform/engine/world.h"
+#include "services/ad_hooks.h"
+
+#include <vector>
+
+namespace bram {
+
+const std::vector<controller_def>& controller_defs()
+{
+    static const std::vector<controller_def> defs = {
+        {"cmn", caption_kind::mesh, false, "uyir_all", "Tamil_", 12, {}, {}, true, false},
+        {"english_cmn", caption_kind::mesh, false, "English_All", "English_", 26, "English_small_all", "English_Small_",
+            false, false},
+        {"mei_cmn", caption_kind::sprite, true, "mei_all", "mei_", 18, {}, {}, false, false},
+        {"numbers_cmn", caption_kind::mesh, true, "Numbers_All", "Number_", 10, {}, {}, false, false},
+        {"shape_cmn", caption_kind::sprite, true, "Shapes_All", "Shape_", 10, {}, {}, false, false},
+        {"uyir_mei_cmn", caption_kind::sprite, true, "uyir_all", {}, 0, {}, {}, true, true},
+    };
+    return defs;
+}
+
+void trace_controller::visit_fields(field_visitor& v)
+{
+    v("tocu_enabled", tocu_enabled);
+    v("Effects", Effects);
+    v("black_board", black_board);
+    v("Text_object", Text_object);
+    v("Text_children", Text_children);
+    v("line_draw_obj", line_draw_obj);
+}
+
+void trace_controller::update()
+{
+    // A press and a release in the same frame leave the flag false.
+    if (w().pointer().went_down)
+        tocu_enabled = true;
+    if (w().pointer().went_up)
+        tocu_enabled = false;
+}
+
+void trace_controller::black_board_select()
+{
+    w().require(black_board, "black_board").set_active(true);
+    w().require(Text_children, "Text_children").set_active(false);
+    w().require(line_draw_obj, "line_draw_obj").set_active(true);
+}
+
+void trace_controller::normal_board_select()
+{
+    w().require(black_board, "black_board").set_active(false);
+    w().require(Text_children, "Text_children").set_active(true);
+    auto& trail = owner().require<letters_All>("letters_All");
+    for (int k = 0; k < static_cast<int>(trail.all.size()); ++k)
+        trail.entry(k).child(0).set_active(false);
+    entity& drawer = w().require(line_draw_obj, "line_draw_obj");
+    auto& lines = drawer.require<MultipleLines>("MultipleLines");
+    if (m_def.calls_stop_draw) {
+        lines.stop_draw();
+    } else {
+        lines.currentLineRenderer = {};
+        lines.clickStarted = false;
+        lines.numberOfPoints = 0;
+    }
+    drawer.set_active(false);
+}
+
+void trace_controller::set_caption(bool on)
+{
+    entity& text = w().require(Text_object, "Text_object");
+    if (m_def.caption == caption_kind::mesh)
+        text.require<mesh_renderer>("mesh_renderer").enabled = on;
+    else
+        text.require<sprite_renderer>("sprite_renderer").enabled = on;
+}
+
+void trace_controller::text_visible_() { set_caption(true); }
+void trace_controller::text_visible_off() { set_caption(false); }
+
+void trace_controller::home_btn_select()
+{
+    banner_hook(w());
+    w().request_load("Intro");
+    interstitial_hook(w());
+}
+
+void trace_controller::reload_btn_select()
+{
+    banner_hook(w());
+    w().request_load(w().current_screen());
+}
+
+void trace_controller::back_btn_select()
+{
+    banner_hook(w());
+    w().request_load(m_def.back_screen);
+    interstitial_hook(w());
+}
+
+void trace_controller::back_small_btn_select()
+{
+    banner_hook(w());
+    w().request_load(m_def.small_back_screen);
+    interstitial_hook(w());
+}
+
+void trace_controller::ayutha_back_btn_select()
+{
+    banner_hook(w());
+    w().request_load("Tamil_All");
+}
+
+void trace_controller::uyir_mei_back_btn_select()
+{
+    banner_hook(w());
+    w().request_load("uyir_mei_all");
+}
+
+void trace_controller::walk(std::string_view prefix, int val, int step)
+{
+    // No wrap-around: next accepts 1..count-1, previous 2..count; anything else loads nothing.
+    int count = m_def.walk_count;
+    bool accepted = step > 0 ? (val >= 1 && val < count) : (val >= 2 && val <= count);
+    if (prefix.empty() || !accepted)
+        return;
+    w().request_load(std::string(prefix) + std::to_string(val + step));
+}
+
+void trace_controller::load_next_scene(int val)
+{
+    banner_hook(w());
+    walk(m_def.walk_prefix, val, +1);
+}
+
+void trace_controller::load_pre_scene(int val)
+{
+    banner_hook(w());
+    walk(m_def.walk_prefix, val, -1);
+}
+
+void trace_controller::load_next_scene_small(int val)
+{
+    banner_hook(w());
+    walk(m_def.small_walk_prefix, val, +1);
+}
+
+void trace_controller::load_pre_scene_small(int val)
+{
+    banner_hook(w());
+    walk(m_def.small_walk_prefix, val, -1);
+}
+
+namespace {
+
+template <typename T, typename Builder> void add_common_controller_ops(Builder&& b, const controller_def& def)
+{
+    b.op("black_board_select", &T::black_board_select)
+        .op("normal_board_select", &T::normal_board_select)
+        .op("text_visible_", &T::text_visible_)
+        .op("text_visible_off", &T::text_visible_off)
+        .op("home_btn_select", &T::home_btn_select)
+        .op("reload_btn_select", &T::reload_btn_select)
+        .op("back_btn_select", &T::back_btn_select)
+        .op("load_next_scene", &T::load_next_scene)
+        .op("load_pre_scene", &T::load_pre_scene);
+    if (!def.small_walk_prefix.empty())
+        b.op("back_small_btn_select", &T::back_small_btn_select)
+            .op("load_next_scene_small", &T::load_next_scene_small)
+            .op("load_pre_scene_small", &T::load_pre_scene_small);
+    if (def.has_ayutha_back)
+        b.op("ayutha_back_btn_select", &T::ayutha_back_btn_select);
+    if (def.has_uyir_mei_back)
+        b.op("uyir_mei_back_btn_select", &T::uyir_mei_back_btn_select);
+}
+
+}
+
+void register_trace_controllers(component_registry& registry)
+{
+    for (const auto& def : controller_defs()) {
+        if (def.name == "uyir_mei_cmn") {
+            auto b = registry.add<uyir_mei_cmn>(std::string(def.name), [&def] { return std::make_unique<uyir_mei_cmn>(def); });
+            add_common_controller_ops<uyir_mei_cmn>(b, def);
+            register_uyir_mei_browsing(b);
+            continue;
+        }
+        auto b = registry.add<trace_controller>(std::string(def.name), [&def] { return std::make_unique<trace_controller>(def); });
+        add_common_controller_ops<trace_controller>(b, def);
+    }
+}
+
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The trace screen controllers: one class per glyph family (cmn,
+// english_cmn, mei_cmn, numbers_cmn, shape_cmn, uyir_mei_cmn), all this one
+// C++ type with a row of differences. Each owns the touch flag that the dots
+// consult, switches between the glyph and the black board, shows and hides
+// the caption, and carries the screen's button operations.
+#include "platform/engine/component.h"
+
+#include <string_view>
+#include <vector>
+
+namespace bram {
+
+class component_registry;
+
+enum class caption_kind { mesh, sprite };
+
+// What sets one controller class apart.
+struct controller_def {
+    std::string_view name;
+    caption_kind caption = caption_kind::mesh;
+    // Whether leaving board mode calls MultipleLines.stop_draw or clears its fields directly.
+    bool calls_stop_draw = true;
+    std::string_view back_screen;
+    // The family walked by next and previous: "prefix" + number, 1..count. Empty: next and previous load nothing.
+    std::string_view walk_prefix;
+    int walk_count = 0;
+    // english_cmn only: the small letters' back screen and walk.
+    std::string_view small_back_screen;
+    std::string_view small_walk_prefix;
+    bool has_ayutha_back = false;
+    bool has_uyir_mei_back = false;
+};
+
+class trace_controller : public component {
+public:
+    explicit trace_controller(const controller_def& def) : m_def(def) {}
+
+    bool tocu_enabled = false;
+    entity_handle Effects;
+    entity_handle black_board;
+    entity_handle Text_object;
+    entity_handle Text_children;
+    entity_handle line_draw_obj;
+
+    void update() override;
+
+    void black_board_select();
+    void normal_board_select();
+    void text_visible_();
+    void text_visible_off();
+    void home_btn_select();
+    void reload_btn_select();
+    void back_btn_select();
+    void back_small_btn_select();
+    void ayutha_back_btn_select();
+    void uyir_mei_back_btn_select();
+    void load_next_scene(int val);
+    void load_pre_scene(int val);
+    void load_next_scene_small(int val);
+    void load_pre_scene_small(int val);
+
+    const controller_def& def() const { return m_def; }
+
+    void visit_fields(field_visitor& v) override;
+
+private:
+    void set_caption(bool on);
+    void walk(std::string_view prefix, int val, int step);
+
+    const controller_def& m_def;
+};
+
+// The six controller classes.
+const std::vector<controller_def>& controller_defs();
+
+// Registers every controller class except uyir_mei_cmn, whose browsing
+// operations live with the combined-letter browser.
+void register_trace_controllers(component_registry& registry);
+
+}

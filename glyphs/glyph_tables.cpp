@@ -1,0 +1,48 @@
+#include "glyphs/glyph_tables.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace bram {
+
+namespace {
+
+bool same_ignoring_case(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
+std::vector<glyph_row> concatenate_families()
+{
+    std::vector<glyph_row> all;
+    for (const auto* family : {&english_capital_rows(), &english_small_rows(), &number_rows(),
+                               &shape_rows(), &tamil_vowel_rows(), &tamil_consonant_rows()})
+        all.insert(all.end(), family->begin(), family->end());
+    return all;
+}
+
+}
+
+const std::vector<glyph_row>& all_glyph_rows()
+{
+    static const std::vector<glyph_row> rows = concatenate_families();
+    return rows;
+}
+
+const glyph_row* find_glyph_row(std::string_view class_name)
+{
+    const auto& rows = all_glyph_rows();
+    auto it = std::ranges::find(rows, class_name, &glyph_row::class_name);
+    return it == rows.end() ? nullptr : &*it;
+}
+
+const glyph_row* find_glyph_row_by_screen(std::string_view screen)
+{
+    const auto& rows = all_glyph_rows();
+    auto it = std::ranges::find_if(rows, [&](const glyph_row& r) { return same_ignoring_case(r.screen, screen); });
+    return it == rows.end() ? nullptr : &*it;
+}
+
+}

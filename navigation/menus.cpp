@@ -1,0 +1,110 @@
+#include "navigation/menus.h"
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/world.h"
+#include "services/ad_hooks.h"
+
+#include <string>
+#include <string_view>
+
+namespace bram {
+
+namespace {
+
+// One menu operation. With an argument range, the screen is prefix + num;
+// an argument outside the range loads nothing (after the banner hook).
+struct menu_op {
+    std::string_view component;
+    std::string_view operation;
+    bool banner;
+    std::string_view screen; // the screen, or the prefix when lo > 0
+    int lo;
+    int hi;
+    bool interstitial;
+};
+
+constexpr menu_op menu_ops[] = {
+    {"english_manager", "letter_select", true, "English_", 1, 26, false},
+    {"english_manager", "letter_small_select", true, "English_Small_", 1, 26, false},
+    {"english_manager", "capital_btn_select", false, "English_All", 0, 0, false},
+    {"english_manager", "small_btn_select", false, "English_small_all", 0, 0, false},
+    {"english_manager", "back_btn_select", true, "Intro", 0, 0, true},
+    {"english_manager", "back_english_cap_small", true, "English_Intro", 0, 0, true},
+    {"number_manager", "first_letter_select", true, "Number_", 1, 10, false},
+    {"number_manager", "back_btn_select", true, "Intro", 0, 0, true},
+    {"shape_manager", "first_letter_select", true, "Shape_", 1, 10, false},
+    {"shape_manager", "back_btn_select", true, "Intro", 0, 0, true},
+    {"tamil_manager", "first_letter_select", false, "Tamil_", 1, 12, false},
+    {"tamil_manager", "back_btn_select", false, "Intro", 0, 0, true},
+    {"tamil_manager", "back_btn_select_for_Tamil", false, "Tamil_All", 0, 0, true},
+    {"mei_manager", "first_letter_select", false, "mei_", 1, 18, false},
+    {"mei_manager", "back_btn_select", false, "Intro", 0, 0, true},
+    {"mei_manager", "back_btn_select_for_Tamil", false, "Tamil_All", 0, 0, true},
+};
+
+void run_menu_op(world& w, const menu_op& op, int num)
+{
+    if (op.banner)
+        banner_hook(w);
+    if (op.lo > 0) {
+        if (num < op.lo || num > op.hi)
+            return;
+        w.request_load(std::string(op.screen) + std::to_string(num));
+    } else {
+        w.request_load(op.screen);
+    }
+    if (op.interstitial)
+        interstitial_hook(w);
+}
+
+// select_num of the Tamil home menu (with_aytham) and of the consonant menu.
+void select_num(world& w, int num, bool tamil_home)
+{
+    switch (num) {
+    case 1:
+        w.request_load("uyir_all");
+        break;
+    case 2:
+        w.request_load("mei_All");
+        break;
+    case 3:
+        // From the Tamil home menu the browser opens at its first page; from
+        // the consonant menu at the page shown last.
+        if (tamil_home)
+            w.prefs().set_int("current_page", 0);
+        w.request_load("uyir_mei_all");
+        break;
+    case 4:
+        if (tamil_home) {
+            w.log().write("yes__");
+            w.request_load("Tamil_ayutha_yeluthu");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}
+
+void register_menus(component_registry& registry)
+{
+    for (std::string_view name : {"english_manager", "number_manager", "shape_manager", "tamil_manager", "mei_manager"}) {
+        auto b = registry.add<menu_component>(std::string(name));
+        for (const auto& op : menu_ops) {
+            if (op.component != name)
+                continue;
+            const menu_op* row = &op;
+            if (op.lo > 0)
+                b.op_int(std::string(op.operation), [row](menu_component& c, int num) { run_menu_op(c.w(), *row, num); });
+            else
+                b.op(std::string(op.operation), std::function<void(menu_component&)>([row](menu_component& c) { run_menu_op(c.w(), *row, 0); }));
+        }
+        if (name == "tamil_manager" || name == "mei_manager") {
+            bool tamil_home = name == "tamil_manager";
+            b.op_int("select_num", [tamil_home](menu_component& c, int num) { select_num(c.w(), num, tamil_home); });
+        }
+    }
+}
+
+}

@@ -1,0 +1,31 @@
+#include "navigation/register_navigation.h"
+
+#include "navigation/back_nav.h"
+#include "navigation/browser.h"
+#include "navigation/intro.h"
+#include "navigation/menus.h"
+#include "platform/engine/component_registry.h"
+
+namespace bram {
+
+void register_navigation_components(component_registry& registry)
+{
+    registry.add<back_nav>("back_nav").op("remove_ad", &back_nav::remove_ad);
+    register_menus(registry);
+    registry.add<intro>("intro")
+        .op("tamil_btn_select", &intro::tamil_btn_select)
+        .op("english_btn_select", &intro::english_btn_select)
+        .op("board_btn_select", &intro::board_btn_select)
+        .op("numbers_btn_select", &intro::numbers_btn_select)
+        .op("shapes_btn_select", &intro::shapes_btn_select)
+        .op("audio_btn_select", &intro::audio_btn_select)
+        .op("rate_btn_select", &intro::rate_btn_select)
+        .op("more_apps_btn_select", &intro::more_apps_btn_select)
+        .op("fruits_app_btn_select", &intro::fruits_app_btn_select)
+        .op("share_btn_select", &intro::share_btn_select);
+    registry.add<DontDestroy>("DontDestroy");
+    registry.add<page_visible>("page_visible");
+    registry.add<load_uyir_mei>("load_uyir_mei");
+}
+
+}

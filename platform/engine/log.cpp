@@ -1,0 +1,22 @@
+#include "platform/engine/log.h"
+
+#include <cstdio>
+
+namespace bram {
+
+void app_log::write(std::string line)
+{
+    if (m_echo)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    m_lines.push_back(std::move(line));
+}
+
+bool app_log::contains(std::string_view text) const
+{
+    for (const auto& line : m_lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Persistent integers by string key. A key that was never stored reads as 0.
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace bram {
+
+class pref_store {
+public:
+    virtual ~pref_store() = default;
+    // The stored value, or 0 when the key was never stored.
+    virtual int get_int(std::string_view key) const = 0;
+    // Stores the value; it is durable when the call returns.
+    virtual void set_int(std::string_view key, int value) = 0;
+    // Every stored key with its value, for dumps.
+    virtual std::map<std::string, int> all() const = 0;
+};
+
+// A store that lives only in memory: for tests and fixtures.
+class memory_prefs final : public pref_store {
+public:
+    int get_int(std::string_view key) const override
+    {
+        auto it = m_values.find(std::string(key));
+        return it == m_values.end() ? 0 : it->second;
+    }
+    void set_int(std::string_view key, int value) override { m_values[std::string(key)] = value; }
+    std::map<std::string, int> all() const override { return m_values; }
+
+private:
+    std::map<std::string, int> m_values;
+};
+
+}

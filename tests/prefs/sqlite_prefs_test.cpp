@@ -1,0 +1,616 @@
+#include "platform/prefs/sqlite_prefs.h"
+
+#include "platform/engine/log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using bram::app_log;
+using bram::sqlite_prefs;
+
+namespace {
+
+// A fresh folder under the system temp folder, removed with all it holds.
+class temp_dir {
+public:
+    temp_dir()
+    {
+        static int counter = 0;
+        std::random_device entropy;
+        m_path = fs::temp_directory_path()
+            / ("bram-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-"
+               + std::to_string(entropy()));
+        fs::create_directories(m_path);
+    }
+    ~temp_dir()
+    {
+        // Folders a test made read-only must be writable again to be emptied.
+        std::error_code ec;
+        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (auto it = fs::recursive_directory_iterator(m_path, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            std::error_code ignored;
+            if (it->is_directory(ignored))
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+        fs::remove_all(m_path, ec);
+    }
+    temp_dir(const temp_dir&) = delete;
+    temp_dir& operator=(const temp_dir&) = delete;
+
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+std::string read_bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string quoted(const fs::path& path)
+{
+    return "\"" + path.string() + "\"";
+}
+
+std::string dump(const app_log& log)
+{
+    std::string text;
+    for (const auto& line : log.lines())
+        text += "\n  " + line;
+    return text.empty() ? " (log is empty)" : text;
+}
+
+// Entries of folder whose names start with prefix, sorted.
+std::vector<fs::path> entries_starting(const fs::path& folder, const std::string& prefix)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Runs SQL on a database file directly, as another program would have.
+void run_sql(const fs::path& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open(path.c_str(), &db);
+    char* error = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : sqlite3_errmsg(db);
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// A genuine store file holding enough rows to span several pages.
+void write_large_store(const fs::path& path)
+{
+    run_sql(path,
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+            "INSERT INTO prefs SELECT 'lesson-' || i || '-best-score', i FROM n;");
+}
+
+bool running_as_root()
+{
+    return ::geteuid() == 0;
+}
+
+void make_read_only(const fs::path& folder)
+{
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+}
+
+// Runs body in a forked child, so process-wide limits stay out of the test
+// runner. Returns what the child reported; empty when all its checks passed.
+std::string run_in_child(const std::function<std::string()>& body)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "pipe failed";
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return "fork failed";
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string report;
+        try {
+            report = body();
+        } catch (const std::exception& e) {
+            report = std::string("exception: ") + e.what();
+        }
+        ssize_t written = ::write(fds[1], report.data(), report.size());
+        ::_exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        report.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        report += " (child ended with status " + std::to_string(status) + ")";
+    return report;
+}
+
+// Opening path must give a working store that keeps to memory and says so once.
+void expect_memory_only(const fs::path& path)
+{
+    app_log log;
+    auto store = sqlite_prefs::open(path, log);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->backed_by_file());
+    ASSERT_EQ(log.lines().size(), 1u) << dump(log);
+    EXPECT_NE(log.lines()[0].find(quoted(path)), std::string::npos) << dump(log);
+
+    store->set_int("volume", 6);
+    EXPECT_EQ(store->get_int("volume"), 6);
+    EXPECT_EQ(store->all(), (std::map<std::string, int>{{"volume", 6}}));
+    EXPECT_EQ(log.lines().size(), 1u) << dump(log);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(sqlite_prefs, values_survive_closing_and_reopening)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "nested" / "deeper" / "prefs.db";
+    const std::map<std::string, int> values = {
+        {"volume", 7},
+        {"lowest", INT_MIN},
+        {"highest", INT_MAX},
+        {"zero", 0},
+        {"negative", -42},
+        {"", 5},
+        {"größe ✎ 字", 3},
+        {std::string("nul\0inside", 10), 11},
+        {std::string(300, 'k'), 12},
+    };
+    {
+        app_log log;
+        auto store = sqlite_prefs::open(path, log);
+        ASSERT_TRUE(store->backed_by_file()) << dump(log);
+        for (const auto& [key, value] : values)
+            store->set_int(key, value);
+        EXPECT_EQ(store->all(), values);
+        EXPECT_TRUE(log.lines().empty()) << dump(log);
+    }
+    app_log log;
+    auto reopened = sqlite_prefs::open(path, log);
+    EXPECT_TRUE(reopened->backed_by_file());
+    EXPECT_EQ(reopened->all(), values);
+    for (const auto& [key, value] : values)
+        EXPECT_EQ(reopened->get_int(key), value) << key;
+    EXPECT_TRUE(log.lines().empty()) << dump(log);
+}
+
+TEST(sqlite_prefs, missing_keys_read_zero_and_overwrites_keep_the_latest)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    {
+        app_log log;
+        auto store = sqlite_prefs::open(path, log);
+        EXPECT_EQ(store->get_int("never stored"), 0);
+        store->set_int("level", 3);
+        store->set_int("level", -8);
+        store->set_int("level", 21);
+        EXPECT_EQ(store->get_int("level"), 21);
+    }
+    app_log log;
+    auto reopened = sqlite_prefs::open(path, log);
+    EXPECT_EQ(reopened->get_int("never stored"), 0);
+    EXPECT_EQ(reopened->all(), (std::map<std::string, int>{{"level", 21}}));
+}
+
+TEST(sqlite_prefs, unusable_files_are_moved_aside_and_kept)
+{
+    struct bad_file {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const bad_file cases[] = {
+        {"garbage bytes",
+         [](const fs::path& p) {
+             std::mt19937 rng(7);
+             std::string bytes(8192, '\0');
+             for (char& c : bytes)
+                 c = static_cast<char>(rng());
+             write_bytes(p, bytes);
+         }},
+        {"text file", [](const fs::path& p) { write_bytes(p, "volume=7\nlevel=3\n"); }},
+        {"store truncated to half",
+         [](const fs::path& p) {
+             write_large_store(p);
+             fs::resize_file(p, fs::file_size(p) / 2);
+         }},
+        {"store cut inside its header",
+         [](const fs::path& p) {
+             write_large_store(p);
+             fs::resize_file(p, 60);
+         }},
+        {"store with a zeroed page",
+         [](const fs::path& p) {
+             write_large_store(p);
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(4096);
+             f << std::string(4096, '\0');
+         }},
+        {"prefs table with other columns",
+         [](const fs::path& p) { run_sql(p, "CREATE TABLE prefs(name TEXT, level REAL); INSERT INTO prefs VALUES('a', 1.5);"); }},
+        {"prefs value that may be null",
+         [](const fs::path& p) { run_sql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER);"); }},
+        {"other tables only", [](const fs::path& p) { run_sql(p, "CREATE TABLE scores(child TEXT, stars INTEGER);"); }},
+        {"folder",
+         [](const fs::path& p) {
+             fs::create_directory(p);
+             write_bytes(p / "note.txt", "kept");
+         }},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir;
+        const fs::path path = dir.path() / "prefs.db";
+        c.make(path);
+        const bool was_folder = fs::is_directory(path);
+        const std::string before = read_bytes(was_folder ? path / "note.txt" : path);
+
+        app_log log;
+        auto store = sqlite_prefs::open(path, log);
+        EXPECT_TRUE(store->backed_by_file());
+        EXPECT_TRUE(store->all().empty());
+
+        const auto aside = entries_starting(dir.path(), "prefs.db.bad-");
+        ASSERT_EQ(aside.size(), 1u);
+        ASSERT_EQ(log.lines().size(), 1u) << dump(log);
+        EXPECT_NE(log.lines()[0].find(quoted(path)), std::string::npos) << dump(log);
+        EXPECT_NE(log.lines()[0].find(quoted(aside[0])), std::string::npos) << dump(log);
+        EXPECT_EQ(read_bytes(was_folder ? aside[0] / "note.txt" : aside[0]), before);
+
+        store->set_int("volume", 4);
+        store.reset();
+        app_log again;
+        auto reopened = sqlite_prefs::open(path, again);
+        EXPECT_EQ(reopened->get_int("volume"), 4);
+        EXPECT_TRUE(again.lines().empty()) << dump(again);
+    }
+}
+
+TEST(sqlite_prefs, an_empty_file_becomes_the_store_in_place)
+{
+    // A store whose creation was cut short can be left as an empty file.
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    write_bytes(path, "");
+    {
+        app_log log;
+        auto store = sqlite_prefs::open(path, log);
+        EXPECT_TRUE(store->backed_by_file());
+        EXPECT_TRUE(log.lines().empty()) << dump(log);
+        store->set_int("volume", 2);
+    }
+    EXPECT_TRUE(entries_starting(dir.path(), "prefs.db.bad-").empty());
+    app_log log;
+    EXPECT_EQ(sqlite_prefs::open(path, log)->get_int("volume"), 2);
+}
+
+TEST(sqlite_prefs, a_second_bad_file_does_not_replace_the_first)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    for (const char* content : {"first bad file", "second bad file"}) {
+        write_bytes(path, content);
+        app_log log;
+        sqlite_prefs::open(path, log);
+    }
+    std::set<std::string> kept;
+    for (const auto& p : entries_starting(dir.path(), "prefs.db.bad-"))
+        kept.insert(read_bytes(p));
+    EXPECT_EQ(kept, (std::set<std::string>{"first bad file", "second bad file"}));
+}
+
+TEST(sqlite_prefs, a_write_ahead_log_beside_a_bad_file_goes_with_it)
+{
+    // Left behind, the log would be deleted or replayed into the fresh store.
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    fs::path wal = path;
+    wal += "-wal";
+    write_bytes(path, "not a database at all, just some words that fill a page");
+    write_bytes(wal, "log of the bad file");
+
+    app_log log;
+    auto store = sqlite_prefs::open(path, log);
+    EXPECT_TRUE(store->backed_by_file());
+    store->set_int("volume", 1);
+    EXPECT_FALSE(fs::exists(wal));
+
+    const auto aside = entries_starting(dir.path(), "prefs.db.bad-");
+    ASSERT_FALSE(aside.empty());
+    fs::path moved_wal = aside[0];
+    moved_wal += "-wal";
+    EXPECT_EQ(read_bytes(moved_wal), "log of the bad file");
+}
+
+TEST(sqlite_prefs, entries_that_are_not_ints_read_as_zero)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    run_sql(path,
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+            "INSERT INTO prefs VALUES ('level', 4), ('name', 'Ada'), ('ratio', 0.5), "
+            "('huge', 1099511627776), ('picture', x'00ff');");
+    {
+        app_log log;
+        auto store = sqlite_prefs::open(path, log);
+        EXPECT_TRUE(store->backed_by_file());
+        EXPECT_EQ(store->all(), (std::map<std::string, int>{{"level", 4}}));
+        EXPECT_EQ(store->get_int("name"), 0);
+        ASSERT_EQ(log.lines().size(), 1u) << dump(log);
+        EXPECT_NE(log.lines()[0].find("4 entries"), std::string::npos) << dump(log);
+        store->set_int("name", 9);
+    }
+    EXPECT_TRUE(entries_starting(dir.path(), "prefs.db.bad-").empty());
+    app_log log;
+    auto reopened = sqlite_prefs::open(path, log);
+    EXPECT_EQ(reopened->all(), (std::map<std::string, int>{{"level", 4}, {"name", 9}}));
+}
+
+TEST(sqlite_prefs, a_path_through_a_file_keeps_preferences_in_memory)
+{
+    temp_dir dir;
+    write_bytes(dir.path() / "plain", "a file where a folder should be");
+    expect_memory_only(dir.path() / "plain" / "prefs.db");
+}
+
+TEST(sqlite_prefs, read_only_folders_keep_preferences_in_memory)
+{
+    if (running_as_root())
+        GTEST_SKIP() << "permission bits do not bind root";
+    temp_dir dir;
+    const fs::path folder = dir.path() / "locked";
+    fs::create_directory(folder);
+    make_read_only(folder);
+    for (const fs::path& path : {folder / "prefs.db", folder / "inner" / "prefs.db"}) {
+        SCOPED_TRACE(path.string());
+        expect_memory_only(path);
+    }
+}
+
+TEST(sqlite_prefs, a_store_in_a_read_only_folder_keeps_its_saved_values)
+{
+    if (running_as_root())
+        GTEST_SKIP() << "permission bits do not bind root";
+    temp_dir dir;
+    const fs::path folder = dir.path() / "locked";
+    const fs::path path = folder / "prefs.db";
+    {
+        app_log log;
+        sqlite_prefs::open(path, log)->set_int("volume", 3);
+    }
+    make_read_only(folder);
+    {
+        app_log log;
+        auto store = sqlite_prefs::open(path, log);
+        EXPECT_FALSE(store->backed_by_file());
+        EXPECT_EQ(store->get_int("volume"), 3);
+        ASSERT_EQ(log.lines().size(), 1u) << dump(log);
+        EXPECT_NE(log.lines()[0].find(quoted(path)), std::string::npos) << dump(log);
+        store->set_int("volume", 9);
+        EXPECT_EQ(store->get_int("volume"), 9);
+    }
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+    app_log log;
+    EXPECT_EQ(sqlite_prefs::open(path, log)->get_int("volume"), 3);
+}
+
+TEST(sqlite_prefs, a_bad_file_that_cannot_be_moved_is_left_alone)
+{
+    if (running_as_root())
+        GTEST_SKIP() << "permission bits do not bind root";
+    temp_dir dir;
+    const fs::path folder = dir.path() / "locked";
+    const fs::path path = folder / "prefs.db";
+    fs::create_directory(folder);
+    write_bytes(path, "garbage that is no database");
+    make_read_only(folder);
+
+    app_log log;
+    auto store = sqlite_prefs::open(path, log);
+    EXPECT_FALSE(store->backed_by_file());
+    EXPECT_EQ(log.lines().size(), 1u) << dump(log);
+    store->set_int("volume", 5);
+    EXPECT_EQ(store->get_int("volume"), 5);
+    EXPECT_EQ(read_bytes(path), "garbage that is no database");
+}
+
+TEST(sqlite_prefs, a_failed_write_stays_in_memory_and_is_saved_by_the_next_good_one)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    const std::string problems = run_in_child([&]() -> std::string {
+        app_log log;
+        auto store = sqlite_prefs::open(path, log);
+        if (!store->backed_by_file())
+            return "store is not on disk:" + dump(log);
+        store->set_int("stars", 1);
+
+        // A file size limit of one byte makes every write fail, as a full disk would.
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit tiny = saved;
+        tiny.rlim_cur = 1;
+        if (::setrlimit(RLIMIT_FSIZE, &tiny) != 0)
+            return "cannot limit the file size";
+        store->set_int("stars", 2);
+        store->set_int("badge", 5);
+        std::string report;
+        if (store->get_int("stars") != 2 || store->get_int("badge") != 5)
+            report += "values lost while writes fail; ";
+        if (log.lines().size() != 1 || log.lines()[0].find(quoted(path)) == std::string::npos)
+            report += "expected one line naming the file for the failed writes:" + dump(log) + "; ";
+
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        store->set_int("level", 3);
+        if (log.lines().size() != 2)
+            report += "expected one more line once saving works again:" + dump(log) + "; ";
+        return report;
+    });
+    EXPECT_EQ(problems, "");
+
+    app_log log;
+    auto reopened = sqlite_prefs::open(path, log);
+    EXPECT_EQ(reopened->all(), (std::map<std::string, int>{{"badge", 5}, {"level", 3}, {"stars", 2}}));
+    EXPECT_TRUE(log.lines().empty()) << dump(log);
+}
+
+bool read_int(int fd, int& value)
+{
+    ssize_t n;
+    do
+        n = ::read(fd, &value, sizeof value);
+    while (n < 0 && errno == EINTR);
+    return n == static_cast<ssize_t>(sizeof value);
+}
+
+TEST(sqlite_prefs, a_killed_writer_leaves_the_last_value_or_the_one_in_flight)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    std::mt19937 rng(20240611);
+    int held = 0; // what the store held when the test last opened it
+
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // The writer reports each value once set_int has returned.
+            ::close(fds[0]);
+            app_log log;
+            auto store = sqlite_prefs::open(path, log);
+            if (!store->backed_by_file() || !log.lines().empty())
+                ::_exit(3);
+            int value = store->get_int("counter");
+            for (;;) {
+                store->set_int("counter", ++value);
+                if (::write(fds[1], &value, sizeof value) != static_cast<ssize_t>(sizeof value))
+                    ::_exit(4);
+            }
+        }
+        ::close(fds[1]);
+
+        // Every third writer is killed soon after it starts, perhaps while it
+        // still opens the store; the others once they have written.
+        const bool from_start = round % 3 == 0;
+        int acknowledged = held;
+        int value = 0;
+        if (!from_start && read_int(fds[0], value))
+            acknowledged = value;
+        std::uniform_int_distribution<int> delay_us(0, from_start ? 5000 : 20000);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        while (read_int(fds[0], value))
+            acknowledged = value;
+        ::close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer stopped by itself, status " << status;
+
+        app_log log;
+        auto store = sqlite_prefs::open(path, log);
+        ASSERT_TRUE(store->backed_by_file()) << dump(log);
+        EXPECT_TRUE(log.lines().empty()) << dump(log);
+        held = store->get_int("counter");
+        EXPECT_TRUE(held == acknowledged || held == acknowledged + 1)
+            << "store holds " << held << ", last acknowledged write was " << acknowledged;
+    }
+}
+
+// Sets or unsets an environment variable, restoring it afterwards.
+class env_override {
+public:
+    env_override(const char* name, std::optional<std::string> value)
+        : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_saved = old;
+        apply(value);
+    }
+    ~env_override() { apply(m_saved); }
+    env_override(const env_override&) = delete;
+    env_override& operator=(const env_override&) = delete;
+
+private:
+    void apply(const std::optional<std::string>& value)
+    {
+        if (value)
+            ::setenv(m_name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(m_name.c_str());
+    }
+    std::string m_name;
+    std::optional<std::string> m_saved;
+};
+
+TEST(default_prefs_path, prefers_an_absolute_xdg_data_home_then_home)
+{
+    struct row {
+        std::optional<std::string> xdg;
+        std::string expected;
+    };
+    const row rows[] = {
+        {"/data/xdg", "/data/xdg/brambleton/prefs.db"},
+        {std::nullopt, "/home/ada/.local/share/brambleton/prefs.db"},
+        {"", "/home/ada/.local/share/brambleton/prefs.db"},
+        {"relative/data", "/home/ada/.local/share/brambleton/prefs.db"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.xdg.value_or("(unset)"));
+        env_override home("HOME", "/home/ada");
+        env_override xdg("XDG_DATA_HOME", r.xdg);
+        EXPECT_EQ(bram::default_prefs_path(), fs::path(r.expected));
+    }
+}
+
+}
