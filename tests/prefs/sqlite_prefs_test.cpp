@@ -272,11 +272,27 @@ TEST(sqlite_prefs, unusable_files_are_moved_aside_and_kept)
              f.seekp(4096);
              f << std::string(4096, '\0');
          }},
+        {"damage only an integrity check sees",
+         [](const fs::path& p) {
+             // The prefs table reads fine; a page of another table is zeroed.
+             run_sql(p,
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                     "INSERT INTO prefs VALUES('volume', 3);"
+                     "CREATE TABLE notes(body TEXT);"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                     "INSERT INTO notes SELECT printf('%.1000c', 'x') FROM n;");
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(6 * 4096);
+             f << std::string(4096, '\0');
+         }},
         {"prefs table with other columns",
-         [](const fs::path& p) { run_sql(p, "CREATE TABLE prefs(name TEXT, level REAL); INSERT INTO prefs VALUES('a', 1.5);"); }},
+         [](const fs::path& p) {
+             run_sql(p, "CREATE TABLE prefs(name TEXT, level REAL); INSERT INTO prefs VALUES('a', 1.5);");
+         }},
         {"prefs value that may be null",
          [](const fs::path& p) { run_sql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER);"); }},
-        {"other tables only", [](const fs::path& p) { run_sql(p, "CREATE TABLE scores(child TEXT, stars INTEGER);"); }},
+        {"other tables only",
+         [](const fs::path& p) { run_sql(p, "CREATE TABLE scores(child TEXT, stars INTEGER);"); }},
         {"folder",
          [](const fs::path& p) {
              fs::create_directory(p);

@@ -1,0 +1,233 @@
+#include "tools/content/trace_screen.h"
+
+#include <algorithm>
+
+namespace bram::content {
+
+vec2 glyph_box_to_world(vec2 u)
+{
+    return {glyph_box_x + (u.x - 0.5f) * glyph_box_size, glyph_box_y + (u.y - 0.5f) * glyph_box_size};
+}
+
+namespace {
+
+const char* const tamil_vowels[] = {"அ", "ஆ", "இ", "ஈ", "உ", "ஊ", "எ", "ஏ", "ஐ", "ஒ", "ஓ", "ஔ"};
+const char* const tamil_consonants[] = {
+    "க்", "ங்", "ச்", "ஞ்", "ட்", "ண்", "த்", "ந்", "ப்", "ம்", "ய்", "ர்", "ல்", "வ்", "ழ்", "ள்", "ற்", "ன்"};
+
+bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+int number_after(const std::string& s, const std::string& prefix) { return std::stoi(s.substr(prefix.size())); }
+
+// The dots' authored start: dot 1 done and lit; the dots previewed before
+// dot 2 is lit at 100, 70 and 50, stopping at the first stroke end; the rest hidden.
+int authored_alpha(int dot, const glyph_expectations& e)
+{
+    if (dot == 1)
+        return 255;
+    int first_end = e.stroke_ends.empty() ? e.dot_count : e.stroke_ends.front();
+    if (dot > first_end || dot > 4)
+        return 0;
+    static const int preview[] = {100, 70, 50};
+    return preview[dot - 2];
+}
+
+ojson dot_entity(int k, vec2 at, const trace_screen_params& p)
+{
+    ojson e = entity_json("dot_" + std::to_string(k), at.x, at.y);
+    const auto& inactive = p.expect.inactive_entries;
+    if (std::find(inactive.begin(), inactive.end(), k - 1) != inactive.end())
+        e["active"] = false;
+    int a = authored_alpha(k, p.expect);
+    e["components"] = ojson::array({
+        {{"class", "sprite_renderer"}, {"picture", "dot"}, {"tint", {255, 255, 255, a}}, {"size", {0.5, 0.5}}},
+        {{"class", "touch_collider"}, {"shape", "circle"}, {"radius", dot_radius}},
+        {{"class", p.glyph_class}, {"enabled", k == 1}},
+    });
+    ojson sparkle = entity_json("Sparkle", 0, 0);
+    sparkle["active"] = false;
+    sparkle["components"] = ojson::array({
+        {{"class", "particle_effect"}, {"effect", "sparkle"}},
+        {{"class", "audio_source"}, {"clip", "chime"}},
+    });
+    e["children"] = ojson::array({sparkle});
+    return e;
+}
+
+button_spec make_button(std::string name, float x, float y, std::string component, std::string op, std::string picture)
+{
+    button_spec b;
+    b.name = std::move(name);
+    b.x = x;
+    b.y = y;
+    b.target = "Game_Manager";
+    b.component = std::move(component);
+    b.operation = std::move(op);
+    b.picture = std::move(picture);
+    return b;
+}
+
+}
+
+ojson trace_screen(const trace_screen_params& p)
+{
+    ojson entities = ojson::array();
+    entities.push_back(camera_entity());
+
+    ojson dot_paths = ojson::array();
+    for (std::size_t k = 1; k <= p.dots.size(); ++k)
+        dot_paths.push_back("Glyph/Dots/dot_" + std::to_string(k));
+
+    ojson controller = {{"class", p.controller},
+        {"Effects", "Effects"},
+        {"black_board", "Black_Board"},
+        {"Text_object", "Glyph/Caption"},
+        {"Text_children", "Glyph"},
+        {"line_draw_obj", "Line_Drawer"}};
+    for (auto it = p.extra_manager_fields.begin(); it != p.extra_manager_fields.end(); ++it)
+        controller[it.key()] = it.value();
+    ojson manager;
+    manager["name"] = "Game_Manager";
+    manager["components"] = ojson::array({controller, {{"class", "letters_All"}, {"all", dot_paths}}});
+    entities.push_back(manager);
+    entities.push_back(ad_manager_entity());
+    entities.push_back(audio_manager_entity());
+    entities.push_back(back_key_entity(p.back_val));
+
+    // The glyph group: picture, caption and dots, hidden while the board is shown.
+    ojson glyph = entity_json("Glyph", 0, 0);
+    ojson picture = entity_json("Picture", glyph_box_x, glyph_box_y);
+    picture["components"] = ojson::array(
+        {{{"class", "sprite_renderer"}, {"picture", p.picture}, {"size", {glyph_box_size, glyph_box_size}}}});
+    ojson caption = entity_json("Caption", 0, 4.3f);
+    if (p.sprite_caption)
+        caption["components"] = ojson::array(
+            {{{"class", "sprite_renderer"}, {"picture", "caption:" + p.caption}, {"size", {1.6, 0.9}}, {"enabled", false}}});
+    else
+        caption["components"] =
+            ojson::array({{{"class", "mesh_renderer"}, {"text", p.caption}, {"height", 0.9}, {"enabled", false}}});
+    ojson dots = entity_json("Dots", 0, 0);
+    dots["children"] = ojson::array();
+    for (std::size_t k = 1; k <= p.dots.size(); ++k)
+        dots["children"].push_back(dot_entity(static_cast<int>(k), glyph_box_to_world(p.dots[k - 1]), p));
+    glyph["children"] = ojson::array({picture, caption, dots});
+    entities.push_back(glyph);
+
+    ojson effects = entity_json("Effects", 0, 0);
+    effects["active"] = false;
+    effects["components"] = ojson::array({
+        {{"class", "particle_effect"}, {"effect", "celebration"}},
+        {{"class", "audio_source"}, {"clip", "cheer"}},
+    });
+    entities.push_back(effects);
+
+    // The black board and the line drawer that draws on it.
+    ojson board = entity_json("Black_Board", 0, 0);
+    board["active"] = false;
+    board["components"] = ojson::array({
+        {{"class", "sprite_renderer"}, {"picture", "board"}, {"size", {10.4, 9.4}}},
+        {{"class", "touch_collider"}, {"shape", "box"}, {"size", {10.4, 9.4}}},
+    });
+    board["children"] = ojson::array({entity_json("Lines", 0, 0)});
+    entities.push_back(board);
+    ojson drawer = entity_json("Line_Drawer", 0, 0);
+    drawer["active"] = false;
+    drawer["components"] = ojson::array({{{"class", "MultipleLines"},
+        {"lineTemplate", "Line_Drawer/Line_Template"},
+        {"MainCamera", "Main Camera"},
+        {"lines", "Black_Board/Lines"}}});
+    ojson line_template = entity_json("Line_Template", 0, 0);
+    line_template["components"] = ojson::array({{{"class", "line_renderer"}, {"material", "chalk_white"}}});
+    drawer["children"] = ojson::array({line_template});
+    entities.push_back(drawer);
+
+    // Buttons, inside the 4:3 middle of the screen so no window cuts them off.
+    ojson buttons = entity_json("Buttons", 0, 0);
+    buttons["children"] = ojson::array();
+    auto add = [&](const button_spec& b) { buttons["children"].push_back(button_entity(b)); };
+    add(make_button("Home", -6.0f, 4.2f, p.controller, "home_btn_select", "button:home"));
+    add(make_button("Back", -6.0f, 2.7f, p.controller, p.back_op, "button:back"));
+    add(make_button("Reload", 6.0f, 4.2f, p.controller, "reload_btn_select", "button:reload"));
+    add(make_button("Board", 6.0f, 1.4f, p.controller, "black_board_select", "button:board"));
+    add(make_button("Glyph", 6.0f, -0.1f, p.controller, "normal_board_select", "button:glyph"));
+    add(make_button("Caption_On", -6.0f, 0.6f, p.controller, "text_visible_", "button:caption_on"));
+    add(make_button("Caption_Off", -6.0f, -0.9f, p.controller, "text_visible_off", "button:caption_off"));
+    if (!p.next_op.empty()) {
+        auto next = make_button("Next", 6.0f, -4.0f, p.controller, p.next_op, "button:next");
+        next.arg = p.number;
+        add(next);
+        auto previous = make_button("Previous", -6.0f, -4.0f, p.controller, p.prev_op, "button:previous");
+        previous.arg = p.number;
+        add(previous);
+    }
+    entities.push_back(buttons);
+    for (const auto& extra : p.extra_entities)
+        entities.push_back(extra);
+    return screen_json(p.screen, entities);
+}
+
+std::string glyph_text(const std::string& screen)
+{
+    if (starts_with(screen, "English_Small_"))
+        return std::string(1, static_cast<char>('a' + number_after(screen, "English_Small_") - 1));
+    if (starts_with(screen, "English_"))
+        return std::string(1, static_cast<char>('A' + number_after(screen, "English_") - 1));
+    if (starts_with(screen, "Number_"))
+        return std::to_string(number_after(screen, "Number_"));
+    if (screen == "Tamil_ayutha_yeluthu")
+        return "ஃ";
+    if (starts_with(screen, "Tamil_"))
+        return tamil_vowels[number_after(screen, "Tamil_") - 1];
+    if (starts_with(screen, "mei_"))
+        return tamil_consonants[number_after(screen, "mei_") - 1];
+    return "";
+}
+
+trace_screen_params glyph_screen_params(const std::string& screen, const std::string& glyph_class, int number)
+{
+    trace_screen_params p;
+    p.screen = screen;
+    p.glyph_class = glyph_class;
+    p.number = number;
+    p.next_op = "load_next_scene";
+    p.prev_op = "load_pre_scene";
+    p.back_op = "back_btn_select";
+    std::string text = glyph_text(screen);
+    p.caption = text;
+    p.picture = "glyph:" + text;
+    if (starts_with(screen, "English_Small_")) {
+        p.controller = "english_cmn";
+        p.next_op = "load_next_scene_small";
+        p.prev_op = "load_pre_scene_small";
+        p.back_op = "back_small_btn_select";
+        p.back_val = "English_Small";
+    } else if (starts_with(screen, "English_")) {
+        p.controller = "english_cmn";
+        p.back_val = "English";
+    } else if (starts_with(screen, "Number_")) {
+        p.controller = "numbers_cmn";
+        p.back_val = "Numbers";
+    } else if (starts_with(screen, "Shape_")) {
+        p.controller = "shape_cmn";
+        p.sprite_caption = true;
+        p.back_val = "All";
+        p.caption = "shape " + std::to_string(number);
+        p.picture = "shape:" + std::to_string(number);
+    } else if (screen == "Tamil_ayutha_yeluthu") {
+        p.controller = "cmn";
+        p.next_op.clear();
+        p.prev_op.clear();
+        p.back_op = "ayutha_back_btn_select";
+        p.back_val = "Tamil_Home";
+    } else if (starts_with(screen, "Tamil_")) {
+        p.controller = "cmn";
+        p.back_val = "Tamil";
+    } else if (starts_with(screen, "mei_")) {
+        p.controller = "mei_cmn";
+        p.sprite_caption = true;
+        p.back_val = "Tamil_mei";
+    }
+    return p;
+}
+
+}

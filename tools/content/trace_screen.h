@@ -1,0 +1,49 @@
+#pragma once
+// The shared trace-screen layout: glyph picture and dots, caption, black
+// board with its line drawer, completion effect, buttons, and the
+// Game_Manager, AD_Manager, Audio_Manager and back key entities. One
+// function builds it for every glyph screen and for "uyir_mei_general".
+#include "glyphs/expectations.h"
+#include "platform/engine/geometry.h"
+#include "tools/content/screen_parts.h"
+
+#include <string>
+#include <vector>
+
+namespace bram::content {
+
+struct trace_screen_params {
+    std::string screen;
+    std::string controller;
+    bool sprite_caption = false;
+    int number = 0;          // the glyph's number within its family: next/previous pass it
+    std::string next_op;     // empty: no next and previous buttons
+    std::string prev_op;
+    std::string back_op;
+    std::string back_val;    // the back key's value on this screen
+    std::string glyph_class; // empty: no dots (the combined-letter screen)
+    std::string picture;     // the glyph picture
+    std::string caption;     // the caption text
+    std::vector<vec2> dots;  // in the unit box, dots 1 to F
+    glyph_expectations expect;
+    ojson extra_manager_fields = ojson::object(); // more fields of the controller
+    ojson extra_entities = ojson::array();
+};
+
+// The glyph box on screen, in world units.
+inline constexpr float glyph_box_size = 7.4f;
+inline constexpr float glyph_box_x = 0.0f;
+inline constexpr float glyph_box_y = -0.4f;
+inline constexpr float dot_radius = 0.3f;
+
+vec2 glyph_box_to_world(vec2 unit);
+
+ojson trace_screen(const trace_screen_params& p);
+
+// The text a glyph screen teaches ("A", "a", "7", a Tamil letter), or empty for shapes.
+std::string glyph_text(const std::string& screen);
+
+// The family settings of a glyph screen (controller, buttons, back key, picture, caption).
+trace_screen_params glyph_screen_params(const std::string& screen, const std::string& glyph_class, int number);
+
+}
