@@ -215,7 +215,13 @@ void world::destroy(entity& e)
 {
     if (e.m_destroy_requested)
         return;
-    e.m_destroy_requested = true;
+    std::vector<entity*> stack{&e};
+    while (!stack.empty()) {
+        entity* x = stack.back();
+        stack.pop_back();
+        x->m_destroy_requested = true;
+        stack.insert(stack.end(), x->m_children.begin(), x->m_children.end());
+    }
     m_destroy_queue.push_back(e.id());
 }
 
@@ -609,7 +615,9 @@ void world::fire_due_calls()
     m_calls.erase(keep, m_calls.end());
     std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (auto& d : due) {
-        if (!resolve({d.owner}))
+        // An entity on its way out runs nothing more.
+        entity* owner = resolve({d.owner});
+        if (!owner || owner->m_destroy_requested)
             continue;
         component* c = d.target;
         dispatch(c, d.operation, [this, c, &d] { call_operation(*c, d.operation); });
@@ -621,7 +629,8 @@ void world::run_routines()
     auto list = std::move(m_routines);
     m_routines.clear();
     for (auto& r : list) {
-        if (!resolve({r.owner}))
+        entity* owner = resolve({r.owner});
+        if (!owner || owner->m_destroy_requested)
             continue;
         dispatch(r.target, "routine", r.fn);
     }

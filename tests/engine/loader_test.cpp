@@ -1,0 +1,132 @@
+// Screen files: what loads, and how every unknown name or broken file is
+// reported with the file and the place while the rest goes on.
+#include "tests/support/test_world.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace bram::testing {
+namespace {
+
+using json = nlohmann::json;
+
+class loader : public ::testing::Test {
+protected:
+    bool load_text(const std::string& text)
+    {
+        t.library.add_text("S", text);
+        return t.load("S");
+    }
+    test_world t;
+};
+
+TEST_F(loader, a_file_that_does_not_parse_is_not_loaded_and_names_the_line)
+{
+    ASSERT_TRUE(load_text(R"({"entities": [{"name": "Kept"}]})"));
+    EXPECT_FALSE(load_text("{\"entities\": [\n  {\"name\": \"A\",,}\n]}"));
+    EXPECT_TRUE(t.log.contains("<text:S>: line 2, column"));
+    EXPECT_NE(t.w->find_path("Kept"), nullptr) << "the app stays where it is";
+}
+
+struct broken_case {
+    const char* what;
+    const char* text;
+    const char* logged;
+};
+
+TEST_F(loader, broken_documents_are_refused_with_a_reason)
+{
+    for (const auto& c : {broken_case{"not an object", "[1, 2]", "a screen is an object"},
+             broken_case{"no entity list", R"({"entities": 3})", "a screen is an object"},
+             broken_case{"empty", "", "line 1"}}) {
+        EXPECT_FALSE(load_text(c.text)) << c.what;
+        EXPECT_TRUE(t.log.contains(c.logged)) << c.what;
+    }
+    std::string deep = "{\"entities\": " + std::string(100, '[') + std::string(100, ']') + "}";
+    EXPECT_FALSE(load_text(deep));
+    EXPECT_TRUE(t.log.contains("nested deeper"));
+}
+
+struct bad_name_case {
+    const char* what;
+    json entity;
+    const char* logged;
+};
+
+TEST_F(loader, unknown_names_are_dropped_and_logged_with_the_place_and_the_rest_loads)
+{
+    const bad_name_case cases[] = {
+        {"unknown component", {{"name", "E"}, {"components", {{{"class", "no_such"}}, {{"class", "back_nav"}, {"val", "Home"}}}}},
+            "<text:S>: entity 'E': unknown component 'no_such'; dropped"},
+        {"unknown field", {{"name", "E"}, {"components", {{{"class", "back_nav"}, {"vall", "Home"}}}}},
+            "entity 'E': component 'back_nav': field 'vall' unknown field; dropped"},
+        {"wrong type", {{"name", "E"}, {"components", {{{"class", "back_nav"}, {"val", 3}}}}}, "field 'val' expects a string"},
+        {"internal field", {{"name", "E"}, {"components", {{{"class", "MultipleLines"}, {"clickStarted", true}}}}},
+            "field 'clickStarted' is not a bound field"},
+        {"dangling entity path", {{"name", "E"}, {"components", {{{"class", "letters_All"}, {"all", {"E", "Nope"}}}}}},
+            "field 'all' names no entity 'Nope'"},
+        {"entity without a name", {{"nam", "E"}}, "an entity needs a \"name\""},
+        {"unknown entity key", {{"name", "E"}, {"colour", "red"}}, "unknown or malformed key 'colour'"},
+        {"tint out of range", {{"name", "E"}, {"components", {{{"class", "sprite_renderer"}, {"tint", {255, 255, 255, 300}}}}}},
+            "expects four integers 0 to 255"},
+    };
+    for (const auto& c : cases) {
+        t.log.clear();
+        json doc = {{"entities", {c.entity, {{"name", "Other"}}}}};
+        EXPECT_TRUE(load_text(doc.dump())) << c.what;
+        EXPECT_TRUE(t.log.contains(c.logged)) << c.what << ": " << (t.log.lines().empty() ? "" : t.log.lines()[0]);
+        EXPECT_NE(t.w->find_path("Other"), nullptr) << c.what;
+    }
+    EXPECT_EQ(t.e("E").get<sprite_renderer>()->tint.a, 255) << "a dropped field keeps its default";
+}
+
+TEST_F(loader, button_bindings_are_checked_once_at_load)
+{
+    struct c {
+        const char* what;
+        json button;
+        const char* logged;
+    };
+    const c cases[] = {
+        {"unknown operation", {{"target", "M"}, {"component", "english_manager"}, {"operation", "letter_selekt"}},
+            "button names unknown operation english_manager.letter_selekt; binding dropped"},
+        {"unknown class", {{"target", "M"}, {"component", "nobody"}, {"operation", "x"}}, "names unknown component 'nobody'"},
+        {"missing target", {{"target", "Q"}, {"component", "english_manager"}, {"operation", "capital_btn_select"}},
+            "field 'target' names no entity 'Q'"},
+        {"target without the component", {{"target", "B"}, {"component", "english_manager"}, {"operation", "capital_btn_select"}},
+            "which has no english_manager"},
+        {"missing argument", {{"target", "M"}, {"component", "english_manager"}, {"operation", "letter_select"}},
+            "operation letter_select needs argument"},
+    };
+    for (const auto& x : cases) {
+        t.log.clear();
+        json b = x.button;
+        b["class"] = "button";
+        json doc = {{"entities",
+            {{{"name", "M"}, {"components", {{{"class", "english_manager"}}}}},
+                {{"name", "B"}, {"components", {{{"class", "touch_collider"}, {"shape", "box"}}, b}}}}}};
+        ASSERT_TRUE(load_text(doc.dump()));
+        EXPECT_TRUE(t.log.contains(x.logged)) << x.what << ": " << (t.log.lines().empty() ? "" : t.log.lines()[0]);
+        t.press("B");
+        EXPECT_EQ(t.w->current_screen(), "S") << x.what;
+    }
+}
+
+TEST_F(loader, screens_are_found_in_a_folder_by_file_name)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("bram-screens-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Intro.json") << R"({"entities": [{"name": "Main"}]})";
+    std::ofstream(dir / "Broken.json") << R"({"entities": [)";
+    std::ofstream(dir / "notes.txt") << "not a screen";
+    t.library.add_directory(dir);
+    EXPECT_TRUE(t.load("intro"));
+    EXPECT_EQ(t.w->current_screen(), "Intro");
+    EXPECT_FALSE(t.load("Broken"));
+    EXPECT_TRUE(t.log.contains((dir / "Broken.json").string() + ": line 1"));
+    EXPECT_FALSE(t.library.contains("notes"));
+    std::filesystem::remove_all(dir);
+}
+
+}
+}

@@ -1,0 +1,251 @@
+// The engine: lookups, destroys, delayed calls, routines, pointer routing,
+// buttons and what happens when a screen loads.
+#include "tests/support/test_world.h"
+
+namespace bram::testing {
+namespace {
+
+using json = nlohmann::json;
+
+// Records what it sees, so tests can watch the engine's order of events.
+class probe : public component {
+public:
+    static inline std::vector<std::string>* events = nullptr;
+    std::string label;
+    void awake() override { note("awake"); }
+    void start() override
+    {
+        note("start");
+        if (auto* m = w().first_with_tag("music"))
+            note("start sees music " + std::to_string(m->id()) + " of " + std::to_string(w().all_with_tag("music").size()));
+    }
+    void pointer_down() override { note("down"); }
+    void pointer_enter() override { note("enter"); }
+    void ping() { note("ping"); }
+    void ping_int(int v) { note("ping " + std::to_string(v)); }
+    void visit_fields(field_visitor& v) override { v("label", label); }
+
+private:
+    void note(const std::string& what)
+    {
+        if (events)
+            events->push_back(label + ":" + what);
+    }
+};
+
+class engine : public ::testing::Test {
+protected:
+    engine()
+    {
+        probe::events = &events;
+        t.registry.add<probe>("probe").op("ping", &probe::ping).op("ping_int", &probe::ping_int);
+    }
+    ~engine() override { probe::events = nullptr; }
+
+    static json ent(const std::string& name, json components = json::array(), json extra = json::object())
+    {
+        json e = {{"name", name}, {"components", components}};
+        for (auto& [k, v] : extra.items())
+            e[k] = v;
+        return e;
+    }
+    static json probe_c(const std::string& label) { return {{"class", "probe"}, {"label", label}}; }
+    static json circle(float r) { return {{"class", "touch_collider"}, {"shape", "circle"}, {"radius", r}}; }
+    static json screen(json entities) { return {{"entities", entities}}; }
+    std::size_t count(const std::string& text)
+    {
+        return static_cast<std::size_t>(std::count(events.begin(), events.end(), text));
+    }
+
+    test_world t;
+    std::vector<std::string> events;
+};
+
+TEST_F(engine, screen_names_match_without_regard_to_case_and_an_unknown_one_keeps_the_screen)
+{
+    t.add_screen("mei_All", screen(json::array({ent("Menu")})));
+    t.add_screen("Intro", screen(json::array({ent("Main")})));
+    ASSERT_TRUE(t.load("Intro"));
+    t.w->request_load("MEI_ALL");
+    t.frame();
+    EXPECT_EQ(t.w->current_screen(), "mei_All");
+    t.w->request_load("No_Such_Screen");
+    t.frame();
+    EXPECT_EQ(t.w->current_screen(), "mei_All");
+    EXPECT_NE(t.w->find_path("Menu"), nullptr);
+    EXPECT_TRUE(t.log.contains("unknown screen 'No_Such_Screen'"));
+}
+
+TEST_F(engine, a_load_takes_effect_after_the_running_handler_and_replaces_the_screen_entities)
+{
+    t.add_screen("A", screen(json::array({ent("Keep", json::array({probe_c("keep")})), ent("Old")})));
+    t.add_screen("B", screen(json::array({ent("New")})));
+    ASSERT_TRUE(t.load("A"));
+    t.w->keep_alive(t.e("Keep"));
+    t.w->request_load("B");
+    EXPECT_NE(t.w->find_path("Old"), nullptr) << "still there until the frame ends";
+    t.frame();
+    EXPECT_EQ(t.w->find_path("Old"), nullptr);
+    EXPECT_NE(t.w->find_path("New"), nullptr);
+    EXPECT_NE(t.w->find_path("Keep"), nullptr);
+    EXPECT_EQ(count("keep:start"), 1u) << "a kept entity does not start again";
+}
+
+TEST_F(engine, a_second_music_entity_removes_itself_before_any_start_sees_it)
+{
+    json music = ent("Audio_Manager", json::array({{{"class", "audio_source"}, {"clip", "music"}}, {{"class", "DontDestroy"}}}),
+        {{"tag", "music"}});
+    t.add_screen("A", screen(json::array({music, ent("P", json::array({probe_c("a")}))})));
+    t.add_screen("B", screen(json::array({music, ent("P", json::array({probe_c("b")}))})));
+    ASSERT_TRUE(t.load("A"));
+    entity_id first = t.w->first_with_tag("music")->id();
+    for (int i = 0; i < 5; ++i) {
+        t.w->request_load(i % 2 ? "A" : "B");
+        t.frame();
+        ASSERT_EQ(t.w->all_with_tag("music").size(), 1u);
+        EXPECT_EQ(t.w->first_with_tag("music")->id(), first) << "the first one lives for the whole run";
+    }
+    EXPECT_EQ(count("b:start sees music " + std::to_string(first) + " of 1"), 3u);
+    EXPECT_FALSE(t.w->multi_touch());
+}
+
+TEST_F(engine, lookups_see_active_entities_only_oldest_first)
+{
+    t.add_screen("A", screen(json::array({ent("X", json::array(), {{"tag", "t"}, {"active", false}}), ent("X", json::array(), {{"tag", "t"}}),
+                                 ent("Y", json::array(), {{"tag", "t"}})})));
+    ASSERT_TRUE(t.load("A"));
+    EXPECT_EQ(t.w->find_by_name("X"), t.w->find_path("X[1]"));
+    EXPECT_EQ(t.w->first_with_tag("t"), t.w->find_path("X[1]"));
+    EXPECT_EQ(t.w->all_with_tag("t").size(), 2u);
+    EXPECT_EQ(t.w->path_of(*t.w->find_path("X[0]")), "X[0]");
+    EXPECT_EQ(t.w->path_of(t.e("Y")), "Y");
+    EXPECT_THROW(t.w->require_by_name("Z"), handler_stop);
+}
+
+TEST_F(engine, destroys_wait_for_the_end_of_the_frame_and_take_delayed_calls_and_routines_along)
+{
+    t.add_screen("A", screen(json::array({ent("P", json::array({probe_c("p")}), {{"children", json::array({ent("Child")})}}),
+                                 ent("Q", json::array({probe_c("q")}))})));
+    ASSERT_TRUE(t.load("A"));
+    auto* p = t.e("P").find_component("probe");
+    auto* q = t.e("Q").find_component("probe");
+    p->invoke("ping", 0.1);
+    q->invoke("ping", 0.1);
+    t.w->at_end_of_frame(*p, [&] { events.push_back("p:routine"); });
+    t.w->destroy(t.e("P"));
+    EXPECT_NE(t.w->find_path("P/Child"), nullptr);
+    t.frame();
+    EXPECT_EQ(t.w->find_path("P"), nullptr);
+    EXPECT_EQ(t.w->find_path("P/Child"), nullptr);
+    t.wait(0.2);
+    EXPECT_EQ(count("p:ping"), 0u);
+    EXPECT_EQ(count("p:routine"), 0u);
+    EXPECT_EQ(count("q:ping"), 1u);
+}
+
+TEST_F(engine, delayed_calls_fire_once_in_the_order_they_fall_due)
+{
+    t.add_screen("A", screen(json::array({ent("P", json::array({probe_c("p")}))})));
+    ASSERT_TRUE(t.load("A"));
+    auto* p = t.e("P").find_component("probe");
+    p->invoke("ping", 0.5);
+    p->invoke("nonexistent", 0.2);
+    t.frames(29);
+    EXPECT_EQ(count("p:ping"), 0u);
+    t.frame();
+    EXPECT_EQ(count("p:ping"), 1u);
+    t.wait(1);
+    EXPECT_EQ(count("p:ping"), 1u);
+    EXPECT_TRUE(t.log.contains("has no operation 'nonexistent'"));
+}
+
+TEST_F(engine, a_press_reaches_every_collider_under_it_in_draw_order)
+{
+    t.add_screen("A", screen(json::array({ent("First", json::array({circle(1), probe_c("first")})),
+                                 ent("Second", json::array({circle(1), probe_c("second")})),
+                                 ent("Off", json::array({{{"class", "touch_collider"}, {"enabled", false}}, probe_c("off")})),
+                                 ent("Hidden", json::array({circle(1), probe_c("hidden")}), {{"active", false}})})));
+    ASSERT_TRUE(t.load("A"));
+    events.clear();
+    t.down(0, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"first:down", "second:down"}));
+}
+
+TEST_F(engine, a_path_reports_every_collider_it_enters_in_path_order)
+{
+    json list = json::array();
+    for (int k = 0; k < 5; ++k)
+        list.push_back(ent("D" + std::to_string(k), json::array({circle(0.3f), probe_c(std::to_string(k))}), {{"position", {4 - 2 * k, 0}}}));
+    t.add_screen("A", screen(list));
+    ASSERT_TRUE(t.load("A"));
+    t.move(-6, 0);
+    events.clear();
+    t.move(6, 0); // one sample right across all five
+    EXPECT_EQ(events, (std::vector<std::string>{"4:enter", "3:enter", "2:enter", "1:enter", "0:enter"}));
+    events.clear();
+    t.move(6, 0.1f);
+    EXPECT_TRUE(events.empty()) << "staying outside enters nothing";
+}
+
+TEST_F(engine, a_button_fires_only_when_pressed_and_released_inside_it)
+{
+    json btn = {{"class", "button"}, {"target", "P"}, {"component", "probe"}, {"operation", "ping_int"}, {"has_arg", true}, {"arg", 7}};
+    t.add_screen("A", screen(json::array({ent("P", json::array({probe_c("p")})),
+                                 ent("B", json::array({{{"class", "touch_collider"}, {"shape", "box"}, {"size", {2, 2}}}, btn}))})));
+    ASSERT_TRUE(t.load("A"));
+    t.press("B");
+    EXPECT_EQ(count("p:ping 7"), 1u);
+    t.down(0, 0);
+    t.move(5, 0);
+    t.up();
+    EXPECT_EQ(count("p:ping 7"), 1u) << "released outside";
+    t.down(5, 0);
+    t.move(0, 0);
+    t.up();
+    EXPECT_EQ(count("p:ping 7"), 1u) << "pressed outside";
+}
+
+TEST_F(engine, components_of_inactive_entities_start_when_first_shown)
+{
+    t.add_screen("A", screen(json::array({ent("P", json::array({probe_c("p")}), {{"active", false}})})));
+    ASSERT_TRUE(t.load("A"));
+    t.frame();
+    EXPECT_EQ(count("p:start"), 0u);
+    t.e("P").set_active(true);
+    t.frame();
+    EXPECT_EQ(count("p:awake"), 1u);
+    EXPECT_EQ(count("p:start"), 1u);
+}
+
+TEST_F(engine, a_copy_carries_components_fields_and_children)
+{
+    t.add_screen("A", screen(json::array({ent("Template", json::array({probe_c("x"), {{"class", "line_renderer"}, {"material", "chalk_pink"}}}),
+                                              {{"children", json::array({ent("Kid")})}}),
+                                 ent("Parent")})));
+    ASSERT_TRUE(t.load("A"));
+    entity& copy = t.w->instantiate(t.e("Template"), &t.e("Parent"));
+    EXPECT_EQ(t.w->path_of(copy), "Parent/Template");
+    EXPECT_EQ(copy.get<line_renderer>()->material, "chalk_pink");
+    EXPECT_EQ(dynamic_cast<probe*>(copy.find_component("probe"))->label, "x");
+    EXPECT_NE(t.w->find_path("Parent/Template/Kid"), nullptr);
+}
+
+TEST_F(engine, screen_and_world_points_convert_through_the_camera)
+{
+    t.add_screen("A", screen(json::array({ent("Cam", json::array({{{"class", "camera"}, {"height", 10}}}), {{"position", {1, 2, -10}}})})));
+    ASSERT_TRUE(t.load("A"));
+    t.w->set_viewport(1600, 1000);
+    vec3 centre = t.w->screen_to_world({800, 500, 10});
+    EXPECT_FLOAT_EQ(centre.x, 1);
+    EXPECT_FLOAT_EQ(centre.y, 2);
+    EXPECT_FLOAT_EQ(centre.z, 0) << "a camera on the negative z axis maps to the plane z = 0";
+    vec3 corner = t.w->screen_to_world({1600, 1000, 10});
+    EXPECT_FLOAT_EQ(corner.x, 1 + 8);
+    EXPECT_FLOAT_EQ(corner.y, 2 + 5);
+    vec2 back = t.w->world_to_screen({corner.x, corner.y});
+    EXPECT_FLOAT_EQ(back.x, 1600);
+    EXPECT_FLOAT_EQ(back.y, 1000);
+}
+
+}
+}
