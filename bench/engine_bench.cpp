@@ -1,0 +1,94 @@
+// Benchmarks of the engine and the tracer: one accepted touch, one frame of
+// a tracing screen, and loading a screen from its content file.
+#include "app/register_all.h"
+#include "core/glyph_tracer.h"
+#include "core/trace_controller.h"
+#include "platform/engine/builtins.h"
+#include "platform/engine/screen_library.h"
+#include "platform/engine/world.h"
+#include "tools/content/glyph_geometry.h"
+#include "tools/content/trace_screen.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace bram;
+
+struct bench_world {
+    app_log log;
+    component_registry registry;
+    memory_prefs prefs;
+    screen_library library{log};
+    std::unique_ptr<world> w;
+    bench_world()
+    {
+        register_all_components(registry);
+        w = std::make_unique<world>(registry, log, prefs);
+        w->set_screen_library(&library);
+        library.add_directory(std::string(BRAM_CONTENT_DIR) + "/screens");
+    }
+};
+
+// A 60-dot glyph without a stroke script, on the shared layout.
+const glyph_row sixty{"bench_60_init", "English_3", "english_cmn", 60, {}};
+
+void down_fun_on_a_60_dot_glyph(benchmark::State& state)
+{
+    bench_world b;
+    register_glyph_class(b.registry, sixty);
+    auto p = content::glyph_screen_params("English_3", "bench_60_init", 3);
+    p.expect.dot_count = 60;
+    p.dots = content::provisional_dots(p.expect);
+    b.library.add_text("Bench", content::trace_screen(p).dump());
+    b.w->load_now("Bench");
+    auto* ctl = dynamic_cast<trace_controller*>(b.w->find_path("Game_Manager")->find_component("english_cmn"));
+    entity& dot30 = *b.w->find_path("Glyph/Dots/dot_30");
+    entity& dot29 = *b.w->find_path("Glyph/Dots/dot_29");
+    auto* tracer = dynamic_cast<glyph_tracer*>(dot30.find_component("bench_60_init"));
+    dynamic_cast<glyph_tracer*>(dot29.find_component("bench_60_init"))->enabled = true;
+    for (auto _ : state) {
+        // Undo the last touch so every iteration is an accepted one.
+        tracer->enabled = false;
+        ctl->tocu_enabled = true;
+        tracer->down_fun();
+        benchmark::DoNotOptimize(tracer->enabled);
+    }
+    if (!tracer->enabled)
+        state.SkipWithError("the touch was refused");
+}
+BENCHMARK(down_fun_on_a_60_dot_glyph);
+
+void one_frame_of_a_tracing_screen(benchmark::State& state)
+{
+    bench_world b;
+    b.w->load_now("English_1");
+    bool moving = state.range(0) != 0;
+    float x = 0;
+    for (auto _ : state) {
+        frame_input in;
+        if (moving) {
+            x = x > 1500 ? 0 : x + 7;
+            in.pointer.push_back({pointer_event::move, {x, 300}});
+        }
+        b.w->step(in);
+    }
+    state.SetLabel(moving ? "pointer moving" : "idle");
+}
+BENCHMARK(one_frame_of_a_tracing_screen)->Arg(0)->Arg(1);
+
+void load_a_screen_from_its_file(benchmark::State& state, const char* name)
+{
+    bench_world b;
+    for (auto _ : state) {
+        bool ok = b.w->load_now(name);
+        benchmark::DoNotOptimize(ok);
+    }
+}
+BENCHMARK_CAPTURE(load_a_screen_from_its_file, English_1, "English_1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(load_a_screen_from_its_file, Tamil_12, "Tamil_12")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(load_a_screen_from_its_file, uyir_mei_all, "uyir_mei_all")->Unit(benchmark::kMicrosecond);
+
+}
+
+BENCHMARK_MAIN();

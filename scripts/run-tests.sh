@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets up, then builds and runs the whole test suite twice: the normal build
+# (warnings are errors) and a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, where long-running cases use smaller counts.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+jobs="$(nproc)"
+
+echo "== normal build"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAM_WERROR=ON > /dev/null
+cmake --build "$root/build" -j"$jobs"
+ctest --test-dir "$root/build" -j"$jobs" --output-on-failure
+
+echo "== sanitizer build"
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DBRAM_SANITIZE=ON -DBRAM_WERROR=ON -DBRAM_BENCH=OFF > /dev/null
+cmake --build "$root/build-asan" -j"$jobs"
+BRAM_SANITIZED=1 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$root/build-asan" -j"$jobs" --output-on-failure
