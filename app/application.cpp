@@ -1,6 +1,10 @@
 #include "app/application.h"
 
 #include "app/register_all.h"
+#include "platform/ads/desktop_ad_sdk.h"
+#include "platform/ads/fake_ad_sdk.h"
+#include "platform/ads/off_ad_sdk.h"
+#include "platform/share/desktop_share_bridge.h"
 #include "platform/engine/dump.h"
 #include "platform/prefs/sqlite_prefs.h"
 
@@ -27,7 +31,28 @@ std::filesystem::path make_temp_dir()
 application::application(app_options options) : m_options(std::move(options)), m_library(m_log)
 {
     m_log.set_echo(m_options.echo_log);
-    register_all_components(m_registry);
+    switch (m_options.ads) {
+    case ads_mode::desktop: {
+        auto desktop = std::make_unique<desktop_ad_sdk>();
+        m_desktop_ads = desktop.get();
+        m_ads = std::move(desktop);
+        break;
+    }
+    case ads_mode::fake:
+        m_ads = std::make_unique<fake_ad_sdk>();
+        break;
+    case ads_mode::off:
+        m_ads = std::make_unique<off_ad_sdk>();
+        break;
+    }
+    auto share = std::make_unique<desktop_share_bridge>();
+    m_desktop_share = share.get();
+    m_share = std::move(share);
+    m_config.ad_unit = m_options.ad_unit;
+    m_config.store_host = m_options.store_host;
+    m_config.ads = m_ads.get();
+    m_config.share = m_share.get();
+    register_all_components(m_registry, m_config);
     m_library.add_directory(std::filesystem::path(m_options.content_dir) / "screens");
 
     std::filesystem::path prefs_path;
@@ -46,16 +71,25 @@ application::application(app_options options) : m_options(std::move(options)), m
 
     m_world = std::make_unique<world>(m_registry, m_log, *m_prefs);
     m_world->set_screen_library(&m_library);
+    m_ads->attach(m_world.get());
+    m_ads->initialise(child_directed_settings{});
 }
 
 application::~application()
 {
     m_world.reset();
+    m_ads->attach(nullptr);
     m_prefs.reset();
     if (!m_temp_dir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(m_temp_dir, ec);
     }
+}
+
+void application::step(const frame_input& input)
+{
+    m_world->step(input);
+    m_ads->poll(m_world->time());
 }
 
 bool application::start()

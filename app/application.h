@@ -7,11 +7,17 @@
 #include "platform/engine/screen_library.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/pref_store.h"
+#include "services/service_config.h"
 
 #include <filesystem>
 #include <memory>
 
 namespace bram {
+
+class ad_sdk;
+class desktop_ad_sdk;
+class share_bridge;
+class desktop_share_bridge;
 
 class application {
 public:
@@ -22,6 +28,14 @@ public:
     app_log& log() { return m_log; }
     screen_library& library() { return m_library; }
     const app_options& options() const { return m_options; }
+    ad_sdk& ads() { return *m_ads; }
+    // The desktop stand-ins, for the window layer to draw the ad panel and
+    // plug in the clipboard; null when another SDK or bridge is in use.
+    desktop_ad_sdk* desktop_ads() { return m_desktop_ads; }
+    desktop_share_bridge* desktop_share() { return m_desktop_share; }
+
+    // One frame: the world's step, then the ad SDK's events on this thread.
+    void step(const frame_input& input);
 
     // Loads the first screen: the one asked for, else "Intro". False when
     // neither can be loaded (the app then runs on an empty screen).
@@ -32,6 +46,12 @@ public:
 private:
     app_options m_options;
     app_log m_log;
+    // The SDK, bridge and config outlive the world and its components.
+    std::unique_ptr<ad_sdk> m_ads;
+    desktop_ad_sdk* m_desktop_ads = nullptr;
+    std::unique_ptr<share_bridge> m_share;
+    desktop_share_bridge* m_desktop_share = nullptr;
+    service_config m_config;
     component_registry m_registry;
     screen_library m_library;
     std::filesystem::path m_temp_dir;

@@ -10,14 +10,14 @@
 
 namespace bram {
 
-void register_all_components(component_registry& registry)
+void register_all_components(component_registry& registry, const service_config& config)
 {
     register_builtin_components(registry);
     register_core_components(registry);
     for (const auto& row : all_glyph_rows())
         register_glyph_class(registry, row);
     register_board_components(registry);
-    register_service_components(registry);
+    register_service_components(registry, config);
     register_navigation_components(registry);
 }
 

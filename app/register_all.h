@@ -1,4 +1,5 @@
 #pragma once
+#include "services/service_config.h"
 
 namespace bram {
 
@@ -6,6 +7,7 @@ class component_registry;
 
 // Registers every component class of the app: the engine's own parts, the
 // tracing core, the 103 glyph classes, navigation, board and services.
-void register_all_components(component_registry& registry);
+// The ad and share components reach the platform through the config.
+void register_all_components(component_registry& registry, const service_config& config = no_services());
 
 }

@@ -19,10 +19,10 @@ int run_headless(application& app, std::vector<script_command> script)
         auto input = player.next(w);
         if (!input)
             break;
-        w.step(*input);
+        app.step(*input);
     }
     if (!w.quit_requested())
-        w.step({});
+        app.step({});
     if (app.options().dump)
         dump_failed = !app.write_dump(*app.options().dump) || dump_failed;
     return dump_failed ? 1 : 0;

@@ -1,9 +1,31 @@
 #include "services/register_services.h"
 
+#include "platform/engine/component_registry.h"
 #include "services/ad_hooks.h"
+#include "services/new_ad.h"
+#include "services/service_config.h"
+#include "services/socioshare.h"
 
 namespace bram {
 
-void register_service_components(component_registry& registry) { register_ad_hook_components(registry); }
+const service_config& no_services()
+{
+    static const service_config none;
+    return none;
+}
+
+void register_service_components(component_registry& registry, const service_config& config)
+{
+    register_ad_hook_components(registry);
+    const service_config* cfg = &config;
+    registry.add<new_ad>("new_ad", [cfg] { return std::make_unique<new_ad>(cfg); })
+        .op("Start_AD", &new_ad::Start_AD)
+        .op("RequestInterstitial", &new_ad::RequestInterstitial)
+        .op("next_ad_ready", &new_ad::next_ad_ready)
+        .op("GameOver", &new_ad::GameOver)
+        .op("remodeAD", &new_ad::remodeAD);
+    registry.add<socioshare>("socioshare", [cfg] { return std::make_unique<socioshare>(cfg); })
+        .op("OnAndroidTextSharingClick", &socioshare::OnAndroidTextSharingClick);
+}
 
 }

@@ -28,7 +28,6 @@ void interstitial_ad::load(const ad_request&)
         m_sdk.post_load_failed(self, "the SDK was not initialised");
         return;
     }
-    std::string failure;
     bool ok = m_sdk.guarded("load", [&] { m_sdk.start_load(self); });
     if (!ok)
         m_sdk.post_load_failed(self, "the SDK could not start the load");
@@ -75,7 +74,9 @@ void ad_sdk::initialise(const child_directed_settings& s)
 std::shared_ptr<interstitial_ad> ad_sdk::create_interstitial(const std::string& ad_unit)
 {
     record("create " + ad_unit);
-    return std::make_shared<interstitial_ad>(*this, m_next_id++, ad_unit);
+    auto ad = std::make_shared<interstitial_ad>(*this, m_next_id++, ad_unit);
+    guarded("create", [&] { on_create(ad); });
+    return ad;
 }
 
 ad_request ad_sdk::build_default_request()

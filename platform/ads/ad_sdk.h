@@ -108,6 +108,7 @@ protected:
     // What each SDK does. A hook that throws counts as a failure of that
     // call: it is logged and the app goes on.
     virtual void start_sdk(const child_directed_settings&) {}
+    virtual void on_create(const std::shared_ptr<interstitial_ad>&) {}
     virtual void start_load(const std::shared_ptr<interstitial_ad>& ad) = 0;
     virtual void start_show(const std::shared_ptr<interstitial_ad>&) {}
     virtual void release(interstitial_ad&) {}

@@ -17,12 +17,15 @@ namespace bram::testing {
 
 class test_world {
 public:
-    test_world()
+    // With no store given, preferences live in memory.
+    explicit test_world(pref_store* store = nullptr)
     {
         register_all_components(registry);
-        w = std::make_unique<world>(registry, log, prefs);
+        w = std::make_unique<world>(registry, log, store ? *store : prefs);
         w->set_screen_library(&library);
     }
+    // Adds the authored screens of the content folder.
+    void add_content_screens() { library.add_directory(std::string(BRAM_CONTENT_DIR) + "/screens"); }
 
     template <typename Json> void add_screen(const std::string& name, const Json& doc) { library.add_text(name, doc.dump()); }
     bool load(const std::string& name) { return w->load_now(name); }

@@ -1,0 +1,158 @@
+#include "platform/sdl/audio.h"
+
+#include "platform/engine/builtins.h"
+#include "platform/engine/world.h"
+#include "platform/sdl/synth.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace bram::sdl {
+
+namespace {
+
+constexpr int music_channel = 0;
+constexpr int channel_count = 16;
+constexpr int wanted_rate = 44100;
+
+}
+
+sound_player::sound_player(log_fn log) : m_log(std::move(log)) {}
+
+sound_player::~sound_player()
+{
+    if (m_open) {
+        Mix_HaltChannel(-1);
+        for (auto& [name, c] : m_clips)
+            if (c->chunk)
+                Mix_FreeChunk(c->chunk);
+        Mix_CloseAudio();
+    }
+    if (m_subsystem)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool sound_player::open_mixer()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    m_subsystem = true;
+    if (Mix_OpenAudio(wanted_rate, AUDIO_S16SYS, 2, 1024) == 0)
+        return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_subsystem = false;
+    return false;
+}
+
+bool sound_player::open()
+{
+    if (!open_mixer()) {
+        m_log(std::string("no sound device (") + SDL_GetError() + "); going on silently");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!open_mixer()) {
+            m_log(std::string("the silent audio driver failed too (") + SDL_GetError() + "); no sound at all");
+            return false;
+        }
+    }
+    m_open = true;
+    Mix_QuerySpec(&m_rate, &m_format, &m_channels);
+    Mix_AllocateChannels(channel_count);
+    Mix_ReserveChannels(1); // the music's channel is never taken by a one-shot clip
+    const char* driver = SDL_GetCurrentAudioDriver();
+    m_log("sound through '" + std::string(driver ? driver : "?") + "' at " + std::to_string(m_rate) + " Hz");
+    make_clips();
+    return true;
+}
+
+void sound_player::make_clips()
+{
+    auto add = [this](const std::string& name, const std::vector<float>& mono) {
+        std::vector<Sint16> s16(mono.size());
+        for (std::size_t i = 0; i < mono.size(); ++i)
+            s16[i] = static_cast<Sint16>(std::lround(std::clamp(mono[i], -1.f, 1.f) * 32767));
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, m_rate, m_format, static_cast<Uint8>(m_channels), m_rate) < 0) {
+            m_log("cannot convert sound '" + name + "': " + SDL_GetError());
+            return;
+        }
+        auto c = std::make_unique<clip>();
+        const std::size_t bytes = s16.size() * sizeof(Sint16);
+        c->pcm.resize(bytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+        std::memcpy(c->pcm.data(), s16.data(), bytes);
+        cvt.buf = c->pcm.data();
+        cvt.len = static_cast<int>(bytes);
+        if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+            m_log("cannot convert sound '" + name + "': " + SDL_GetError());
+            return;
+        }
+        c->pcm.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+        c->chunk = Mix_QuickLoad_RAW(c->pcm.data(), static_cast<Uint32>(c->pcm.size()));
+        if (c->chunk)
+            m_clips[name] = std::move(c);
+    };
+    add("music", synth_music(m_rate));
+    add("chime", synth_chime(m_rate));
+    add("cheer", synth_cheer(m_rate));
+}
+
+Mix_Chunk* sound_player::find(const std::string& name)
+{
+    auto it = m_clips.find(name);
+    if (it != m_clips.end())
+        return it->second->chunk;
+    if (!m_missing_logged[name]) {
+        m_missing_logged[name] = true;
+        m_log("no sound named '" + name + "'");
+    }
+    return nullptr;
+}
+
+void sound_player::sync(world& w)
+{
+    if (!m_open)
+        return;
+
+    // The music follows the switch of the first music entity's audio source.
+    audio_source* music = nullptr;
+    if (entity* e = w.first_with_tag("music"))
+        music = e->get<audio_source>();
+    const bool want = music && music->enabled && !music->clip.empty();
+    if (want) {
+        if (m_music_state == music_state::playing && music->clip != m_music_clip) {
+            Mix_HaltChannel(music_channel);
+            m_music_state = music_state::stopped;
+        }
+        if (m_music_state == music_state::paused) {
+            Mix_Resume(music_channel);
+            m_music_state = music_state::playing;
+        } else if (m_music_state == music_state::stopped) {
+            if (Mix_Chunk* chunk = find(music->clip)) {
+                Mix_PlayChannel(music_channel, chunk, music->loop ? -1 : 0);
+                m_music_state = music_state::playing;
+                m_music_clip = music->clip;
+            }
+        }
+        int volume = static_cast<int>(std::lround(std::clamp(music->volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+        if (volume != m_music_volume) {
+            Mix_Volume(music_channel, volume);
+            m_music_volume = volume;
+        }
+    } else if (m_music_state == music_state::playing) {
+        Mix_Pause(music_channel);
+        m_music_state = music_state::paused;
+    }
+
+    // One-shot clips: the world lists them only when their source was on.
+    for (const auto& name : w.sounds_started()) {
+        if (name == m_music_clip || (music && name == music->clip))
+            continue;
+        if (Mix_Chunk* chunk = find(name))
+            Mix_PlayChannel(-1, chunk, 0);
+    }
+}
+
+}

@@ -1,0 +1,156 @@
+#include "platform/sdl/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace bram::sdl {
+
+namespace {
+
+constexpr int max_em = 2048;
+
+}
+
+bool has_tamil(std::string_view s)
+{
+    // U+0B80..U+0BFF is E0 AE 80..E0 AF BF in UTF-8.
+    for (std::size_t i = 0; i + 1 < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) == 0xE0 &&
+            (static_cast<unsigned char>(s[i + 1]) == 0xAE || static_cast<unsigned char>(s[i + 1]) == 0xAF))
+            return true;
+    return false;
+}
+
+std::size_t code_points(std::string_view s)
+{
+    std::size_t n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+font_paths font_paths::standard()
+{
+    font_paths p;
+    p.latin = {"/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"};
+    p.tamil = {"/usr/share/fonts/truetype/noto/NotoSansTamil-Regular.ttf",
+        "/usr/share/fonts/truetype/noto/NotoSerifTamil-Regular.ttf",
+        "/usr/share/fonts/truetype/lohit-tamil/Lohit-Tamil.ttf"};
+    return p;
+}
+
+font_set::font_set(const font_paths& paths, log_fn log) : m_log(std::move(log))
+{
+    open_face(m_latin, paths.latin, "Latn", "Latin");
+    open_face(m_tamil, paths.tamil, "Taml", "Tamil");
+}
+
+font_set::~font_set()
+{
+    if (m_latin.font)
+        TTF_CloseFont(m_latin.font);
+    if (m_tamil.font)
+        TTF_CloseFont(m_tamil.font);
+}
+
+void font_set::open_face(face& f, const std::vector<std::string>& candidates, const char* script, const char* what)
+{
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const std::string& path = candidates[i];
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec))
+            continue;
+        f.size = 64;
+        f.font = TTF_OpenFont(path.c_str(), f.size);
+        if (!f.font) {
+            m_log(std::string("cannot open the font '") + path + "': " + TTF_GetError());
+            continue;
+        }
+        f.path = path;
+        // Tamil vowel signs are placed by shaping: without the script the
+        // sign of "கை" would land after the consonant.
+        if (TTF_SetFontScriptName(f.font, script) != 0 || TTF_SetFontDirection(f.font, TTF_DIRECTION_LTR) != 0)
+            m_log(std::string("the font library cannot shape text (") + TTF_GetError() + "); " + what +
+                " letters may be placed wrongly");
+        if (i > 0)
+            m_log(std::string("the ") + what + " font '" + candidates[0] + "' is missing; using '" + path + "'");
+        return;
+    }
+    m_log(std::string("no ") + what + " font found (looked for '" + (candidates.empty() ? "" : candidates[0]) +
+        "'); its letters are drawn as boxes");
+}
+
+alpha_mask font_set::boxes(const std::string& text, int em_px)
+{
+    // One outlined box a letter, so the place and size of the text still show.
+    alpha_mask m;
+    std::size_t n = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != ' ')
+            ++n;
+    if (n == 0)
+        return m;
+    const int box_w = std::max(2, em_px * 6 / 10);
+    const int gap = std::max(1, em_px / 10);
+    const int line = std::max(1, em_px / 16);
+    m.width = static_cast<int>(n) * (box_w + gap);
+    m.height = em_px;
+    m.alpha.assign(static_cast<std::size_t>(m.width) * m.height, 0);
+    const int top = em_px / 5;
+    const int bottom = em_px - em_px / 8;
+    for (std::size_t k = 0; k < n; ++k) {
+        int left = static_cast<int>(k) * (box_w + gap);
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < left + box_w; ++x) {
+                bool edge = x < left + line || x >= left + box_w - line || y < top + line || y >= bottom - line;
+                if (edge)
+                    m.alpha[static_cast<std::size_t>(y) * m.width + x] = 255;
+            }
+    }
+    return m;
+}
+
+alpha_mask font_set::render(const std::string& text, int em_px)
+{
+    alpha_mask m;
+    if (text.empty() || em_px <= 0)
+        return m;
+    em_px = std::min(em_px, max_em);
+    face& f = (has_tamil(text) && m_tamil.font) ? m_tamil : m_latin;
+    if (!f.font)
+        return boxes(text, em_px);
+    if (f.size != em_px) {
+        TTF_SetFontSize(f.font, em_px);
+        f.size = em_px;
+    }
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f.font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s)
+        return m;
+    SDL_Surface* argb = s;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888)
+        argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb) {
+        m.width = argb->w;
+        m.height = argb->h;
+        m.alpha.resize(static_cast<std::size_t>(m.width) * m.height);
+        SDL_LockSurface(argb);
+        for (int y = 0; y < m.height; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            for (int x = 0; x < m.width; ++x)
+                m.alpha[static_cast<std::size_t>(y) * m.width + x] = static_cast<std::uint8_t>(row[x] >> 24);
+        }
+        SDL_UnlockSurface(argb);
+        if (argb != s)
+            SDL_FreeSurface(argb);
+    }
+    SDL_FreeSurface(s);
+    return m;
+}
+
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The interstitial ad scheduler on "Audio_Manager": counts its starts in
+// the preference "val", asks for an interstitial from the third start on
+// when ad_bool is set, shows a loaded one when GameOver is called, and asks
+// for the next one 60 s after the child closes it.
+#include "platform/ads/ad_sdk.h"
+#include "platform/engine/component.h"
+
+#include <memory>
+
+namespace bram {
+
+struct service_config;
+
+class new_ad : public component {
+public:
+    explicit new_ad(const service_config* config) : m_config(config) {}
+
+    bool ad_bool = false;
+
+    // Counts this start in "val"; from the third, asks for an ad 0.2 s later.
+    void start() override;
+
+    void Start_AD() { RequestInterstitial(); }
+    // A new interstitial for the configured ad unit, replacing any earlier
+    // one: default request, load, and HandleOnAdClosed on its close event.
+    void RequestInterstitial();
+    // The close event of the current interstitial: the next one in 60 s.
+    void HandleOnAdClosed(interstitial_ad& sender, const ad_event_args& args);
+    void next_ad_ready() { RequestInterstitial(); }
+    // Shows the interstitial if the SDK has it loaded; else nothing.
+    void GameOver();
+    void remodeAD();
+
+    // The current interstitial, null before the first request.
+    const std::shared_ptr<interstitial_ad>& interstitial() const { return m_interstitial; }
+
+    void visit_fields(field_visitor& v) override
+    {
+        v("ad_bool", ad_bool);
+        v.internal("interstitial", m_interstitial_id);
+    }
+
+private:
+    const service_config* m_config;
+    std::shared_ptr<interstitial_ad> m_interstitial;
+    int m_interstitial_id = 0; // the SDK's number of m_interstitial, for dumps; 0 for none
+    // Expires with the component, so a close event that comes later finds nobody.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The share button's component: hands a fixed recommendation with a link
+// to the app's store page to the platform's share sheet, at the end of the
+// frame in which the button was pressed.
+#include "platform/engine/component.h"
+
+#include <string>
+
+namespace bram {
+
+struct service_config;
+struct share_request;
+
+class socioshare : public component {
+public:
+    explicit socioshare(const service_config* config);
+
+    void OnAndroidTextSharingClick() { ShareAndroidText(); }
+    // A routine: waits for the end of this frame, then shares. Each call
+    // is a routine of its own.
+    void ShareAndroidText();
+
+    // The item a share hands over.
+    share_request request() const;
+
+    void visit_fields(field_visitor& v) override
+    {
+        v.internal("subject", m_subject);
+        v.internal("body", m_body);
+    }
+
+private:
+    void share_now();
+
+    const service_config* m_config;
+    std::string m_subject;
+    std::string m_body;
+};
+
+}
