@@ -91,4 +91,4 @@ BENCHMARK_CAPTURE(load_a_screen_from_its_file, uyir_mei_all, "uyir_mei_all")->Un
 
 }
 
-BENCHMARK_MAIN();
+

@@ -112,3 +112,68 @@ TEST_F(binary, a_script_dump_mid_run_and_a_press_by_path_work)
 }
 
 }
+
+namespace {
+
+// Walks from the main menu to a glyph of every family and back, with buttons
+// and the back key, dumping the screen after each step.
+TEST_F(binary, every_family_is_reachable_from_the_main_menu_and_back)
+{
+    struct step {
+        const char* command;
+        const char* screen;
+    };
+    const step steps[] = {
+        {"press Buttons/English", "English_Intro"},
+        {"press Buttons/Capitals", "English_All"},
+        {"press Letters/Letter_3", "English_3"},
+        {"press Buttons/Next", "English_4"},
+        {"back", "English_All"},
+        {"back", "English_Intro"},
+        {"press Buttons/Small", "English_small_all"},
+        {"press Letters/Letter_26", "English_Small_26"},
+        {"press Buttons/Previous", "English_Small_25"},
+        {"press Buttons/Back", "English_small_all"},
+        {"back", "English_Intro"},
+        {"back", "Intro"},
+        {"press Buttons/Numbers", "Numbers_All"},
+        {"press Letters/Letter_4", "Number_4"},
+        {"back", "Numbers_All"},
+        {"press Buttons/Back", "Intro"},
+        {"press Buttons/Shapes", "Shapes_All"},
+        {"press Letters/Letter_10", "Shape_10"},
+        {"back", "Intro"},
+        {"press Buttons/Tamil", "Tamil_All"},
+        {"press Buttons/Vowels", "uyir_all"},
+        {"press Letters/Letter_12", "Tamil_12"},
+        {"back", "uyir_all"},
+        {"back", "Tamil_All"},
+        {"press Buttons/Aytham", "Tamil_ayutha_yeluthu"},
+        {"press Buttons/Back", "Tamil_All"},
+        {"press Buttons/Consonants", "mei_All"},
+        {"press Letters/Letter_18", "mei_18"},
+        {"press Buttons/Back", "mei_All"},
+        {"press Buttons/Combined", "uyir_mei_all"},
+        {"press Pages/Page_1/Letter_2", "uyir_mei_general"},
+        {"press Buttons/Back", "uyir_mei_all"},
+        {"back", "Tamil_All"},
+        {"back", "Intro"},
+        {"press Buttons/Board", "BlackBoard"},
+        {"press Buttons/Home", "Intro"},
+    };
+    std::ostringstream script;
+    int n = 0;
+    for (const auto& s : steps)
+        script << s.command << "\ndump " << (dir / ("step" + std::to_string(n++) + ".json")).string() << "\n";
+    script << "back\n";
+    write("walk.txt", script.str());
+    ASSERT_EQ(run("--headless --script " + (dir / "walk.txt").string() + " --dump " + (dir / "end.json").string()), 0)
+        << file("err.txt");
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(dump("step" + std::to_string(i) + ".json")["screen"], steps[i].screen) << "after " << steps[i].command;
+    json end = dump("end.json");
+    EXPECT_TRUE(end["quit"].get<bool>()) << "the back key on the main menu quits";
+    EXPECT_EQ(end["calls"].back()["kind"], "quit");
+}
+
+}

@@ -2,6 +2,7 @@
 // and every glyph screen fits its row.
 #include "core/letters_all.h"
 #include "glyphs/glyph_tables.h"
+#include "navigation/screen_catalogue.h"
 #include "platform/engine/builtins.h"
 #include "tests/support/test_world.h"
 #include "tools/content/structure_check.h"
@@ -19,7 +20,6 @@ TEST_F(content, every_screen_loads_without_a_complaint_and_every_button_is_bound
 {
     t.prefs.set_int("UyirMei", 1); // the letter screen needs a chosen letter
     auto names = t.library.names();
-    EXPECT_EQ(names.size(), 115u);
     for (const auto& name : names) {
         t.log.clear();
         ASSERT_TRUE(t.load(name)) << name;
@@ -33,6 +33,17 @@ TEST_F(content, every_screen_loads_without_a_complaint_and_every_button_is_bound
         EXPECT_NE(t.w->find_by_name("AD_Manager"), nullptr) << name;
         EXPECT_NE(t.w->find_by_name("Audio_Manager"), nullptr) << name;
     }
+}
+
+TEST_F(content, the_content_folder_holds_exactly_the_catalogue)
+{
+    auto names = t.library.names();
+    std::sort(names.begin(), names.end());
+    auto catalogue = screen_catalogue();
+    std::sort(catalogue.begin(), catalogue.end());
+    EXPECT_EQ(names, catalogue);
+    EXPECT_EQ(catalogue_name("MEI_ALL"), "mei_All");
+    EXPECT_EQ(catalogue_name("mei_19"), std::nullopt);
 }
 
 TEST_F(content, every_glyph_screen_fits_its_row)

@@ -1,0 +1,48 @@
+// The board: adding a point costs the same however long the line already is.
+#include "app/register_all.h"
+#include "board/multiple_lines.h"
+#include "platform/engine/builtins.h"
+#include "platform/engine/screen_library.h"
+#include "platform/engine/world.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace bram;
+
+void add_a_point_to_a_line(benchmark::State& state)
+{
+    app_log log;
+    component_registry registry;
+    register_all_components(registry);
+    memory_prefs prefs;
+    screen_library library(log);
+    library.add_directory(std::string(BRAM_CONTENT_DIR) + "/screens");
+    world w(registry, log, prefs);
+    w.set_screen_library(&library);
+    w.load_now("BlackBoard");
+    auto& drawer = *w.find_path("Line_Drawer")->get<MultipleLines>();
+    w.step({{{pointer_event::down, w.world_to_screen({0, 0})}}});
+    auto& line = *w.resolve(drawer.currentLineRenderer)->get<line_renderer>();
+    // Ten minutes of drawing at 60 points a second, when asked for.
+    const auto start = static_cast<int>(state.range(0));
+    while (drawer.numberOfPoints < start)
+        drawer.TouchSpaceHandle();
+    for (auto _ : state) {
+        if (drawer.numberOfPoints >= start + 100000) {
+            state.PauseTiming();
+            line.positions.resize(static_cast<std::size_t>(start));
+            drawer.numberOfPoints = start;
+            state.ResumeTiming();
+        }
+        drawer.TouchSpaceHandle();
+    }
+    // A point is one world position; the list's spare capacity adds at most as much again.
+    state.counters["bytes_per_point"] = sizeof(vec3);
+    state.counters["capacity_over_size"] =
+        static_cast<double>(line.positions.capacity()) / static_cast<double>(line.positions.size());
+}
+BENCHMARK(add_a_point_to_a_line)->Arg(0)->Arg(36000);
+
+}

@@ -1,0 +1,255 @@
+// The buttons: a rounded tile in the button's colour with a white picture
+// of what it does, painted in units where the tile spans -1..1.
+#include "platform/sdl/pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <numbers>
+
+namespace bram::sdl {
+
+namespace {
+
+constexpr float pi = std::numbers::pi_v<float>;
+const paint white = rgb(255, 255, 255);
+
+using sdf_fn = std::function<float(point)>;
+
+point rotate(point p, float a) { return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)}; }
+
+float sd_ellipse_approx(point p, point c, float rx, float ry, float angle)
+{
+    point q = rotate(p - c, -angle);
+    float k = length({q.x / rx, q.y / ry});
+    return (k - 1) * std::min(rx, ry);
+}
+
+// An arrow along the x axis pointing left (dir -1) or right (dir 1).
+float sd_arrow(point p, float dir)
+{
+    point q{p.x * dir, p.y};
+    float shaft = sd_segment(q, {-0.42f, 0}, {0.1f, 0}, 0.11f);
+    float head = sd_polygon(q, {{0.52f, 0}, {0.02f, 0.44f}, {0.02f, -0.44f}}) - 0.04f;
+    return std::min(shaft, head);
+}
+
+float sd_house(point p)
+{
+    float roof = sd_polygon(p, {{-0.62f, 0.06f}, {0, 0.6f}, {0.62f, 0.06f}}) - 0.04f;
+    float body = sd_round_box(p, {0, -0.26f}, {0.42f, 0.34f}, 0.04f);
+    float door = sd_round_box(p, {0, -0.4f}, {0.12f, 0.2f}, 0.04f);
+    return std::min(roof, std::max(body, -door));
+}
+
+float sd_reload(point p)
+{
+    // Most of a circle, its open end carrying an arrow head that points on round.
+    const float r = 0.42f;
+    auto arc = arc_points({0, 0}, r, pi * 0.6f, pi * 2.25f, 40);
+    float ring = sd_polyline(p, arc, 0.1f);
+    float a = pi * 0.6f;
+    point tip{r * std::cos(a), r * std::sin(a)};
+    point along{std::sin(a), -std::cos(a)}; // clockwise tangent at the start
+    point out{std::cos(a), std::sin(a)};
+    point front = tip - along * 0.3f;
+    point head_a = tip + out * 0.24f;
+    point head_b = tip - out * 0.24f;
+    float head = sd_polygon(p, {front, head_a, head_b}) - 0.03f;
+    return std::min(ring, head);
+}
+
+float sd_note(point p)
+{
+    // Two beamed eighth notes.
+    float h1 = sd_ellipse_approx(p, {-0.3f, -0.38f}, 0.21f, 0.15f, 0.35f);
+    float h2 = sd_ellipse_approx(p, {0.34f, -0.26f}, 0.21f, 0.15f, 0.35f);
+    float s1 = sd_segment(p, {-0.12f, -0.34f}, {-0.12f, 0.42f}, 0.055f);
+    float s2 = sd_segment(p, {0.52f, -0.22f}, {0.52f, 0.54f}, 0.055f);
+    float beam = sd_polygon(p, {{-0.17f, 0.3f}, {0.57f, 0.42f}, {0.57f, 0.6f}, {-0.17f, 0.48f}});
+    return std::min({h1, h2, s1, s2, beam});
+}
+
+float sd_grid(point p)
+{
+    float d = 1e9f;
+    for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j)
+            d = std::min(d, sd_round_box(p, {i * 0.38f, j * 0.38f}, {0.13f, 0.13f}, 0.05f));
+    return d;
+}
+
+float sd_share(point p)
+{
+    point a{0.34f, 0.38f}, b{-0.34f, 0}, c{0.34f, -0.38f};
+    float links = std::min(sd_segment(p, a, b, 0.06f), sd_segment(p, b, c, 0.06f));
+    return std::min({links, sd_circle(p, a, 0.17f), sd_circle(p, b, 0.17f), sd_circle(p, c, 0.17f)});
+}
+
+float sd_star(point p) { return sd_polygon(p, star_points({0, -0.03f}, 5, 0.6f, 0.26f, pi / 2)) - 0.03f; }
+
+void tile(canvas& c, const unit_frame& f, paint colour)
+{
+    // A darker rim under the tile gives it a little depth.
+    paint rim{colour.r * 0.72f, colour.g * 0.72f, colour.b * 0.72f, 1};
+    fill_units(c, f, [](point p) { return sd_round_box(p, {0, -0.04f}, {0.96f, 0.94f}, 0.3f); }, rim);
+    fill_units(c, f, [](point p) { return sd_round_box(p, {0, 0.02f}, {0.96f, 0.92f}, 0.3f); }, colour);
+}
+
+// A strike across, with a band of the tile's colour around it so it reads
+// against the picture under it.
+void strike(canvas& c, const unit_frame& f, paint tile_colour)
+{
+    fill_units(c, f, [](point p) { return sd_segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.16f); }, tile_colour);
+    fill_units(c, f, [](point p) { return sd_segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.08f); }, white);
+}
+
+void board_icon(canvas& c, const unit_frame& f)
+{
+    fill_units(c, f, [](point p) { return sd_round_box(p, {0, 0.02f}, {0.6f, 0.44f}, 0.08f); }, white);
+    fill_units(c, f, [](point p) { return sd_round_box(p, {0, 0.02f}, {0.5f, 0.34f}, 0.04f); }, palette::board);
+    auto wave = std::vector<point>{{-0.34f, -0.08f}, {-0.18f, 0.14f}, {-0.02f, -0.1f}, {0.14f, 0.14f}, {0.3f, -0.06f}};
+    fill_units(c, f, [&](point p) { return sd_polyline(p, wave, 0.045f); }, white);
+    fill_units(c, f, [](point p) { return sd_segment(p, {-0.3f, -0.42f}, {-0.42f, -0.66f}, 0.05f); }, white);
+    fill_units(c, f, [](point p) { return sd_segment(p, {0.3f, -0.42f}, {0.42f, -0.66f}, 0.05f); }, white);
+}
+
+void apple_icon(canvas& c, const unit_frame& f)
+{
+    auto body = [](point p) {
+        float l = sd_circle(p, {-0.2f, -0.1f}, 0.4f);
+        float r = sd_circle(p, {0.2f, -0.1f}, 0.4f);
+        float notch = sd_circle(p, {0, 0.38f}, 0.12f);
+        return std::max(std::min(l, r), -notch);
+    };
+    fill_units(c, f, body, rgb(229, 57, 53));
+    fill_units(c, f, [](point p) { return sd_circle(p, {-0.22f, 0.02f}, 0.09f); }, rgb(255, 160, 150, 0.8f));
+    fill_units(c, f, [](point p) { return sd_segment(p, {0, 0.26f}, {0.06f, 0.52f}, 0.045f); }, rgb(109, 76, 65));
+    fill_units(c, f, [](point p) { return sd_ellipse_approx(p, {0.26f, 0.5f}, 0.2f, 0.09f, 0.5f); }, rgb(56, 142, 60));
+}
+
+void eraser_icon(canvas& c, const unit_frame& f)
+{
+    const float a = pi / 5;
+    auto part = [a](point centre, point half) {
+        return [=](point p) { return sd_round_box(rotate(p, -a), centre, half, 0.06f); };
+    };
+    fill_units(c, f, part({-0.22f, 0}, {0.28f, 0.26f}), rgb(255, 138, 128));
+    fill_units(c, f, part({0.28f, 0}, {0.22f, 0.26f}), white);
+    fill_units(c, f, [](point p) { return sd_segment(p, {-0.55f, -0.62f}, {0.55f, -0.62f}, 0.035f); },
+        rgb(255, 255, 255, 0.8f));
+}
+
+void chalk_icon(canvas& c, const unit_frame& f, paint chalk)
+{
+    auto scribble = std::vector<point>{{-0.55f, -0.35f}, {-0.3f, -0.05f}, {-0.1f, -0.32f}, {0.12f, -0.02f}};
+    fill_units(c, f, [&](point p) { return sd_polyline(p, scribble, 0.07f); }, chalk);
+    fill_units(c, f, [](point p) { return sd_round_box(rotate(p, -pi / 4), {0.28f, 0.3f}, {0.36f, 0.12f}, 0.08f); },
+        chalk);
+}
+
+struct button_style {
+    paint colour;
+    std::function<void(canvas&, const unit_frame&, paint)> icon;
+};
+
+const std::vector<paint>& label_colours()
+{
+    static const std::vector<paint> colours = {rgb(66, 133, 244), rgb(67, 160, 71), rgb(251, 140, 0),
+        rgb(142, 68, 173), rgb(233, 30, 99), rgb(0, 150, 136), rgb(57, 73, 171)};
+    return colours;
+}
+
+paint label_colour(const std::string& label)
+{
+    // The same label always gets the same colour.
+    std::uint32_t h = 2166136261u;
+    for (unsigned char ch : label)
+        h = (h ^ ch) * 16777619u;
+    const auto& colours = label_colours();
+    return colours[h % colours.size()];
+}
+
+const std::map<std::string, button_style, std::less<>>& styles()
+{
+    auto shape = [](float (*sdf)(point)) {
+        return [sdf](canvas& c, const unit_frame& f, paint) { fill_units(c, f, sdf, white); };
+    };
+    auto arrow = [](float dir) {
+        return [dir](canvas& c, const unit_frame& f, paint) {
+            fill_units(c, f, [dir](point p) { return sd_arrow(p, dir); }, white);
+        };
+    };
+    auto chalk = [](paint colour) {
+        return [colour](canvas& c, const unit_frame& f, paint) { chalk_icon(c, f, colour); };
+    };
+    static const std::map<std::string, button_style, std::less<>> table = {
+        {"home", {rgb(66, 133, 244), shape(sd_house)}},
+        {"back", {rgb(67, 160, 71), arrow(-1)}},
+        {"previous", {rgb(67, 160, 71), arrow(-1)}},
+        {"next", {rgb(67, 160, 71), arrow(1)}},
+        {"reload", {rgb(251, 140, 0), shape(sd_reload)}},
+        {"board", {rgb(0, 121, 107), [](canvas& c, const unit_frame& f, paint) { board_icon(c, f); }}},
+        {"glyph", {rgb(142, 68, 173), nullptr}},
+        {"caption_on", {rgb(0, 151, 167), nullptr}},
+        {"caption_off", {rgb(0, 151, 167), nullptr}},
+        {"music_on", {rgb(233, 30, 99), shape(sd_note)}},
+        {"music_off",
+            {rgb(233, 30, 99),
+                [](canvas& c, const unit_frame& f, paint t) {
+                    fill_units(c, f, sd_note, white);
+                    strike(c, f, t);
+                }}},
+        {"rate", {rgb(255, 179, 0), shape(sd_star)}},
+        {"more_apps", {rgb(57, 73, 171), shape(sd_grid)}},
+        {"sibling_app", {rgb(200, 230, 201), [](canvas& c, const unit_frame& f, paint) { apple_icon(c, f); }}},
+        {"share", {rgb(0, 137, 123), shape(sd_share)}},
+        {"eraser", {rgb(96, 125, 139), [](canvas& c, const unit_frame& f, paint) { eraser_icon(c, f); }}},
+        {"chalk_white", {palette::board, chalk(rgb(244, 244, 238))}},
+        {"chalk_yellow", {palette::board, chalk(rgb(255, 226, 94))}},
+        {"chalk_pink", {palette::board, chalk(rgb(248, 143, 190))}},
+        {"chalk_blue", {palette::board, chalk(rgb(112, 184, 250))}},
+    };
+    return table;
+}
+
+}
+
+void paint_button(canvas& c, const std::string& name, const std::string& label, text_source& text)
+{
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    const float m = std::min(w, h);
+    const point mid{w / 2, h / 2};
+
+    const auto& table = styles();
+    auto it = table.find(name);
+    if (it == table.end()) {
+        // "button:label" and any other operation: a rounded tile with the label.
+        paint colour = label_colour(label.empty() ? name : label);
+        paint rim{colour.r * 0.72f, colour.g * 0.72f, colour.b * 0.72f, 1};
+        const float corner = m * 0.16f;
+        c.fill([&](point p) { return sd_round_box(p, mid + point{0, m * 0.02f}, {w * 0.48f, h * 0.47f}, corner); }, rim);
+        c.fill([&](point p) { return sd_round_box(p, mid - point{0, m * 0.01f}, {w * 0.48f, h * 0.46f}, corner); },
+            colour);
+        paint_text_fitted(c, text, label, mid - point{0, m * 0.01f}, w * 0.8f, h * 0.56f, white, text_fit::line);
+        return;
+    }
+
+    // Square tile centred in the sprite's box.
+    unit_frame f{mid.x, mid.y, m / 2};
+    tile(c, f, it->second.colour);
+    if (!it->second.icon) {
+        // The letter buttons: "A" for the glyph, "Aa" for the caption switch.
+        const char* letters = name == "glyph" ? "A" : "Aa";
+        float box = name == "glyph" ? 0.62f : 0.54f;
+        paint_text_fitted(c, text, letters, mid, m * (name == "glyph" ? 0.6f : 0.8f), m * box, white, text_fit::ink);
+        if (name == "caption_off")
+            strike(c, f, it->second.colour);
+        return;
+    }
+    it->second.icon(c, f, it->second.colour);
+}
+
+}

@@ -1,0 +1,410 @@
+#include "platform/sdl/renderer.h"
+
+#include "platform/engine/builtins.h"
+#include "platform/engine/world.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace bram::sdl {
+
+namespace {
+
+constexpr std::size_t cache_limit = 400;
+constexpr int max_picture_px = 4096;
+constexpr float pulse_hz = 1.4f;
+
+SDL_Texture* make_texture(SDL_Renderer* r, const canvas& c)
+{
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, c.width(), c.height());
+    if (!t)
+        return nullptr;
+    SDL_UpdateTexture(t, nullptr, c.pixels().data(), c.width() * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SDL_Color to_sdl(paint p, float alpha)
+{
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    return {byte(p.r), byte(p.g), byte(p.b), byte(p.a * alpha)};
+}
+
+// Where a world point lands in the renderer's pixels (origin top-left).
+SDL_FPoint to_pixels(const world& w, float x, float y)
+{
+    vec2 s = w.world_to_screen({x, y});
+    return {s.x, w.viewport().y - s.y};
+}
+
+std::uint64_t mix(std::uint64_t h, const void* data, std::size_t n)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+template <typename T> std::uint64_t mix(std::uint64_t h, const T& v) { return mix(h, &v, sizeof v); }
+std::uint64_t mix(std::uint64_t h, const std::string& s) { return mix(mix(h, s.data(), s.size()), s.size()); }
+
+// Four corners of a square or rectangle turned by `angle`, as two triangles.
+void push_quad(std::vector<SDL_Vertex>& v, std::vector<int>& idx, SDL_FPoint centre, float hw, float hh, float angle,
+    SDL_Color colour, SDL_FRect uv)
+{
+    float c = std::cos(angle);
+    float s = std::sin(angle);
+    const float corners[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+    const float uvs[4][2] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
+    int base = static_cast<int>(v.size());
+    for (int i = 0; i < 4; ++i) {
+        float x = corners[i][0] * c - corners[i][1] * s;
+        float y = corners[i][0] * s + corners[i][1] * c;
+        v.push_back({{centre.x + x, centre.y + y}, colour, {uvs[i][0], uvs[i][1]}});
+    }
+    for (int k : {0, 1, 2, 0, 2, 3})
+        idx.push_back(base + k);
+}
+
+}
+
+paint chalk_colour(std::string_view material)
+{
+    if (material == "chalk_yellow")
+        return rgb(255, 226, 94);
+    if (material == "chalk_pink")
+        return rgb(248, 143, 190);
+    if (material == "chalk_blue")
+        return rgb(112, 184, 250);
+    if (material == "chalk_white")
+        return rgb(244, 244, 238);
+    return rgb(255, 255, 255);
+}
+
+scene_renderer::scene_renderer(SDL_Renderer* renderer, text_source& text, log_fn log)
+    : m_renderer(renderer), m_text(text), m_log(std::move(log))
+{
+    // The disc's middle column doubles as the cross-section of a stroke.
+    canvas disc(64, 64);
+    disc.fill([](point p) { return (sd_circle(p, {32, 32}, 30.5f)) / 2.2f; }, rgb(255, 255, 255));
+    m_disc = make_texture(m_renderer, disc);
+    canvas star(64, 64);
+    auto tips = star_points({32, 32}, 4, 31, 9, 0);
+    star.fill([&](point p) { return sd_polygon(p, tips); }, rgb(255, 255, 255));
+    star.fill([](point p) { return sd_circle(p, {32, 32}, 12) + 6; }, rgb(255, 255, 255));
+    m_star = make_texture(m_renderer, star);
+    canvas plain(8, 8);
+    plain.fill([](point) { return -1.f; }, rgb(255, 255, 255));
+    m_plain = make_texture(m_renderer, plain);
+}
+
+scene_renderer::~scene_renderer()
+{
+    forget_pictures();
+    for (SDL_Texture* t : {m_disc, m_star, m_plain})
+        if (t)
+            SDL_DestroyTexture(t);
+}
+
+void scene_renderer::forget_pictures()
+{
+    for (auto& [key, c] : m_cache)
+        if (c.texture)
+            SDL_DestroyTexture(c.texture);
+    m_cache.clear();
+}
+
+const scene_renderer::cached* scene_renderer::store(std::string key, const canvas& c, float ink_mid_x)
+{
+    cached entry;
+    entry.texture = make_texture(m_renderer, c);
+    if (!entry.texture) {
+        m_log(std::string("cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    entry.width = c.width();
+    entry.height = c.height();
+    entry.ink_mid_x = ink_mid_x;
+    entry.used = m_clock;
+    trim_cache();
+    return &(m_cache[std::move(key)] = entry);
+}
+
+void scene_renderer::trim_cache()
+{
+    if (m_cache.size() < cache_limit)
+        return;
+    // Drop the half used longest ago.
+    std::vector<std::uint64_t> ages;
+    for (const auto& [k, c] : m_cache)
+        ages.push_back(c.used);
+    std::nth_element(ages.begin(), ages.begin() + ages.size() / 2, ages.end());
+    std::uint64_t cut = ages[ages.size() / 2];
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        if (it->second.used <= cut) {
+            SDL_DestroyTexture(it->second.texture);
+            it = m_cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+const scene_renderer::cached* scene_renderer::picture(const picture_request& r)
+{
+    std::string key = picture_key(r);
+    if (auto it = m_cache.find(key); it != m_cache.end()) {
+        it->second.used = m_clock;
+        return &it->second;
+    }
+    if (r.name.kind == picture_kind::unknown && m_unknown_logged.insert(r.name.arg).second)
+        m_log("no picture named '" + r.name.arg + "'; drawn as a marked frame");
+    return store(std::move(key), paint_picture(r, m_text), 0);
+}
+
+const scene_renderer::cached* scene_renderer::text_line(const std::string& text, int em_px)
+{
+    std::string key = "text|" + text + "|" + std::to_string(em_px);
+    if (auto it = m_cache.find(key); it != m_cache.end()) {
+        it->second.used = m_clock;
+        return &it->second;
+    }
+    alpha_mask m = m_text.render(text, em_px);
+    ink_box ink = find_ink(m);
+    if (ink.empty())
+        return nullptr;
+    canvas c(m.width, m.height);
+    c.fill_mask(m, 0, 0, palette::caption);
+    return store(std::move(key), c, static_cast<float>(ink.left) + static_cast<float>(ink.width()) / 2);
+}
+
+std::uint64_t scene_renderer::fingerprint(const world& w) const
+{
+    std::uint64_t h = 1469598103934665603ull;
+    h = mix(h, w.viewport());
+    for (const entity* e : w.draw_order()) {
+        if (!e->active_in_hierarchy())
+            continue;
+        h = mix(h, e->id());
+        h = mix(h, e->world_position());
+        for (const auto& c : e->components()) {
+            if (auto* s = dynamic_cast<const sprite_renderer*>(c.get())) {
+                h = mix(mix(mix(mix(h, s->picture), s->tint), s->size), s->enabled);
+            } else if (auto* m = dynamic_cast<const mesh_renderer*>(c.get())) {
+                h = mix(mix(mix(h, m->text), m->height), m->enabled);
+            } else if (auto* l = dynamic_cast<const line_renderer*>(c.get())) {
+                h = mix(mix(mix(h, l->material), l->enabled), l->positions.size());
+                if (!l->positions.empty())
+                    h = mix(h, l->positions.data(), l->positions.size() * sizeof(vec3));
+                h = mix(mix(mix(mix(h, l->start_color), l->end_color), l->start_width), l->end_width);
+            } else if (auto* b = dynamic_cast<const button*>(c.get())) {
+                h = mix(h, b->label);
+            }
+        }
+    }
+    return h;
+}
+
+bool scene_renderer::animating(const world& w) const
+{
+    for (const entity* e : w.draw_order()) {
+        if (!e->active_in_hierarchy())
+            continue;
+        if (auto* s = e->get<sprite_renderer>();
+            s && s->enabled && s->picture == "dot" && dot_look_for(s->tint.a) == dot_look::previewed)
+            return true;
+    }
+    return false;
+}
+
+void scene_renderer::draw_background(const world& w)
+{
+    // A soft sky at the top fading to warm paper at the bottom.
+    vec2 vp = w.viewport();
+    SDL_Color top{226, 240, 252, 255};
+    SDL_Color bottom{255, 247, 232, 255};
+    SDL_Vertex v[4] = {{{0, 0}, top, {0, 0}}, {{vp.x, 0}, top, {0, 0}}, {{vp.x, vp.y}, bottom, {0, 0}},
+        {{0, vp.y}, bottom, {0, 0}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_renderer, nullptr, v, 4, idx, 6);
+}
+
+void scene_renderer::draw(const world& w, const particle_system& fx)
+{
+    ++m_clock;
+    SDL_SetRenderDrawColor(m_renderer, 255, 247, 232, 255);
+    SDL_RenderClear(m_renderer);
+    draw_background(w);
+    const float ppu = w.world_to_screen({1, 0}).x - w.world_to_screen({0, 0}).x;
+    if (ppu <= 0)
+        return;
+    for (const entity* e : w.draw_order())
+        if (e->active_in_hierarchy())
+            draw_entity(w, *e, ppu);
+    draw_particles(w, fx, ppu);
+}
+
+void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
+{
+    const vec3 pos = e.world_position();
+    const SDL_FPoint at = to_pixels(w, pos.x, pos.y);
+    for (const auto& comp : e.components()) {
+        if (auto* s = dynamic_cast<const sprite_renderer*>(comp.get())) {
+            if (!s->enabled || s->picture.empty())
+                continue;
+            picture_request r;
+            r.name = parse_picture(s->picture);
+            const bool is_dot = r.name.kind == picture_kind::dot;
+            if (is_dot)
+                r.look = dot_look_for(s->tint.a);
+            else if (s->tint.a == 0)
+                continue;
+            if (r.name.kind == picture_kind::button)
+                if (auto* b = e.get<button>())
+                    r.label = b->label;
+            r.width = std::clamp(static_cast<int>(std::lround(std::fabs(s->size.x) * ppu)), 1, max_picture_px);
+            r.height = std::clamp(static_cast<int>(std::lround(std::fabs(s->size.y) * ppu)), 1, max_picture_px);
+            const cached* pic = picture(r);
+            if (!pic)
+                continue;
+            float scale = 1;
+            Uint8 alpha = s->tint.a;
+            if (is_dot && r.look == dot_look::untraced)
+                alpha = 255; // the ring carries its own faintness
+            if (is_dot && r.look == dot_look::previewed) {
+                // The way ahead breathes gently, the nearest dot most.
+                float phase = 0.5f + 0.5f * std::sin(2 * std::numbers::pi_v<float> * pulse_hz * static_cast<float>(w.time()));
+                scale = 1 + 0.12f * (static_cast<float>(s->tint.a) / 100.f) * phase;
+            }
+            SDL_SetTextureColorMod(pic->texture, s->tint.r, s->tint.g, s->tint.b);
+            SDL_SetTextureAlphaMod(pic->texture, alpha);
+            float dw = static_cast<float>(pic->width) * scale;
+            float dh = static_cast<float>(pic->height) * scale;
+            SDL_FRect dst{at.x - dw / 2, at.y - dh / 2, dw, dh};
+            SDL_RenderCopyF(m_renderer, pic->texture, nullptr, &dst);
+        } else if (auto* m = dynamic_cast<const mesh_renderer*>(comp.get())) {
+            if (!m->enabled || m->text.empty() || m->height <= 0)
+                continue;
+            int em = std::clamp(static_cast<int>(std::lround(m->height * ppu)), 4, 1024);
+            const cached* t = text_line(m->text, em);
+            if (!t)
+                continue;
+            SDL_FRect dst{at.x - t->ink_mid_x, at.y - static_cast<float>(t->height) / 2, static_cast<float>(t->width),
+                static_cast<float>(t->height)};
+            SDL_RenderCopyF(m_renderer, t->texture, nullptr, &dst);
+        } else if (auto* l = dynamic_cast<const line_renderer*>(comp.get())) {
+            if (!l->enabled || l->positions.empty() || !m_disc)
+                continue;
+            // Each point a round dab, each stretch between points a band
+            // cut from the dab's middle column: a stroke with round caps and joints.
+            const paint chalk = chalk_colour(l->material);
+            const std::size_t n = l->positions.size();
+            std::vector<float> along(n, 0.f);
+            for (std::size_t i = 1; i < n; ++i) {
+                float dx = l->positions[i].x - l->positions[i - 1].x;
+                float dy = l->positions[i].y - l->positions[i - 1].y;
+                along[i] = along[i - 1] + std::sqrt(dx * dx + dy * dy);
+            }
+            const float total = along.back();
+            std::vector<SDL_Vertex> verts;
+            std::vector<int> idx;
+            verts.reserve(n * 8);
+            idx.reserve(n * 12);
+            std::vector<SDL_FPoint> px(n);
+            std::vector<float> half(n);
+            std::vector<SDL_Color> colour(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                float t = total > 0 ? along[i] / total : 0.f;
+                vec3 p = l->positions[i];
+                if (!l->world_space) {
+                    p.x += pos.x;
+                    p.y += pos.y;
+                }
+                px[i] = to_pixels(w, p.x, p.y);
+                half[i] = std::max(0.5f, (l->start_width + (l->end_width - l->start_width) * t) * ppu / 2);
+                paint c{chalk.r * (l->start_color.r + (l->end_color.r - l->start_color.r) * t),
+                    chalk.g * (l->start_color.g + (l->end_color.g - l->start_color.g) * t),
+                    chalk.b * (l->start_color.b + (l->end_color.b - l->start_color.b) * t),
+                    l->start_color.a + (l->end_color.a - l->start_color.a) * t};
+                colour[i] = to_sdl(c, 0.94f);
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                bool repeat = i > 0 && std::fabs(px[i].x - px[i - 1].x) < 0.5f && std::fabs(px[i].y - px[i - 1].y) < 0.5f;
+                if (!repeat)
+                    push_quad(verts, idx, px[i], half[i], half[i], 0, colour[i], {0, 0, 1, 1});
+                if (i == 0 || repeat)
+                    continue;
+                float dx = px[i].x - px[i - 1].x;
+                float dy = px[i].y - px[i - 1].y;
+                float len = std::sqrt(dx * dx + dy * dy);
+                float nx = -dy / len;
+                float ny = dx / len;
+                int base = static_cast<int>(verts.size());
+                verts.push_back({{px[i - 1].x + nx * half[i - 1], px[i - 1].y + ny * half[i - 1]}, colour[i - 1], {0.5f, 0}});
+                verts.push_back({{px[i - 1].x - nx * half[i - 1], px[i - 1].y - ny * half[i - 1]}, colour[i - 1], {0.5f, 1}});
+                verts.push_back({{px[i].x - nx * half[i], px[i].y - ny * half[i]}, colour[i], {0.5f, 1}});
+                verts.push_back({{px[i].x + nx * half[i], px[i].y + ny * half[i]}, colour[i], {0.5f, 0}});
+                for (int k : {0, 1, 2, 0, 2, 3})
+                    idx.push_back(base + k);
+            }
+            SDL_SetTextureColorMod(m_disc, 255, 255, 255);
+            SDL_SetTextureAlphaMod(m_disc, 255);
+            SDL_RenderGeometry(m_renderer, m_disc, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                static_cast<int>(idx.size()));
+        }
+    }
+}
+
+void scene_renderer::draw_particles(const world& w, const particle_system& fx, float ppu)
+{
+    if (!fx.alive())
+        return;
+    std::vector<SDL_Vertex> stars, confetti;
+    std::vector<int> star_idx, confetti_idx;
+    for (const particle& p : fx.particles()) {
+        float fade = p.fade();
+        if (fade <= 0)
+            continue;
+        SDL_FPoint at = to_pixels(w, p.position.x, p.position.y);
+        float half = p.size * ppu / 2;
+        if (p.shape == particle_shape::star) {
+            float grow = 0.6f + 0.4f * fade;
+            push_quad(stars, star_idx, at, half * grow, half * grow, p.angle, to_sdl(p.colour, fade), {0, 0, 1, 1});
+        } else {
+            // A paper strip turning over as it falls.
+            float flip = 0.25f + 0.75f * std::fabs(std::cos(p.angle * 1.7f));
+            push_quad(confetti, confetti_idx, at, half, half * 0.5f * flip, p.angle, to_sdl(p.colour, fade),
+                {0.25f, 0.25f, 0.5f, 0.5f});
+        }
+    }
+    if (!confetti.empty())
+        SDL_RenderGeometry(m_renderer, m_plain, confetti.data(), static_cast<int>(confetti.size()), confetti_idx.data(),
+            static_cast<int>(confetti_idx.size()));
+    if (!stars.empty())
+        SDL_RenderGeometry(m_renderer, m_star, stars.data(), static_cast<int>(stars.size()), star_idx.data(),
+            static_cast<int>(star_idx.size()));
+}
+
+void effect_watch::update(const world& w, particle_system& fx)
+{
+    std::set<entity_id> now;
+    for (const entity* e : w.draw_order()) {
+        if (!e->active_in_hierarchy())
+            continue;
+        auto* effect = e->get<particle_effect>();
+        if (!effect)
+            continue;
+        now.insert(e->id());
+        if (!m_active.count(e->id())) {
+            vec3 p = e->world_position();
+            fx.spawn(effect->effect, {p.x, p.y}, e->id() * 7919u + static_cast<std::uint32_t>(w.frame()));
+        }
+    }
+    m_active = std::move(now);
+}
+
+}

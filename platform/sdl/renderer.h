@@ -1,0 +1,85 @@
+#pragma once
+// Draws the world with an SDL renderer: the background, then every active
+// entity in draw order (sprites as painted pictures, captions as text,
+// chalk lines as round-capped strokes), then the particles on top.
+#include "platform/engine/fields.h"
+#include "platform/sdl/effects.h"
+#include "platform/sdl/pictures.h"
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace bram {
+class world;
+class entity;
+struct rgba;
+struct vec2;
+}
+
+namespace bram::sdl {
+
+// The colour of a chalk material ("chalk_white", ...); white for others.
+paint chalk_colour(std::string_view material);
+
+class scene_renderer {
+public:
+    using log_fn = std::function<void(const std::string&)>;
+    scene_renderer(SDL_Renderer* renderer, text_source& text, log_fn log);
+    ~scene_renderer();
+    scene_renderer(const scene_renderer&) = delete;
+    scene_renderer& operator=(const scene_renderer&) = delete;
+
+    // Draws one frame into the renderer's target, sized as the world's viewport.
+    void draw(const world& w, const particle_system& fx);
+    // A fingerprint of everything that is drawn: equal fingerprints draw equal frames.
+    std::uint64_t fingerprint(const world& w) const;
+    // Whether the screen moves by itself (previewed dots pulse).
+    bool animating(const world& w) const;
+    // Drops every painted picture, as after a change of window size.
+    void forget_pictures();
+    std::size_t cached_pictures() const { return m_cache.size(); }
+
+private:
+    struct cached {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        float ink_mid_x = 0; // text only: the middle of the ink across
+        std::uint64_t used = 0;
+    };
+    const cached* picture(const picture_request& r);
+    const cached* text_line(const std::string& text, int em_px);
+    const cached* store(std::string key, const canvas& c, float ink_mid_x);
+    void trim_cache();
+    void draw_background(const world& w);
+    void draw_entity(const world& w, const entity& e, float ppu);
+    void draw_particles(const world& w, const particle_system& fx, float ppu);
+
+    SDL_Renderer* m_renderer;
+    text_source& m_text;
+    log_fn m_log;
+    std::unordered_map<std::string, cached> m_cache;
+    std::set<std::string> m_unknown_logged;
+    std::uint64_t m_clock = 0;
+    SDL_Texture* m_disc = nullptr;  // strokes and caps
+    SDL_Texture* m_star = nullptr;  // sparkles
+    SDL_Texture* m_plain = nullptr; // confetti
+};
+
+// Starts the effect of every particle_effect entity that became active
+// since the last look.
+class effect_watch {
+public:
+    void update(const world& w, particle_system& fx);
+
+private:
+    std::set<entity_id> m_active;
+};
+
+}
