@@ -8,6 +8,8 @@ void app_log::write(std::string line)
 {
     if (m_echo)
         std::fprintf(stderr, "%s\n", line.c_str());
+    if (m_lines.size() >= kept_lines)
+        m_lines.erase(m_lines.begin(), m_lines.begin() + static_cast<std::ptrdiff_t>(kept_lines / 2));
     m_lines.push_back(std::move(line));
 }
 

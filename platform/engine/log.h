@@ -1,6 +1,6 @@
 #pragma once
-// The application log: every line is kept (for dumps and tests) and, when
-// echo is on, also written to standard error.
+// The application log: the latest lines are kept (for dumps and tests) and,
+// when echo is on, every line is also written to standard error.
 #include <string>
 #include <vector>
 
@@ -15,6 +15,9 @@ public:
     bool contains(std::string_view text) const;
     void clear() { m_lines.clear(); }
     void set_echo(bool echo) { m_echo = echo; }
+
+    // Lines kept in memory; older ones are dropped so a long run stays small.
+    static constexpr std::size_t kept_lines = 10000;
 
 private:
     std::vector<std::string> m_lines;

@@ -285,6 +285,7 @@ bool world::load_now(std::string_view screen_name)
     if (!source)
         return false; // the library has logged why
     clear_screen_entities();
+    ++m_loads;
     m_screen = source->name;
     // Pointer state does not carry over into the new screen's buttons.
     m_pressed_buttons.clear();

@@ -84,6 +84,8 @@ public:
     // handlers are done. Names match without regard to case.
     void request_load(std::string_view screen_name);
     const std::string& current_screen() const { return m_screen; }
+    // How many screen loads have taken effect so far.
+    long loads() const { return m_loads; }
     // Loads a screen now (start-up and tests); false when it cannot be loaded,
     // leaving the world as it was.
     bool load_now(std::string_view screen_name);
@@ -182,6 +184,7 @@ private:
     std::string m_screen;
     std::string m_pending_load;
     bool m_load_requested = false;
+    long m_loads = 0;
 
     double m_time = 0;
     double m_dt = 1.0 / 60.0;

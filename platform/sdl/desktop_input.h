@@ -4,6 +4,7 @@
 // first finger only), finger events themselves are ignored, and moves count
 // only while the button is held, as a finger cannot hover. Escape and the
 // Android back key are the back key.
+#include <string> // platform/engine/input.h uses std::string without including it
 #include "platform/engine/input.h"
 
 union SDL_Event;

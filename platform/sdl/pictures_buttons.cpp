@@ -45,18 +45,15 @@ float sd_house(point p)
 
 float sd_reload(point p)
 {
-    // Most of a circle, its open end carrying an arrow head that points on round.
-    const float r = 0.42f;
-    auto arc = arc_points({0, 0}, r, pi * 0.6f, pi * 2.25f, 40);
-    float ring = sd_polyline(p, arc, 0.1f);
-    float a = pi * 0.6f;
-    point tip{r * std::cos(a), r * std::sin(a)};
-    point along{std::sin(a), -std::cos(a)}; // clockwise tangent at the start
-    point out{std::cos(a), std::sin(a)};
-    point front = tip - along * 0.3f;
-    point head_a = tip + out * 0.24f;
-    point head_b = tip - out * 0.24f;
-    float head = sd_polygon(p, {front, head_a, head_b}) - 0.03f;
+    // A circle open at the top right; its end carries a head pointing on round.
+    const float r = 0.4f;
+    const float a0 = pi * 0.42f;
+    const float a1 = pi * 2.08f;
+    float ring = sd_polyline(p, arc_points({0, 0}, r, a0, a1, 48), 0.1f);
+    point end{r * std::cos(a1), r * std::sin(a1)};
+    point along{-std::sin(a1), std::cos(a1)}; // counter-clockwise tangent
+    point out{std::cos(a1), std::sin(a1)};
+    float head = sd_polygon(p, {end + along * 0.3f, end + out * 0.25f, end - out * 0.25f}) - 0.03f;
     return std::min(ring, head);
 }
 

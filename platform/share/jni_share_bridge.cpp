@@ -236,24 +236,30 @@ share_result jni_share_bridge::share_text(const share_request& request)
         return {false, "no Java VM"};
     JNIEnv* env = nullptr;
     jint got = m_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    bool attached_here = false;
     if (got == JNI_EDETACHED) {
 #ifdef __ANDROID__
         got = m_vm->AttachCurrentThread(&env, nullptr);
 #else
         got = m_vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
 #endif
+        attached_here = got == JNI_OK;
     }
     if (got != JNI_OK || !env)
         return {false, "this thread cannot reach the Java VM"};
+    share_result result;
     try {
         run_share(env, request, m_current_activity);
     } catch (const std::exception& e) {
-        // Nothing may stay pending for the next Java call on this thread.
-        if (env->ExceptionCheck())
-            env->ExceptionClear();
-        return {false, e.what()};
+        result = {false, e.what()};
     }
-    return {};
+    // Nothing may stay pending for the next Java call on this thread.
+    if (env->ExceptionCheck())
+        env->ExceptionClear();
+    // A thread the VM did not know before leaves it as it came.
+    if (attached_here)
+        m_vm->DetachCurrentThread();
+    return result;
 }
 
 }

@@ -17,8 +17,8 @@ public:
 
     jni_share_bridge(JavaVM* vm, activity_provider current_activity);
 
-    // Runs the steps on the calling thread, attaching it to the VM when it
-    // is not yet. The first step that fails (a pending Java exception, which
+    // Runs the steps on the calling thread; a thread not yet attached to the
+    // VM is attached for the share and detached after it. The first step that fails (a pending Java exception, which
     // is cleared, or a missing class, member or activity) ends the share.
     share_result share_text(const share_request& request) override;
 

@@ -1,0 +1,407 @@
+#include "platform/sdl/run_desktop.h"
+
+#include "app/application.h"
+#include "app/script_player.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/desktop_input.h"
+#include "platform/sdl/effects.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/text.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+namespace bram {
+
+namespace {
+
+constexpr double frame_seconds = 1.0 / 60.0;
+constexpr int window_w = 1280;
+constexpr int window_h = 800;
+
+bool env_on(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+double now_seconds()
+{
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Everything one desktop run holds, released in the right order.
+class desktop {
+public:
+    explicit desktop(application& app) : m_app(app), m_w(app.w()) {}
+    ~desktop();
+
+    // Opens the window, renderer, sound and fonts. False (with a message) when there is no window to be had.
+    bool open();
+    int run(std::vector<script_command> script);
+
+private:
+    void log(const std::string& line) { m_w.log_line("desktop: " + line); }
+    void update_geometry();
+    void handle(const SDL_Event& e);
+    // One fixed step of the world with its sound and effects.
+    void step(const frame_input& in);
+    void draw_and_present(const char* capture_file = nullptr);
+    bool save_png(const std::string& file);
+    void wait_idle();
+    void pace();
+    bool busy() const;
+    int finish(bool dump_failed);
+
+    application& m_app;
+    world& m_w;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    bool m_sdl = false;
+    bool m_ttf = false;
+    bool m_vsync = false;
+    bool m_native_wait = true;
+    bool m_timing = false;
+    std::unique_ptr<sdl::sound_player> m_sound;
+    std::unique_ptr<sdl::font_set> m_fonts;
+    std::unique_ptr<sdl::scene_renderer> m_scene;
+    sdl::particle_system m_fx;
+    sdl::effect_watch m_effects;
+    sdl::input_collector m_input;
+
+    bool m_quit = false;
+    bool m_dirty = true;
+    bool m_scripted = false;
+    int m_settle = 0;
+    std::uint64_t m_fingerprint = 0;
+    int m_drawable_w = 0;
+    int m_drawable_h = 0;
+    double m_deadline = 0;
+    bool m_first_present = true;
+};
+
+desktop::~desktop()
+{
+    m_scene.reset();
+    m_fonts.reset();
+    m_sound.reset();
+    if (m_ttf)
+        TTF_Quit();
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    m_w.url_opener = nullptr;
+    if (m_sdl) {
+        IMG_Quit();
+        SDL_Quit();
+    }
+}
+
+bool desktop::open()
+{
+    m_timing = env_on("BRAM_FRAME_TIMING");
+    // One input path: touches become mouse events, the mouse makes no touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // The software renderer's window surface without an OpenGL framebuffer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr,
+            "brambleton: cannot open a window: %s\n"
+            "  Run with --headless to run without a window, or set SDL_VIDEODRIVER=offscreen.\n",
+            SDL_GetError());
+        return false;
+    }
+    m_sdl = true;
+    const char* video = SDL_GetCurrentVideoDriver();
+    const bool offscreen = video && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "dummy") == 0);
+    m_native_wait = !offscreen;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!m_app.options().windowed)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow("Brambleton", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h, flags);
+    if (!m_window) {
+        std::fprintf(stderr, "brambleton: cannot open a window: %s\n  Run with --headless to run without a window.\n",
+            SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_window, 320, 240);
+    if (!offscreen)
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m_renderer)
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_renderer) {
+        std::fprintf(stderr, "brambleton: cannot draw in the window: %s\n  Run with --headless to run without a window.\n",
+            SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_renderer, &info);
+    m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    log(std::string("window on '") + (video ? video : "?") + "', drawing with '" + (info.name ? info.name : "?") + "'" +
+        (m_vsync ? " with vsync" : ""));
+    if (m_timing)
+        std::fprintf(stderr, "frame_timing renderer=%s video=%s\n", info.name ? info.name : "?", video ? video : "?");
+
+    m_sound = std::make_unique<sdl::sound_player>([this](const std::string& s) { log(s); });
+    m_sound->open();
+
+    if (TTF_Init() == 0)
+        m_ttf = true;
+    else
+        log(std::string("the font library did not start: ") + TTF_GetError());
+    m_fonts = std::make_unique<sdl::font_set>(sdl::font_paths::standard(), [this](const std::string& s) { log(s); });
+    m_scene = std::make_unique<sdl::scene_renderer>(m_renderer, *m_fonts, [this](const std::string& s) { log(s); });
+
+    m_w.url_opener = [this](const std::string& url) {
+        // The desktop hands the link to the system; whether a browser opens is not ours to see.
+        if (SDL_OpenURL(url.c_str()) == 0)
+            log("handed over '" + url + "' to the system");
+        else
+            log("could not hand over '" + url + "': " + SDL_GetError());
+    };
+    update_geometry();
+    return true;
+}
+
+void desktop::update_geometry()
+{
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    if (SDL_GetRendererOutputSize(m_renderer, &dw, &dh) != 0 || dw <= 0 || dh <= 0) {
+        dw = ww;
+        dh = wh;
+    }
+    m_input.set_geometry(ww, wh, dw, dh);
+    if (dw != m_drawable_w || dh != m_drawable_h) {
+        // Pictures are painted at their pixel size; a new height means new pictures.
+        if (dh != m_drawable_h && m_scene)
+            m_scene->forget_pictures();
+        m_drawable_w = dw;
+        m_drawable_h = dh;
+        m_w.set_viewport(static_cast<float>(dw), static_cast<float>(dh));
+    }
+    m_dirty = true;
+}
+
+void desktop::handle(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        m_quit = true;
+        return;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            update_geometry();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            m_dirty = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!m_scripted)
+                m_input.release();
+            break;
+        default:
+            break;
+        }
+        return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        m_scene->forget_pictures();
+        m_dirty = true;
+        return;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+            bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            update_geometry();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // A script drives the finger and the back key alone.
+    if (!m_scripted)
+        m_input.feed(e);
+}
+
+void desktop::step(const frame_input& in)
+{
+    m_w.step(in);
+    m_sound->sync(m_w);
+    m_effects.update(m_w, m_fx);
+    m_fx.advance(static_cast<float>(m_w.dt()));
+    std::uint64_t f = m_scene->fingerprint(m_w);
+    if (f != m_fingerprint) {
+        m_fingerprint = f;
+        m_dirty = true;
+        m_settle = 2; // a few more frames, for what follows a change
+    } else if (m_settle > 0) {
+        --m_settle;
+    }
+    if (m_fx.alive() || m_scene->animating(m_w))
+        m_dirty = true;
+}
+
+bool desktop::busy() const
+{
+    return m_scripted || m_input.held() || m_w.pending_calls() > 0 || m_fx.alive() || m_settle > 0 ||
+        m_scene->animating(m_w);
+}
+
+bool desktop::save_png(const std::string& file)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_drawable_w, m_drawable_h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        return false;
+    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+        IMG_SavePNG(s, file.c_str()) == 0;
+    if (!ok)
+        log("cannot write the screenshot '" + file + "': " + SDL_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void desktop::draw_and_present(const char* capture_file)
+{
+    double t0 = now_seconds();
+    m_scene->draw(m_w, m_fx);
+    double t1 = now_seconds();
+    // Read back before presenting: after a present the back buffer's content is undefined.
+    if (capture_file)
+        save_png(capture_file);
+    SDL_RenderPresent(m_renderer);
+    double t2 = now_seconds();
+    m_dirty = false;
+    if (m_timing) {
+        if (m_first_present) {
+            auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::system_clock::now().time_since_epoch()).count();
+            std::fprintf(stderr, "frame_timing first_present_epoch_ns=%lld\n", static_cast<long long>(ns));
+        }
+        std::fprintf(stderr, "frame_timing frame=%ld size=%dx%d draw_ms=%.3f present_ms=%.3f\n", m_w.frame(),
+            m_drawable_w, m_drawable_h, (t1 - t0) * 1000, (t2 - t1) * 1000);
+    }
+    m_first_present = false;
+}
+
+void desktop::wait_idle()
+{
+    // Nothing moves: sleep until something happens.
+    SDL_Event e;
+    if (m_native_wait) {
+        if (SDL_WaitEventTimeout(&e, 1000))
+            handle(e);
+    } else {
+        // Drivers without a way to wait are looked at a few times a second.
+        SDL_Delay(20);
+    }
+    m_deadline = now_seconds();
+}
+
+void desktop::pace()
+{
+    // Frames at the fixed step in real time; vsync, when there, mostly does the waiting.
+    double now = now_seconds();
+    m_deadline += frame_seconds;
+    if (m_deadline < now - frame_seconds) // fell behind: do not race to catch up
+        m_deadline = now;
+    double left = m_deadline - now;
+    if (left > 0.0005)
+        SDL_Delay(static_cast<Uint32>(left * 1000));
+}
+
+int desktop::finish(bool dump_failed)
+{
+    const auto& o = m_app.options();
+    if (o.screenshot)
+        draw_and_present(o.screenshot->c_str());
+    if (o.dump)
+        dump_failed = !m_app.write_dump(*o.dump) || dump_failed;
+    return dump_failed ? 1 : 0;
+}
+
+int desktop::run(std::vector<script_command> script)
+{
+    m_scripted = m_app.options().script.has_value();
+    m_app.start();
+    m_fingerprint = m_scene->fingerprint(m_w);
+    bool dump_failed = false;
+
+    std::optional<script_player> player;
+    if (m_scripted) {
+        player.emplace(std::move(script));
+        player->on_dump = [&](const std::string& file) { dump_failed = !m_app.write_dump(file) || dump_failed; };
+        player->on_screenshot = [this](const std::string& file) {
+            // The frame as the world stands now, drawn afresh.
+            draw_and_present(file.c_str());
+        };
+    }
+
+    // The first frame: the screen's sounds start and its picture is drawn.
+    if (!player)
+        step({});
+    m_deadline = now_seconds();
+    while (!m_quit && !m_w.quit_requested()) {
+        if (!busy() && !m_dirty && !m_input.pending())
+            wait_idle();
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            handle(e);
+        if (m_quit)
+            break;
+
+        bool stepped = false;
+        if (player) {
+            auto in = player->next(m_w);
+            if (!in)
+                break;
+            step(*in);
+            stepped = true;
+        } else if (busy() || m_input.pending()) {
+            step(m_input.take());
+            stepped = true;
+        }
+        if (m_w.quit_requested())
+            break;
+        if (m_dirty)
+            draw_and_present();
+        if (stepped)
+            pace();
+    }
+
+    if (player && !m_quit && !m_w.quit_requested())
+        step({});
+    return finish(dump_failed);
+}
+
+}
+
+int run_desktop(application& app, std::vector<script_command> script)
+{
+    desktop d(app);
+    if (!d.open())
+        return 1;
+    return d.run(std::move(script));
+}
+
+}
