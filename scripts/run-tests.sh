@@ -17,3 +17,10 @@ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DBRAM_SANITIZE=
 cmake --build "$root/build-asan" -j"$jobs"
 BRAM_SANITIZED=1 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" -j"$jobs" --output-on-failure
+
+echo "== fuzzers (short run)"
+bash "$root/scripts/run-fuzz.sh" "${BRAM_FUZZ_SECONDS:-15}"
+if [ -n "$(ls -A "$root/build-fuzz/crashes" 2>/dev/null)" ]; then
+  echo "fuzzing found a crash: see build-fuzz/crashes/" >&2
+  exit 1
+fi

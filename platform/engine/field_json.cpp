@@ -221,8 +221,9 @@ public:
     explicit field_assigner(const std::vector<std::pair<std::string, field_ref>>& from) : m_from(from) {}
     void visit(std::string_view name, field_ref ref, field_access) override
     {
-        for (const auto& [n, src] : m_from) {
-            if (n != name || src.index() != ref.index())
+        for (const auto& field : m_from) {
+            const field_ref& src = field.second;
+            if (field.first != name || src.index() != ref.index())
                 continue;
             std::visit([&src](auto* dst) { *dst = *std::get<std::remove_reference_t<decltype(dst)>>(src); }, ref);
             return;

@@ -72,6 +72,10 @@ std::optional<nlohmann::json> parse_json_text(const std::string& text, std::stri
         error = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": " +
             (colon == std::string::npos ? msg : msg.substr(colon + 2));
         return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {
+        // Numbers too large for a double, and the like.
+        error = e.what();
+        return std::nullopt;
     }
 }
 

@@ -65,14 +65,15 @@ bool particle_system::spawn(std::string_view effect, point at, std::uint32_t see
     if (effect == "celebration") {
         const paint colours[6] = {rgb(244, 67, 54), rgb(255, 193, 7), rgb(76, 175, 80), rgb(33, 150, 243),
             rgb(156, 39, 176), rgb(255, 112, 67)};
-        const int count = 160;
-        for (int i = 0; i < count; ++i) {
+        // A burst from the effect's place...
+        const int burst = 150;
+        for (int i = 0; i < burst; ++i) {
             particle p;
             p.shape = particle_shape::confetti;
-            float a = rnd.range(0.1f * pi, 0.9f * pi);
-            float speed = rnd.range(5.f, 12.f);
+            float a = rnd.range(0.08f * pi, 0.92f * pi);
+            float speed = rnd.range(5.f, 13.f);
             p.position = {at.x + rnd.range(-0.5f, 0.5f), at.y + rnd.range(-0.5f, 0.5f)};
-            p.velocity = {std::cos(a) * speed * 1.2f, std::sin(a) * speed};
+            p.velocity = {std::cos(a) * speed * 1.6f, std::sin(a) * speed};
             p.life = rnd.range(1.8f, 2.2f);
             p.size = rnd.range(0.16f, 0.28f);
             p.angle = rnd.range(0, 2 * pi);
@@ -80,6 +81,22 @@ bool particle_system::spawn(std::string_view effect, point at, std::uint32_t see
             p.drag = 1.4f;
             p.gravity = 7.f;
             p.colour = colours[i % 6];
+            m_particles.push_back(p);
+        }
+        // ...and a shower from above across the whole width of a wide screen.
+        const int shower = 90;
+        for (int i = 0; i < shower; ++i) {
+            particle p;
+            p.shape = particle_shape::confetti;
+            p.position = {at.x + rnd.range(-9.f, 9.f), at.y + rnd.range(5.2f, 7.5f)};
+            p.velocity = {rnd.range(-0.8f, 0.8f), rnd.range(-4.5f, -2.5f)};
+            p.life = rnd.range(1.9f, 2.3f);
+            p.size = rnd.range(0.16f, 0.28f);
+            p.angle = rnd.range(0, 2 * pi);
+            p.spin = rnd.range(-9, 9);
+            p.drag = 0.3f;
+            p.gravity = 1.5f;
+            p.colour = colours[(i + 3) % 6];
             m_particles.push_back(p);
         }
         // A few stars among the confetti.

@@ -239,7 +239,7 @@ canvas paint_picture(const picture_request& r, text_source& text)
         break;
     case picture_kind::glyph:
         // Large and pale: the track under the dots.
-        paint_text_fitted(c, text, r.name.arg, mid, w * 0.94f, h * 0.94f, palette::track, text_fit::ink);
+        paint_text_fitted(c, text, r.name.arg, mid, w, h, palette::track, text_fit::ink);
         break;
     case picture_kind::caption:
         paint_text_fitted(c, text, r.name.arg, mid, w * 0.96f, h * 0.9f, palette::caption, text_fit::line);

@@ -330,7 +330,7 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
                     chalk.g * (l->start_color.g + (l->end_color.g - l->start_color.g) * t),
                     chalk.b * (l->start_color.b + (l->end_color.b - l->start_color.b) * t),
                     l->start_color.a + (l->end_color.a - l->start_color.a) * t};
-                colour[i] = to_sdl(c, 0.94f);
+                colour[i] = to_sdl(c, 1.f);
             }
             for (std::size_t i = 0; i < n; ++i) {
                 bool repeat = i > 0 && std::fabs(px[i].x - px[i - 1].x) < 0.5f && std::fabs(px[i].y - px[i - 1].y) < 0.5f;
@@ -387,6 +387,71 @@ void scene_renderer::draw_particles(const world& w, const particle_system& fx, f
     if (!stars.empty())
         SDL_RenderGeometry(m_renderer, m_star, stars.data(), static_cast<int>(stars.size()), star_idx.data(),
             static_cast<int>(star_idx.size()));
+}
+
+void scene_renderer::draw_ad_panel(const ad_panel_layout& l, const std::string& ad_unit)
+{
+    ++m_clock;
+    const panel_rect& p = l.panel;
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, 34, 40, 62, 245);
+    SDL_FRect all{p.x, p.y, p.width, p.height};
+    SDL_RenderFillRectF(m_renderer, &all);
+
+    // A card in the middle says what this is; the ad unit in small type under it.
+    const int card_w = std::max(2, static_cast<int>(p.width * 0.56f));
+    const int card_h = std::max(2, static_cast<int>(p.height * 0.46f));
+    const std::string key = "adcard|" + std::to_string(card_w) + "x" + std::to_string(card_h) + "|" + ad_unit;
+    const cached* card = nullptr;
+    if (auto it = m_cache.find(key); it != m_cache.end()) {
+        it->second.used = m_clock;
+        card = &it->second;
+    } else {
+        canvas c(card_w, card_h);
+        const float w = static_cast<float>(card_w);
+        const float h = static_cast<float>(card_h);
+        c.fill([&](point q) { return sd_round_box(q, {w / 2, h / 2}, {w / 2, h / 2}, std::min(w, h) * 0.08f); },
+            rgb(255, 255, 255));
+        paint_text_fitted(c, m_text, "Advertisement", {w / 2, h * 0.42f}, w * 0.8f, h * 0.26f, rgb(62, 72, 98),
+            text_fit::line);
+        paint_text_fitted(c, m_text, ad_unit, {w / 2, h * 0.72f}, w * 0.85f, h * 0.09f, rgb(120, 130, 150),
+            text_fit::line);
+        card = store(key, c, 0);
+    }
+    if (card) {
+        SDL_FRect dst{p.x + (p.width - static_cast<float>(card->width)) / 2,
+            p.y + (p.height - static_cast<float>(card->height)) / 2, static_cast<float>(card->width),
+            static_cast<float>(card->height)};
+        SDL_RenderCopyF(m_renderer, card->texture, nullptr, &dst);
+    }
+
+    // The close button: a white disc with a cross, large enough for a small finger.
+    const panel_rect& b = l.close_button;
+    const int side = std::max(2, static_cast<int>(std::lround(std::min(b.width, b.height))));
+    const std::string close_key = "adclose|" + std::to_string(side);
+    const cached* close = nullptr;
+    if (auto it = m_cache.find(close_key); it != m_cache.end()) {
+        it->second.used = m_clock;
+        close = &it->second;
+    } else {
+        canvas c(side, side);
+        const float s = static_cast<float>(side);
+        const point mid{s / 2, s / 2};
+        c.fill([&](point q) { return sd_circle(q, mid, s * 0.48f); }, rgb(255, 255, 255));
+        const float arm = s * 0.2f;
+        c.fill(
+            [&](point q) {
+                return std::min(sd_segment(q, mid + point{-arm, -arm}, mid + point{arm, arm}, s * 0.055f),
+                    sd_segment(q, mid + point{-arm, arm}, mid + point{arm, -arm}, s * 0.055f));
+            },
+            rgb(62, 72, 98));
+        close = store(close_key, c, 0);
+    }
+    if (close) {
+        SDL_FRect dst{b.x + (b.width - static_cast<float>(side)) / 2, b.y + (b.height - static_cast<float>(side)) / 2,
+            static_cast<float>(side), static_cast<float>(side)};
+        SDL_RenderCopyF(m_renderer, close->texture, nullptr, &dst);
+    }
 }
 
 void effect_watch::update(const world& w, particle_system& fx)

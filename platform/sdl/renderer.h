@@ -2,6 +2,7 @@
 // Draws the world with an SDL renderer: the background, then every active
 // entity in draw order (sprites as painted pictures, captions as text,
 // chalk lines as round-capped strokes), then the particles on top.
+#include "platform/ads/desktop_ad_sdk.h"
 #include "platform/engine/fields.h"
 #include "platform/sdl/effects.h"
 #include "platform/sdl/pictures.h"
@@ -41,6 +42,9 @@ public:
     std::uint64_t fingerprint(const world& w) const;
     // Whether the screen moves by itself (previewed dots pulse).
     bool animating(const world& w) const;
+    // The desktop ad stand-in's panel over the whole window, with its close
+    // button; the layout is in pixels from the top left.
+    void draw_ad_panel(const ad_panel_layout& layout, const std::string& ad_unit);
     // Drops every painted picture, as after a change of window size.
     void forget_pictures();
     std::size_t cached_pictures() const { return m_cache.size(); }

@@ -2,6 +2,8 @@
 
 #include "app/application.h"
 #include "app/script_player.h"
+#include "platform/ads/desktop_ad_sdk.h"
+#include "platform/share/desktop_share_bridge.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/desktop_input.h"
 #include "platform/sdl/effects.h"
@@ -12,6 +14,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +56,9 @@ private:
     void update_geometry();
     void handle(const SDL_Event& e);
     // One fixed step of the world with its sound and effects.
-    void step(const frame_input& in);
+    void step(const frame_input& raw);
+    // While the ad panel shows, touches go to it instead of the app.
+    frame_input route_to_panel(frame_input in);
     void draw_and_present(const char* capture_file = nullptr);
     bool save_png(const std::string& file);
     void wait_idle();
@@ -86,6 +91,9 @@ private:
     int m_drawable_h = 0;
     double m_deadline = 0;
     bool m_first_present = true;
+    bool m_panel_shown = false;
+    bool m_panel_press = false;
+    double m_ads_busy_until = -1;
 };
 
 desktop::~desktop()
@@ -100,6 +108,8 @@ desktop::~desktop()
     if (m_window)
         SDL_DestroyWindow(m_window);
     m_w.url_opener = nullptr;
+    if (desktop_share_bridge* share = m_app.desktop_share())
+        share->set_clipboard = nullptr;
     if (m_sdl) {
         IMG_Quit();
         SDL_Quit();
@@ -173,6 +183,8 @@ bool desktop::open()
         else
             log("could not hand over '" + url + "': " + SDL_GetError());
     };
+    if (desktop_share_bridge* share = m_app.desktop_share())
+        share->set_clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
     update_geometry();
     return true;
 }
@@ -244,9 +256,53 @@ void desktop::handle(const SDL_Event& e)
         m_input.feed(e);
 }
 
-void desktop::step(const frame_input& in)
+frame_input desktop::route_to_panel(frame_input in)
 {
-    m_w.step(in);
+    desktop_ad_sdk* ads = m_app.desktop_ads();
+    if (!ads || !ads->showing()) {
+        if (m_panel_press) {
+            // The rest of a press that closed the panel is not the app's.
+            std::erase_if(in.pointer, [](const pointer_sample& s) { return s.kind == pointer_event::move; });
+            if (auto up = std::find_if(in.pointer.begin(), in.pointer.end(),
+                    [](const pointer_sample& s) { return s.kind == pointer_event::up; });
+                up != in.pointer.end()) {
+                in.pointer.erase(in.pointer.begin(), up + 1);
+                m_panel_press = false;
+            }
+        }
+        return in;
+    }
+    // The panel takes every touch while it shows; the app sees none, and a
+    // press it held when the panel came up is let go.
+    for (const auto& s : in.pointer)
+        if (s.kind == pointer_event::down) {
+            m_panel_press = true;
+            ads->tap(s.screen.x, static_cast<float>(m_drawable_h) - s.screen.y, static_cast<float>(m_drawable_w),
+                static_cast<float>(m_drawable_h));
+        } else if (s.kind == pointer_event::up) {
+            m_panel_press = false;
+        }
+    frame_input out;
+    if (m_w.pointer().held)
+        out.pointer.push_back({pointer_event::up, m_w.pointer().screen});
+    return out;
+}
+
+void desktop::step(const frame_input& raw)
+{
+    frame_input in = route_to_panel(raw);
+    const std::size_t calls_before = m_w.calls().size();
+    m_app.step(in);
+    // A desktop ad loads over frame time, so frames keep coming until it can have loaded.
+    const auto& calls = m_w.calls();
+    for (std::size_t i = calls_before; i < calls.size(); ++i)
+        if (calls[i].kind == "ad" && calls[i].detail == "load")
+            m_ads_busy_until = m_w.time() + desktop_ad_sdk::load_seconds + 0.1;
+    const bool panel = m_app.desktop_ads() && m_app.desktop_ads()->showing();
+    if (panel != m_panel_shown) {
+        m_panel_shown = panel;
+        m_dirty = true;
+    }
     m_sound->sync(m_w);
     m_effects.update(m_w, m_fx);
     m_fx.advance(static_cast<float>(m_w.dt()));
@@ -265,7 +321,7 @@ void desktop::step(const frame_input& in)
 bool desktop::busy() const
 {
     return m_scripted || m_input.held() || m_w.pending_calls() > 0 || m_fx.alive() || m_settle > 0 ||
-        m_scene->animating(m_w);
+        m_w.time() < m_ads_busy_until || m_scene->animating(m_w);
 }
 
 bool desktop::save_png(const std::string& file)
@@ -285,6 +341,9 @@ void desktop::draw_and_present(const char* capture_file)
 {
     double t0 = now_seconds();
     m_scene->draw(m_w, m_fx);
+    if (desktop_ad_sdk* ads = m_app.desktop_ads(); ads && ads->showing())
+        m_scene->draw_ad_panel(desktop_ad_sdk::layout(static_cast<float>(m_drawable_w), static_cast<float>(m_drawable_h)),
+            ads->shown_unit());
     double t1 = now_seconds();
     // Read back before presenting: after a present the back buffer's content is undefined.
     if (capture_file)

@@ -158,6 +158,9 @@ private:
     JNIEnv* m_env;
 };
 
+// At most this many local references are alive at once during a share.
+constexpr jint local_refs_needed = 24;
+
 constexpr const char* intent_returning_string = "(Ljava/lang/String;)Landroid/content/Intent;";
 constexpr const char* put_extra_sig = "(Ljava/lang/String;Ljava/lang/String;)Landroid/content/Intent;";
 constexpr const char* create_chooser_sig = "(Landroid/content/Intent;Ljava/lang/CharSequence;)Landroid/content/Intent;";
@@ -248,14 +251,22 @@ share_result jni_share_bridge::share_text(const share_request& request)
     if (got != JNI_OK || !env)
         return {false, "this thread cannot reach the Java VM"};
     share_result result;
-    try {
-        run_share(env, request, m_current_activity);
-    } catch (const std::exception& e) {
-        result = {false, e.what()};
-    }
-    // Nothing may stay pending for the next Java call on this thread.
-    if (env->ExceptionCheck())
+    // The frame also takes the references the VM itself makes and cannot
+    // hand back, such as that of an object whose constructor threw.
+    if (env->PushLocalFrame(local_refs_needed) != JNI_OK) {
         env->ExceptionClear();
+        result = {false, "no room for the share's local references"};
+    } else {
+        try {
+            run_share(env, request, m_current_activity);
+        } catch (const std::exception& e) {
+            result = {false, e.what()};
+        }
+        // Nothing may stay pending for the next Java call on this thread.
+        if (env->ExceptionCheck())
+            env->ExceptionClear();
+        env->PopLocalFrame(nullptr);
+    }
     // A thread the VM did not know before leaves it as it came.
     if (attached_here)
         m_vm->DetachCurrentThread();
