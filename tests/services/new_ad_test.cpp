@@ -1,7 +1,6 @@
 // The interstitial scheduler: counting starts in "val", the request 0.2 s
 // after the third start, showing only loaded ads, the 60 s wait after a
 // close, failed loads, late close events, and which navigation shows one.
-#include "core/trace_controller.h"
 #include "glyphs/glyph_tables.h"
 #include "services/ad_hooks.h"
 #include "services/new_ad.h"
