@@ -21,7 +21,7 @@ struct app_options {
     ads_mode ads = ads_mode::desktop;
     bool ads_given = false;
     // The ad unit identifier and the store's web host of the share link.
-    std::string ad_unit = "ca-app-pub-0000000000000000/0000000000";
+    std::string ad_unit = "pub-0000000000000000/0000000000";
     std::string store_host = "play.google.com";
     bool echo_log = false;
     bool help = false;

@@ -23,6 +23,7 @@ protected:
     void open(std::string_view class_name, fixture_options o = {})
     {
         m_row = find_glyph_row(class_name);
+        t.reset_world(); // no music entity kept from an earlier screen
         t.add_screen(std::string(m_row->screen), trace_fixture(*m_row, o));
         ASSERT_TRUE(t.load(std::string(m_row->screen)));
     }
@@ -169,9 +170,6 @@ TEST_F(controller, buttons_load_their_screen_and_without_ad_manager_none_changes
         std::string here = t.w->current_screen();
         t.press(c.button);
         EXPECT_EQ(t.w->current_screen(), c.loads) << c.glyph << " " << c.button;
-        if (c.needs_interstitial) {
-            EXPECT_TRUE(t.log.contains("has no new_ad"));
-        }
 
         fixture_options no_ad;
         no_ad.without = {"AD_Manager"};
@@ -183,8 +181,10 @@ TEST_F(controller, buttons_load_their_screen_and_without_ad_manager_none_changes
         fixture_options no_audio;
         no_audio.without = {"Audio_Manager"};
         open(c.glyph, no_audio);
+        t.log.clear();
         t.press(c.button);
         EXPECT_EQ(t.w->current_screen(), c.loads) << "without Audio_Manager the load still happens";
+        EXPECT_EQ(t.log.contains("no entity named 'Audio_Manager'"), c.needs_interstitial) << "the interstitial hook runs last";
     }
 }
 

@@ -23,10 +23,12 @@ TEST(canvas, filled_circle_covers_its_area_with_soft_edges)
     EXPECT_NEAR(coverage_sum(c), std::numbers::pi_v<float> * 400, 400 * 0.02f);
     EXPECT_FLOAT_EQ(c.at(32, 32).a, 1.f);
     EXPECT_FLOAT_EQ(c.at(2, 2).a, 0.f);
-    // A pixel the rim crosses is partly covered.
-    float rim = c.at(52, 32).a;
-    EXPECT_GT(rim, 0.05f);
-    EXPECT_LT(rim, 0.95f);
+    // Pixels the rim crosses are partly covered, all the way round.
+    int partial = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            partial += c.at(x, y).a > 0.05f && c.at(x, y).a < 0.95f;
+    EXPECT_GT(partial, 2 * 20 * 3 / 2);
 }
 
 TEST(canvas, polygons_are_inside_negative_in_either_winding)

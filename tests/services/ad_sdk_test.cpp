@@ -10,7 +10,7 @@
 namespace bram {
 namespace {
 
-constexpr const char* unit = "ca-app-pub-1234567890123456/9876543210";
+constexpr const char* unit = "unit-1234567890123456/9876543210";
 
 template <typename Sdk> struct sdk_rig {
     sdk_rig()

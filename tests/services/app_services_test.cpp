@@ -25,7 +25,7 @@ struct app_rig {
         o.headless = true;
         o.content_dir = (std::filesystem::temp_directory_path() / "brambleton-no-content").string();
         o.ads = mode;
-        o.ad_unit = "ca-app-pub-1111222233334444/5555666677";
+        o.ad_unit = "unit-1111222233334444/5555666677";
         o.store_host = "store.example";
         app = std::make_unique<application>(o);
         app->library().add_text("Intro", intro_screen);
@@ -74,7 +74,7 @@ TEST(application_services, each_ads_mode_gets_its_sdk_started_for_a_child_audien
         EXPECT_EQ(calls[0],
             "initialise child_directed_treatment=yes under_age_of_consent=yes max_ad_content_rating=G "
             "advertising_id=no");
-        EXPECT_EQ(calls[1], "create ca-app-pub-1111222233334444/5555666677");
+        EXPECT_EQ(calls[1], "create unit-1111222233334444/5555666677");
         EXPECT_EQ(calls[2], "request");
         EXPECT_EQ(calls[3], "load");
         ASSERT_NE(r.scheduler().interstitial(), nullptr);

@@ -280,7 +280,7 @@ TEST(scheduler, without_an_sdk_a_request_ends_with_a_log_line)
     EXPECT_EQ(s.interstitial(), nullptr);
 }
 
-// A trace screen whose Audio_Manager carries the scheduler, with its first
+// A trace screen, whose Audio_Manager carries the scheduler, with its first
 // interstitial loaded; every screen its buttons and back key lead to exists.
 struct navigation_with_ads {
     navigation_with_ads()
@@ -288,11 +288,8 @@ struct navigation_with_ads {
         for (const char* name : {"Intro", "English_All", "English_small_all", "English_1", "English_3"})
             t.library.add_text(name, R"({"entities": []})");
         const glyph_row* row = find_glyph_row("english_2_init");
-        auto doc = trace_fixture(*row);
-        for (auto& e : doc["entities"])
-            if (e["name"] == "Audio_Manager")
-                e["components"].push_back({{"class", "new_ad"}, {"ad_bool", true}});
-        t.library.add_text("English_2", doc.dump());
+        // The shared layout's Audio_Manager carries the scheduler.
+        t.library.add_text("English_2", trace_fixture(*row).dump());
         t.prefs.set_int("val", 2);
         EXPECT_TRUE(t.w->load_now("English_2"));
         t.wait(0.2);

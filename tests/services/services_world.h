@@ -34,7 +34,7 @@ public:
     const world* w = nullptr;
 };
 
-inline constexpr const char* test_ad_unit = "ca-app-pub-1234567890123456/9876543210";
+inline constexpr const char* test_ad_unit = "unit-1234567890123456/9876543210";
 
 class services_world {
 public:

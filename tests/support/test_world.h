@@ -18,10 +18,15 @@ namespace bram::testing {
 class test_world {
 public:
     // With no store given, preferences live in memory.
-    explicit test_world(pref_store* store = nullptr)
+    explicit test_world(pref_store* store = nullptr) : m_store(store)
     {
         register_all_components(registry);
-        w = std::make_unique<world>(registry, log, store ? *store : prefs);
+        reset_world();
+    }
+    // A new world on the same screens and preferences: nothing kept alive carries over.
+    void reset_world()
+    {
+        w = std::make_unique<world>(registry, log, m_store ? *m_store : prefs);
         w->set_screen_library(&library);
     }
     // Adds the authored screens of the content folder.
@@ -78,6 +83,9 @@ public:
     memory_prefs prefs;
     screen_library library{log};
     std::unique_ptr<world> w;
+
+private:
+    pref_store* m_store = nullptr;
 };
 
 }

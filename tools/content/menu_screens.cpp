@@ -83,7 +83,8 @@ named_screen intro_screen()
     ojson main_menu;
     main_menu["name"] = "Main_Menu";
     main_menu["components"] = ojson::array(
-        {{{"class", "intro"}, {"audio_on_btn", "Buttons/Music_On"}, {"audio_off_btn", "Buttons/Music_Off"}}});
+        {{{"class", "intro"}, {"audio_on_btn", "Buttons/Music_On"}, {"audio_off_btn", "Buttons/Music_Off"}},
+            {{"class", "socioshare"}}});
     e.push_back(main_menu);
     e.push_back(title_entity("Brambleton"));
     auto big = [](std::string name, float x, float y, std::string op, std::string label) {
@@ -103,7 +104,7 @@ named_screen intro_screen()
         menu_button("Rate", -6.0f, -4.0f, "Main_Menu", "intro", "rate_btn_select"),
         menu_button("More_Apps", -4.5f, -4.0f, "Main_Menu", "intro", "more_apps_btn_select"),
         menu_button("Fruits_App", -3.0f, -4.0f, "Main_Menu", "intro", "fruits_app_btn_select"),
-        menu_button("Share", 6.0f, -4.0f, "Main_Menu", "intro", "share_btn_select"),
+        menu_button("Share", 6.0f, -4.0f, "Main_Menu", "socioshare", "OnAndroidTextSharingClick"),
     };
     b[5].picture = "button:music_on";
     b[6].picture = "button:music_off";

@@ -35,6 +35,7 @@ ojson audio_manager_entity()
     e["components"] = ojson::array({
         {{"class", "audio_source"}, {"clip", "music"}, {"loop", true}, {"volume", 0.5}},
         {{"class", "DontDestroy"}},
+        {{"class", "new_ad"}, {"ad_bool", true}},
     });
     return e;
 }

@@ -1,0 +1,267 @@
+// The real binary in a window: SDL's offscreen video driver draws into
+// memory, its disk audio driver records the mix to a file in real time.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+class desktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "bram-desktop-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Runs the app in a 1280x800 window with the script; the audio goes to `audio_file` when given.
+    int run(const std::string& args, const std::string& script, const std::string& audio_file = "")
+    {
+        std::ofstream(dir / "script.txt") << script;
+        std::string env = "SDL_VIDEODRIVER=offscreen ";
+        env += audio_file.empty() ? "SDL_AUDIODRIVER=dummy " : "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio_file + " ";
+        std::string cmd = env + BRAM_APP_PATH + " --windowed --ads off --script " + (dir / "script.txt").string() +
+            " " + args + " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+        int status = std::system(cmd.c_str());
+        int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code == 1 && text("err.txt").find("cannot open a window") != std::string::npos)
+            skipped = true;
+        return code;
+    }
+    std::string text(const std::string& name)
+    {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    fs::path dir;
+    bool skipped = false;
+};
+
+#define RUN_OR_SKIP(call)                                                                                              \
+    do {                                                                                                               \
+        int code_ = (call);                                                                                            \
+        if (skipped)                                                                                                   \
+            GTEST_SKIP() << "SDL's offscreen driver cannot start here: " << text("err.txt");                           \
+        ASSERT_EQ(code_, 0) << text("err.txt");                                                                        \
+    } while (0)
+
+struct rgb {
+    int r, g, b;
+    int saturation() const { return std::max({r, g, b}) - std::min({r, g, b}); }
+};
+
+class picture {
+public:
+    explicit picture(const std::string& file) : m_surface(IMG_Load(file.c_str()))
+    {
+        if (m_surface) {
+            SDL_Surface* s = SDL_ConvertSurfaceFormat(m_surface, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(m_surface);
+            m_surface = s;
+        }
+    }
+    ~picture()
+    {
+        if (m_surface)
+            SDL_FreeSurface(m_surface);
+    }
+    bool ok() const { return m_surface != nullptr; }
+    int width() const { return m_surface->w; }
+    int height() const { return m_surface->h; }
+    rgb at(int x, int y) const
+    {
+        const auto* p = static_cast<const Uint8*>(m_surface->pixels) + y * m_surface->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+    // The pixel under a world point, the camera at the origin showing 10 units top to bottom.
+    rgb at_world(double x, double y) const
+    {
+        double ppu = height() / 10.0;
+        return at(static_cast<int>(std::lround(width() / 2.0 + x * ppu)),
+            static_cast<int>(std::lround(height() / 2.0 - y * ppu)));
+    }
+
+private:
+    SDL_Surface* m_surface;
+};
+
+struct dot {
+    std::string path;
+    double x, y;
+    int alpha;
+};
+
+std::vector<dot> dots_of(const json& dump)
+{
+    std::vector<dot> out;
+    for (const auto& e : dump["entities"]) {
+        std::string path = e["path"];
+        if (path.rfind("Glyph/Dots/dot_", 0) != 0 || path.find("/Sparkle") != std::string::npos || !e["active"])
+            continue;
+        out.push_back({path, e["position"][0], e["position"][1], e["tint"][3]});
+    }
+    return out;
+}
+
+// Down on the first dot and through the next three, as a finger drags.
+const char* trace_four_dots = R"(frames 3
+down 0 3.078
+move -0.2 2.6
+move -0.465 2.084
+move -0.7 1.6
+move -0.93 1.09
+move -1.2 0.6
+move -1.395 0.097
+up
+)";
+
+TEST_F(desktop, a_partial_trace_shows_lit_dots_where_the_state_says_they_are_lit)
+{
+    std::string script = std::string(trace_four_dots) + "wait 1\nscreenshot " + path("shot.png") + "\ndump " +
+        path("state.json") + "\n";
+    RUN_OR_SKIP(run("--screen English_1 --prefs " + path("prefs.db"), script));
+
+    json state = json::parse(text("state.json"));
+    ASSERT_EQ(state["screen"], "English_1");
+    picture shot(path("shot.png"));
+    ASSERT_TRUE(shot.ok()) << IMG_GetError();
+    ASSERT_EQ(shot.width(), 1280);
+    ASSERT_EQ(shot.height(), 800);
+
+    auto dots = dots_of(state);
+    ASSERT_EQ(dots.size(), 17u);
+    int lit = 0, previewed = 0, untraced = 0;
+    std::map<int, int> saturation_by_alpha;
+    for (const auto& d : dots) {
+        rgb c = shot.at_world(d.x, d.y);
+        if (d.alpha == 255) {
+            ++lit;
+            // The dot's own orange.
+            EXPECT_GT(c.r, 220) << d.path;
+            EXPECT_GT(c.saturation(), 180) << d.path;
+            EXPECT_GT(c.r - c.b, 180) << d.path;
+            continue;
+        }
+        // A dot sharing its place with a lit one shows the lit one.
+        bool shared = false;
+        for (const auto& o : dots)
+            shared = shared || (o.alpha > 0 && &o != &d && std::hypot(o.x - d.x, o.y - d.y) < 0.3);
+        if (shared)
+            continue;
+        if (d.alpha == 0) {
+            ++untraced;
+            EXPECT_LT(c.saturation(), 60) << d.path << " should show what is under it";
+        } else {
+            ++previewed;
+            saturation_by_alpha[d.alpha] = c.saturation();
+        }
+    }
+    EXPECT_EQ(lit, 4);
+    EXPECT_GE(untraced, 8);
+    // The way ahead fades: the nearer the dot, the stronger its colour, all weaker than lit.
+    ASSERT_EQ(saturation_by_alpha.size(), 3u);
+    EXPECT_LT(saturation_by_alpha[50], saturation_by_alpha[70]);
+    EXPECT_LT(saturation_by_alpha[70], saturation_by_alpha[100]);
+    EXPECT_LT(saturation_by_alpha[100], 170);
+    EXPECT_GT(saturation_by_alpha[50], 20);
+}
+
+// The samples of a disk-driver recording: 16-bit stereo at 44.1 kHz as the app opens it.
+std::vector<std::int16_t> samples_of(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> s(bytes.size() / 2);
+    std::memcpy(s.data(), bytes.data(), s.size() * 2);
+    return s;
+}
+
+double rms(const std::vector<std::int16_t>& s)
+{
+    double sum = 0;
+    for (auto v : s)
+        sum += static_cast<double>(v) * v;
+    return s.empty() ? 0 : std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+TEST_F(desktop, with_the_music_switched_off_a_trace_is_silent_and_with_it_on_it_is_not)
+{
+    // From the main menu to the capital A, then the four dots.
+    std::string to_a = "frames 2\npress Buttons/English\nframes 3\npress Buttons/Capitals\nframes 3\n"
+                       "press Letters/Letter_1\nframes 3\n";
+    std::string trace = to_a + std::string(trace_four_dots).substr(std::string("frames 3\n").size()) + "wait 1.5\n";
+
+    // The first run switches the music off on the main menu; the store keeps it.
+    RUN_OR_SKIP(run("--prefs " + path("off.db") + " --dump " + path("switch.json"),
+        "frames 2\npress Buttons/Music_Off\nframes 2\n"));
+    ASSERT_EQ(json::parse(text("switch.json"))["prefs"]["bgm"], 1);
+
+    RUN_OR_SKIP(run("--prefs " + path("off.db") + " --dump " + path("off.json"), trace, path("off.raw")));
+    RUN_OR_SKIP(run("--prefs " + path("on.db") + " --dump " + path("on.json"), trace, path("on.raw")));
+
+    // Both runs did trace the A.
+    for (const char* name : {"off.json", "on.json"}) {
+        json d = json::parse(text(name));
+        ASSERT_EQ(d["screen"], "English_1") << name;
+        int lit = 0;
+        for (const auto& dd : dots_of(d))
+            lit += dd.alpha == 255;
+        EXPECT_EQ(lit, 4) << name;
+    }
+
+    auto off = samples_of(path("off.raw"));
+    auto on = samples_of(path("on.raw"));
+    const std::size_t second = 44100 * 2;
+    ASSERT_GT(off.size(), second) << "the recording is shorter than a second";
+    ASSERT_GT(on.size(), second) << "the recording is shorter than a second";
+    int loudest = 0;
+    for (auto v : off)
+        loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+    EXPECT_EQ(loudest, 0) << "sound with the music switched off";
+    EXPECT_GT(rms(on), 500.0) << "no sound with the music on";
+}
+
+TEST_F(desktop, a_script_ends_like_a_headless_run_with_a_dump_and_a_screenshot)
+{
+    RUN_OR_SKIP(run("--screen Intro --prefs " + path("prefs.db") + " --dump " + path("end.json") + " --screenshot " +
+            path("end.png"),
+        "frames 4\n"));
+    json end = json::parse(text("end.json"));
+    EXPECT_EQ(end["screen"], "Intro");
+    EXPECT_EQ(end["frame"], 5); // the script's frames and one more
+    picture shot(path("end.png"));
+    ASSERT_TRUE(shot.ok()) << IMG_GetError();
+    // The title is drawn in dark letters on a light background.
+    int dark = 0;
+    for (int x = 400; x < 880; ++x)
+        for (int y = 40; y < 100; ++y) {
+            rgb c = shot.at(x, y);
+            dark += (c.r + c.g + c.b) < 300;
+        }
+    EXPECT_GT(dark, 500);
+    EXPECT_GT(shot.at(5, 400).r + shot.at(5, 400).g + shot.at(5, 400).b, 600);
+}
+
+}

@@ -1,0 +1,227 @@
+#include "platform/sdl/pictures.h"
+
+#include <gtest/gtest.h>
+
+namespace bram::sdl {
+namespace {
+
+// Text as solid blocks: each letter a box 0.5 em wide, the line 1.2 em tall
+// with the ink from 0.2 to 0.9 em; every request is remembered.
+class block_text : public text_source {
+public:
+    std::vector<std::string> asked;
+    alpha_mask render(const std::string& text, int em) override
+    {
+        asked.push_back(text);
+        alpha_mask m;
+        if (text.empty())
+            return m;
+        int n = static_cast<int>(code_points(text));
+        m.width = n * em / 2 + 2;
+        m.height = em * 12 / 10;
+        m.alpha.assign(static_cast<std::size_t>(m.width) * m.height, 0);
+        for (int y = em / 5; y < em * 9 / 10; ++y)
+            for (int x = 1; x < m.width - 1; ++x)
+                m.alpha[static_cast<std::size_t>(y) * m.width + x] = 255;
+        return m;
+    }
+};
+
+alpha_mask alpha_of(const canvas& c)
+{
+    alpha_mask m;
+    m.width = c.width();
+    m.height = c.height();
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            m.alpha.push_back(static_cast<std::uint8_t>(c.at(x, y).a * 255));
+    return m;
+}
+
+TEST(pictures, names_parse_into_kind_and_argument)
+{
+    struct row {
+        const char* name;
+        picture_kind kind;
+        const char* arg;
+    } rows[] = {
+        {"dot", picture_kind::dot, ""},
+        {"board", picture_kind::board, ""},
+        {"glyph:A", picture_kind::glyph, "A"},
+        {"glyph:கொ", picture_kind::glyph, "கொ"},
+        {"shape:10", picture_kind::shape, "10"},
+        {"caption:shape 6", picture_kind::caption, "shape 6"},
+        {"caption:", picture_kind::caption, ""},
+        {"button:home", picture_kind::button, "home"},
+        {"button:label", picture_kind::button, "label"},
+        {"sticker", picture_kind::unknown, "sticker"},
+        {"photo:cat", picture_kind::unknown, "photo:cat"},
+    };
+    for (const auto& r : rows) {
+        picture_name p = parse_picture(r.name);
+        EXPECT_EQ(p.kind, r.kind) << r.name;
+        EXPECT_EQ(p.arg, r.arg) << r.name;
+    }
+}
+
+TEST(pictures, a_dot_looks_the_way_its_alpha_says)
+{
+    struct row {
+        int alpha;
+        dot_look look;
+    } rows[] = {{0, dot_look::untraced}, {1, dot_look::previewed}, {50, dot_look::previewed},
+        {70, dot_look::previewed}, {100, dot_look::previewed}, {249, dot_look::previewed}, {255, dot_look::lit}};
+    for (const auto& r : rows)
+        EXPECT_EQ(dot_look_for(static_cast<std::uint8_t>(r.alpha)), r.look) << r.alpha;
+}
+
+TEST(pictures, the_three_dot_looks_differ_where_a_finger_lands)
+{
+    block_text text;
+    auto paint_dot = [&](dot_look look) {
+        picture_request r;
+        r.name = parse_picture("dot");
+        r.width = r.height = 40;
+        r.look = look;
+        return paint_picture(r, text);
+    };
+    canvas untraced = paint_dot(dot_look::untraced);
+    canvas previewed = paint_dot(dot_look::previewed);
+    canvas lit = paint_dot(dot_look::lit);
+    // Not yet reached: a ring with nothing in the middle.
+    EXPECT_FLOAT_EQ(untraced.at(20, 20).a, 0.f);
+    EXPECT_GT(untraced.at(20 + 13, 20).a, 0.5f);
+    // Previewed and lit dots are solid in the dot's colour; the lit one has a rim.
+    for (const canvas* c : {&previewed, &lit}) {
+        paint mid = c->at(20, 20);
+        EXPECT_FLOAT_EQ(mid.a, 1.f);
+        EXPECT_NEAR(mid.r, palette::dot.r, 0.01f);
+        EXPECT_NEAR(mid.g, palette::dot.g, 0.01f);
+    }
+    EXPECT_GT(lit.at(20, 1).a, 0.4f);
+    EXPECT_LT(previewed.at(20, 1).a, 0.1f);
+}
+
+TEST(pictures, keys_tell_apart_everything_that_changes_the_picture)
+{
+    picture_request a;
+    a.name = parse_picture("button:label");
+    a.width = 100;
+    a.height = 80;
+    a.label = "ABC";
+    auto changed = [&](auto edit) {
+        picture_request b = a;
+        edit(b);
+        return picture_key(b) != picture_key(a);
+    };
+    EXPECT_TRUE(changed([](picture_request& b) { b.label = "123"; }));
+    EXPECT_TRUE(changed([](picture_request& b) { b.width = 101; }));
+    EXPECT_TRUE(changed([](picture_request& b) { b.height = 81; }));
+    EXPECT_TRUE(changed([](picture_request& b) { b.name = parse_picture("button:home"); }));
+    EXPECT_TRUE(changed([](picture_request& b) { b.name = parse_picture("glyph:label"); }));
+
+    picture_request dot;
+    dot.name = parse_picture("dot");
+    picture_request other = dot;
+    other.look = dot_look::untraced;
+    EXPECT_NE(picture_key(dot), picture_key(other));
+}
+
+TEST(pictures, a_glyph_fills_its_box_by_its_ink)
+{
+    block_text text;
+    picture_request r;
+    r.name = parse_picture("glyph:W");
+    r.width = 200;
+    r.height = 120;
+    ink_box ink = find_ink(alpha_of(paint_picture(r, text)), 128);
+    ASSERT_FALSE(ink.empty());
+    // One letter's ink is 0.5 em by 0.7 em: the height limits, and it is centred.
+    EXPECT_NEAR(ink.height(), 120, 3);
+    EXPECT_NEAR(ink.left + ink.width() / 2.0, 100, 2);
+    EXPECT_NEAR(ink.top + ink.height() / 2.0, 60, 2);
+    EXPECT_LT(ink.width(), 200);
+}
+
+TEST(pictures, a_caption_keeps_to_its_box)
+{
+    block_text text;
+    picture_request r;
+    r.name = parse_picture("caption:a long caption");
+    r.width = 160;
+    r.height = 90;
+    ink_box ink = find_ink(alpha_of(paint_picture(r, text)), 128);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_LE(ink.width(), 160);
+    EXPECT_GT(ink.width(), 140); // the width limits this one
+    EXPECT_NEAR(ink.left + ink.width() / 2.0, 80, 2);
+}
+
+TEST(pictures, every_button_is_a_tile_with_a_picture_on_it)
+{
+    const char* names[] = {"home", "back", "reload", "next", "previous", "board", "glyph", "caption_on", "caption_off",
+        "music_on", "music_off", "rate", "more_apps", "sibling_app", "share", "eraser", "chalk_white", "chalk_yellow",
+        "chalk_pink", "chalk_blue", "label", "do_something"};
+    block_text text;
+    std::map<std::string, std::vector<std::uint8_t>> seen;
+    for (const char* name : names) {
+        picture_request r;
+        r.name = parse_picture(std::string("button:") + name);
+        r.width = r.height = 104;
+        r.label = "Go";
+        canvas c = paint_picture(r, text);
+        // The tile fills the middle of the box and stays clear of its corners.
+        EXPECT_FLOAT_EQ(c.at(52, 20).a, 1.f) << name;
+        EXPECT_LT(c.at(1, 1).a, 0.1f) << name;
+        // Something on the tile differs from the tile's own colour.
+        paint tile = c.at(8, 52);
+        int marked = 0;
+        for (int y = 20; y < 84; ++y)
+            for (int x = 20; x < 84; ++x) {
+                paint p = c.at(x, y);
+                if (std::fabs(p.r - tile.r) + std::fabs(p.g - tile.g) + std::fabs(p.b - tile.b) > 0.3f)
+                    ++marked;
+            }
+        EXPECT_GT(marked, 150) << name;
+        seen[name] = c.pixels();
+    }
+    // Pictures that mean different things look different.
+    for (auto [a, b] : {std::pair{"back", "next"}, {"music_on", "music_off"}, {"caption_on", "caption_off"},
+             {"chalk_white", "chalk_blue"}, {"home", "reload"}})
+        EXPECT_NE(seen[a], seen[b]) << a << " vs " << b;
+}
+
+TEST(pictures, label_buttons_and_unknown_operations_show_their_label)
+{
+    block_text text;
+    for (const char* name : {"button:label", "button:open_door"}) {
+        text.asked.clear();
+        picture_request r;
+        r.name = parse_picture(name);
+        r.width = 200;
+        r.height = 160;
+        r.label = "அ ஆ";
+        paint_picture(r, text);
+        ASSERT_FALSE(text.asked.empty()) << name;
+        EXPECT_EQ(text.asked.back(), "அ ஆ") << name;
+    }
+}
+
+TEST(pictures, the_ten_shapes_differ_and_an_unknown_number_still_draws)
+{
+    block_text text;
+    std::vector<std::vector<std::uint8_t>> all;
+    for (int n = 1; n <= 11; ++n) {
+        picture_request r;
+        r.name = parse_picture("shape:" + std::to_string(n));
+        r.width = r.height = 96;
+        canvas c = paint_picture(r, text);
+        EXPECT_FALSE(find_ink(alpha_of(c)).empty()) << n;
+        for (const auto& earlier : all)
+            EXPECT_NE(earlier, c.pixels()) << n;
+        all.push_back(c.pixels());
+    }
+}
+
+}
+}
