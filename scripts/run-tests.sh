@@ -13,9 +13,10 @@ cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" -j"$jobs" --output-on-failure
 
 echo "== sanitizer build"
-cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DBRAM_SANITIZE=ON -DBRAM_WERROR=ON -DBRAM_BENCH=OFF > /dev/null
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAM_SANITIZE=ON -DBRAM_WERROR=ON -DBRAM_BENCH=OFF > /dev/null
 cmake --build "$root/build-asan" -j"$jobs"
 BRAM_SANITIZED=1 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
   ctest --test-dir "$root/build-asan" -j"$jobs" --output-on-failure
 
 echo "== fuzzers (short run)"

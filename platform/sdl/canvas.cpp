@@ -101,16 +101,23 @@ void canvas::blend(int x, int y, paint c, float cover)
     float sa = std::clamp(c.a * cover, 0.f, 1.f);
     if (sa <= 0)
         return;
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255 + 0.5f); };
+    if (sa >= 1) {
+        p[0] = byte(c.r);
+        p[1] = byte(c.g);
+        p[2] = byte(c.b);
+        p[3] = 255;
+        return;
+    }
     float da = p[3] / 255.f;
     float oa = sa + da * (1 - sa);
     auto mix = [&](std::uint8_t dst, float src) {
-        float v = (src * sa + (dst / 255.f) * da * (1 - sa)) / oa;
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+        return byte((src * sa + (dst / 255.f) * da * (1 - sa)) / oa);
     };
     p[0] = mix(p[0], c.r);
     p[1] = mix(p[1], c.g);
     p[2] = mix(p[2], c.b);
-    p[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
+    p[3] = byte(oa);
 }
 
 void canvas::fill_mask(const alpha_mask& mask, int x, int y, paint colour)

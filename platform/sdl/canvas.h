@@ -72,7 +72,10 @@ public:
     paint at(int x, int y) const;
 
     // Paints `colour` where sdf < 0. The sdf is called with pixel centres in
-    // the canvas's own frame (x right, y down); its value is in pixels. Only
+    // the canvas's own frame (x right, y down); its value is in pixels and
+    // must not change faster than the distance moved (true distances and
+    // their min, max and offsets do not), which lets whole runs of pixels
+    // that are surely outside or inside be passed without calling it. Only
     // the given box (inclusive pixel bounds, clipped) is visited.
     template <typename Sdf> void fill(Sdf&& sdf, paint colour, int x0, int y0, int x1, int y1)
     {
@@ -81,11 +84,20 @@ public:
         x1 = std::min(x1, m_width - 1);
         y1 = std::min(y1, m_height - 1);
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
+            for (int x = x0; x <= x1;) {
                 float d = sdf(point{x + 0.5f, y + 0.5f});
-                float cover = std::clamp(0.5f - d, 0.f, 1.f);
-                if (cover > 0)
-                    blend(x, y, colour, cover);
+                if (d >= 0.5f) {
+                    x += 1 + static_cast<int>(std::min(d - 0.5f, 1e6f));
+                    continue;
+                }
+                if (d <= -0.5f) {
+                    int run = static_cast<int>(std::min(-0.5f - d, 1e6f));
+                    for (int end = std::min(x + run, x1); x <= end; ++x)
+                        blend(x, y, colour, 1.f);
+                    continue;
+                }
+                blend(x, y, colour, 0.5f - d);
+                ++x;
             }
     }
     template <typename Sdf> void fill(Sdf&& sdf, paint colour) { fill(sdf, colour, 0, 0, m_width - 1, m_height - 1); }

@@ -70,7 +70,8 @@ void paint_board(canvas& c)
                 float d = length(p - centre) / r;
                 return d - 0.5f;
             },
-            rgb(255, 255, 255, 0.035f));
+            rgb(255, 255, 255, 0.035f), static_cast<int>(centre.x - r), static_cast<int>(centre.y - r),
+            static_cast<int>(centre.x + r) + 1, static_cast<int>(centre.y + r) + 1);
     }
 }
 

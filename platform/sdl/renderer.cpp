@@ -105,7 +105,7 @@ scene_renderer::scene_renderer(SDL_Renderer* renderer, text_source& text, log_fn
 scene_renderer::~scene_renderer()
 {
     forget_pictures();
-    for (SDL_Texture* t : {m_disc, m_star, m_plain})
+    for (SDL_Texture* t : {m_disc, m_star, m_plain, m_background})
         if (t)
             SDL_DestroyTexture(t);
 }
@@ -223,21 +223,45 @@ bool scene_renderer::animating(const world& w) const
 
 void scene_renderer::draw_background(const world& w)
 {
-    // A soft sky at the top fading to warm paper at the bottom.
+    // A soft sky at the top fading to warm paper at the bottom, painted once
+    // per window size and copied without blending: the cheapest full-screen fill.
     vec2 vp = w.viewport();
-    SDL_Color top{226, 240, 252, 255};
-    SDL_Color bottom{255, 247, 232, 255};
-    SDL_Vertex v[4] = {{{0, 0}, top, {0, 0}}, {{vp.x, 0}, top, {0, 0}}, {{vp.x, vp.y}, bottom, {0, 0}},
-        {{0, vp.y}, bottom, {0, 0}}};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(m_renderer, nullptr, v, 4, idx, 6);
+    const int width = std::max(1, static_cast<int>(vp.x));
+    const int height = std::max(1, static_cast<int>(vp.y));
+    if (!m_background || m_background_w != width || m_background_h != height) {
+        if (m_background)
+            SDL_DestroyTexture(m_background);
+        m_background = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        m_background_w = width;
+        m_background_h = height;
+        if (m_background) {
+            const Uint8 top[3] = {226, 240, 252};
+            const Uint8 bottom[3] = {255, 247, 232};
+            std::vector<Uint8> pixels(static_cast<std::size_t>(width) * height * 4);
+            for (int y = 0; y < height; ++y) {
+                float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.f;
+                Uint8 row[4];
+                for (int k = 0; k < 3; ++k)
+                    row[k] = static_cast<Uint8>(std::lround(top[k] + (bottom[k] - top[k]) * t));
+                row[3] = 255;
+                for (int x = 0; x < width; ++x)
+                    std::memcpy(&pixels[(static_cast<std::size_t>(y) * width + x) * 4], row, 4);
+            }
+            SDL_UpdateTexture(m_background, nullptr, pixels.data(), width * 4);
+            SDL_SetTextureBlendMode(m_background, SDL_BLENDMODE_NONE);
+        }
+    }
+    if (m_background) {
+        SDL_RenderCopy(m_renderer, m_background, nullptr, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(m_renderer, 255, 247, 232, 255);
+        SDL_RenderClear(m_renderer);
+    }
 }
 
 void scene_renderer::draw(const world& w, const particle_system& fx)
 {
     ++m_clock;
-    SDL_SetRenderDrawColor(m_renderer, 255, 247, 232, 255);
-    SDL_RenderClear(m_renderer);
     draw_background(w);
     const float ppu = w.world_to_screen({1, 0}).x - w.world_to_screen({0, 0}).x;
     if (ppu <= 0)

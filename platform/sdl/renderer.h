@@ -74,6 +74,9 @@ private:
     SDL_Texture* m_disc = nullptr;  // strokes and caps
     SDL_Texture* m_star = nullptr;  // sparkles
     SDL_Texture* m_plain = nullptr; // confetti
+    SDL_Texture* m_background = nullptr;
+    int m_background_w = 0;
+    int m_background_h = 0;
 };
 
 // Starts the effect of every particle_effect entity that became active

@@ -53,6 +53,12 @@ public:
 
 private:
     void log(const std::string& line) { m_w.log_line("desktop: " + line); }
+    // With frame timing on, how long start-up took up to this step.
+    void mark(const char* step)
+    {
+        if (m_timing)
+            std::fprintf(stderr, "frame_timing startup %s_ms=%.1f\n", step, (now_seconds() - m_opened_at) * 1000);
+    }
     void update_geometry();
     void handle(const SDL_Event& e);
     // One fixed step of the world with its sound and effects.
@@ -90,6 +96,8 @@ private:
     int m_drawable_w = 0;
     int m_drawable_h = 0;
     double m_deadline = 0;
+    double m_opened_at = 0;
+    bool m_sound_opened = false;
     bool m_first_present = true;
     bool m_panel_shown = false;
     bool m_panel_press = false;
@@ -119,6 +127,7 @@ desktop::~desktop()
 bool desktop::open()
 {
     m_timing = env_on("BRAM_FRAME_TIMING");
+    m_opened_at = now_seconds();
     // One input path: touches become mouse events, the mouse makes no touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -160,14 +169,16 @@ bool desktop::open()
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m_renderer, &info);
-    m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The software renderer reports vsync it does not do; frames are paced here either way.
+    m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     log(std::string("window on '") + (video ? video : "?") + "', drawing with '" + (info.name ? info.name : "?") + "'" +
         (m_vsync ? " with vsync" : ""));
     if (m_timing)
         std::fprintf(stderr, "frame_timing renderer=%s video=%s\n", info.name ? info.name : "?", video ? video : "?");
 
+    mark("window");
+    // The sound device opens after the first frame is up: finding it can take a while.
     m_sound = std::make_unique<sdl::sound_player>([this](const std::string& s) { log(s); });
-    m_sound->open();
 
     if (TTF_Init() == 0)
         m_ttf = true;
@@ -175,6 +186,7 @@ bool desktop::open()
         log(std::string("the font library did not start: ") + TTF_GetError());
     m_fonts = std::make_unique<sdl::font_set>(sdl::font_paths::standard(), [this](const std::string& s) { log(s); });
     m_scene = std::make_unique<sdl::scene_renderer>(m_renderer, *m_fonts, [this](const std::string& s) { log(s); });
+    mark("fonts");
 
     m_w.url_opener = [this](const std::string& url) {
         // The desktop hands the link to the system; whether a browser opens is not ours to see.
@@ -314,7 +326,8 @@ void desktop::step(const frame_input& raw)
     } else if (m_settle > 0) {
         --m_settle;
     }
-    if (m_fx.alive() || m_scene->animating(m_w))
+    // Particles move every frame; the slow pulse of the way ahead looks the same at half the rate.
+    if (m_fx.alive() || (m_scene->animating(m_w) && m_w.frame() % 2 == 0))
         m_dirty = true;
 }
 
@@ -339,6 +352,12 @@ bool desktop::save_png(const std::string& file)
 
 void desktop::draw_and_present(const char* capture_file)
 {
+    // The window may have changed size without its event having reached the
+    // renderer yet (a full-screen switch): draw to the whole of what is there now.
+    int dw = 0, dh = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &dw, &dh) == 0 && (dw != m_drawable_w || dh != m_drawable_h))
+        update_geometry();
+    SDL_RenderSetViewport(m_renderer, nullptr);
     double t0 = now_seconds();
     m_scene->draw(m_w, m_fx);
     if (desktop_ad_sdk* ads = m_app.desktop_ads(); ads && ads->showing())
@@ -403,6 +422,7 @@ int desktop::run(std::vector<script_command> script)
 {
     m_scripted = m_app.options().script.has_value();
     m_app.start();
+    mark("screen");
     m_fingerprint = m_scene->fingerprint(m_w);
     bool dump_failed = false;
 
@@ -444,6 +464,12 @@ int desktop::run(std::vector<script_command> script)
             break;
         if (m_dirty)
             draw_and_present();
+        if (!m_sound_opened) {
+            m_sound_opened = true;
+            m_sound->open();
+            m_sound->sync(m_w);
+            mark("sound");
+        }
         if (stepped)
             pace();
     }

@@ -63,11 +63,11 @@ public:
         vec2 v = w.viewport();
         auto anywhere = [&] { return vec2{static_cast<float>(uniform(0, static_cast<int>(v.x))), static_cast<float>(uniform(0, static_cast<int>(v.y)))}; };
         frame_input in;
-        if (pick < 30) {
+        if (pick < 40) {
             in.pointer.push_back({pointer_event::move, near_a_dot_or(anywhere())});
-        } else if (pick < 45) {
-            in.pointer.push_back({pointer_event::down, near_a_dot_or(anywhere())});
         } else if (pick < 58) {
+            in.pointer.push_back({pointer_event::down, near_a_dot_or(anywhere())});
+        } else if (pick < 73) {
             in.pointer.push_back({pointer_event::up, w.pointer().screen});
         } else if (pick < 85) {
             press_a_button();

@@ -2,8 +2,9 @@
 // build_screens --check CONTENT_DIR  exits 1 when a committed file differs
 //
 // Glyph screens come from the shared trace-screen layout, the glyph tables
-// and the geometry in CONTENT_DIR/glyphs/geometry.json; glyphs without
-// authored geometry get a plain provisional arrangement.
+// and the geometry files in CONTENT_DIR/glyphs/geometry/ (one per family);
+// glyphs without authored geometry get a plain provisional arrangement.
+// A shape's track is drawn from its geometry.
 #include "glyphs/expectations.h"
 #include "glyphs/glyph_tables.h"
 #include "tools/content/glyph_geometry.h"
@@ -47,10 +48,10 @@ int main(int argc, char** argv)
         return 2;
     }
     fs::path content = argv[argc - 1];
-    auto geometry = parse_geometry(read_file(content / "glyphs" / "geometry.json"));
+    auto geometry = load_geometry_folder((content / "glyphs" / "geometry").string());
     int problems = 0;
     for (const auto& e : geometry.errors) {
-        std::fprintf(stderr, "glyphs/geometry.json: %s\n", e.c_str());
+        std::fprintf(stderr, "glyphs/geometry/%s\n", e.c_str());
         ++problems;
     }
 
@@ -64,11 +65,13 @@ int main(int argc, char** argv)
         if (it != geometry.glyphs.end()) {
             std::string wrong = check_geometry(it->second, expect);
             if (!wrong.empty()) {
-                std::fprintf(stderr, "glyphs/geometry.json: %s: %s\n", screen.c_str(), wrong.c_str());
+                std::fprintf(stderr, "glyphs/geometry: %s: %s\n", screen.c_str(), wrong.c_str());
                 ++problems;
                 continue;
             }
             p.dots = sample_dots(it->second);
+            if (row.controller == std::string_view("shape_cmn"))
+                p.track = joined_curve(it->second);
         } else {
             p.dots = provisional_dots(expect);
         }

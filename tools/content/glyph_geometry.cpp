@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace bram::content {
 
@@ -13,6 +16,38 @@ int glyph_geometry::dot_count() const
     for (const auto& s : strokes)
         n += s.dots;
     return n;
+}
+
+std::vector<int> glyph_geometry::stroke_ends() const
+{
+    std::vector<int> ends;
+    int n = 0;
+    for (const auto& s : strokes) {
+        n += s.dots;
+        ends.push_back(n);
+    }
+    return ends;
+}
+
+namespace {
+
+// Reads one waypoint: [x, y] or [x, y, "corner"]; empty text when fine.
+std::string read_waypoint(const nlohmann::json& p, waypoint& out)
+{
+    const char* shape = "a waypoint is [x, y] or [x, y, \"corner\"], two numbers near the unit box";
+    if (!p.is_array() || p.size() < 2 || p.size() > 3 || !p[0].is_number() || !p[1].is_number())
+        return shape;
+    double x = p[0].get<double>();
+    double y = p[1].get<double>();
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 10 || std::fabs(y) > 10)
+        return shape;
+    if (p.size() == 3 && !(p[2].is_string() && p[2].get<std::string>() == "corner"))
+        return shape;
+    out.at = {static_cast<float>(x), static_cast<float>(y)};
+    out.corner = p.size() == 3;
+    return "";
+}
+
 }
 
 geometry_file parse_geometry(const std::string& json_text)
@@ -50,14 +85,23 @@ geometry_file parse_geometry(const std::string& json_text)
                 break;
             }
             st.dots = static_cast<int>(dots);
-            for (const auto& p : s["points"]) {
-                if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
-                    !std::isfinite(p[0].get<double>()) || !std::isfinite(p[1].get<double>()) ||
-                    std::fabs(p[0].get<double>()) > 10 || std::fabs(p[1].get<double>()) > 10) {
-                    bad = "a waypoint is two numbers [x, y] near the unit box";
+            if (s.contains("closed")) {
+                if (!s["closed"].is_boolean()) {
+                    bad = "\"closed\" is true or false";
                     break;
                 }
-                st.points.push_back({p[0].get<float>(), p[1].get<float>()});
+                st.closed = s["closed"].get<bool>();
+            }
+            if (s["points"].size() > 200) {
+                bad = "a stroke has at most 200 waypoints";
+                break;
+            }
+            for (const auto& p : s["points"]) {
+                waypoint w;
+                bad = read_waypoint(p, w);
+                if (!bad.empty())
+                    break;
+                st.points.push_back(w);
             }
             if (!bad.empty())
                 break;
@@ -76,9 +120,87 @@ geometry_file parse_geometry(const std::string& json_text)
     return out;
 }
 
+geometry_file load_geometry_folder(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    geometry_file out;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& f : fs::directory_iterator(folder, ec))
+        if (f.path().extension() == ".json")
+            files.push_back(f.path());
+    if (ec) {
+        out.errors.push_back(folder + ": " + ec.message());
+        return out;
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        auto one = parse_geometry(text.str());
+        std::string label = f.filename().string() + ": ";
+        for (const auto& e : one.errors)
+            out.errors.push_back(label + e);
+        for (auto& [screen, g] : one.glyphs) {
+            if (out.glyphs.count(screen)) {
+                out.errors.push_back(label + screen + ": given in another file as well");
+                continue;
+            }
+            out.glyphs[screen] = std::move(g);
+        }
+    }
+    return out;
+}
+
 namespace {
 
 float dist(vec2 a, vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+vec2 lerp(vec2 a, vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+// Mixes two points at the knot values ta and tb for the parameter t.
+vec2 mix(vec2 a, vec2 b, float ta, float tb, float t) { return tb - ta > 0 ? lerp(a, b, (t - ta) / (tb - ta)) : a; }
+
+// One centripetal Catmull-Rom segment from p1 to p2, p0 and p3 its neighbours.
+void add_segment(std::vector<vec2>& out, vec2 p0, vec2 p1, vec2 p2, vec2 p3, int steps)
+{
+    auto knot = [](vec2 a, vec2 b) { return std::max(1e-6f, std::sqrt(dist(a, b))); };
+    float t0 = 0;
+    float t1 = t0 + knot(p0, p1);
+    float t2 = t1 + knot(p1, p2);
+    float t3 = t2 + knot(p2, p3);
+    for (int i = 1; i <= steps; ++i) {
+        float t = t1 + (t2 - t1) * static_cast<float>(i) / static_cast<float>(steps);
+        vec2 a1 = mix(p0, p1, t0, t1, t);
+        vec2 a2 = mix(p1, p2, t1, t2, t);
+        vec2 a3 = mix(p2, p3, t2, t3, t);
+        vec2 b1 = mix(a1, a2, t0, t2, t);
+        vec2 b2 = mix(a2, a3, t1, t3, t);
+        out.push_back(mix(b1, b2, t1, t2, t));
+    }
+}
+
+// A smooth curve through the points. At an end the curve runs on towards the
+// given neighbour, or straight on (the end's inner neighbour reflected).
+void add_piece(std::vector<vec2>& out, const std::vector<vec2>& p, const vec2* before_first = nullptr,
+    const vec2* after_last = nullptr)
+{
+    constexpr int steps = 24;
+    if (out.empty())
+        out.push_back(p.front());
+    if (p.size() == 2 && !before_first && !after_last) {
+        for (int i = 1; i <= steps; ++i)
+            out.push_back(lerp(p[0], p[1], static_cast<float>(i) / steps));
+        return;
+    }
+    auto reflect = [](vec2 end, vec2 inner) { return vec2{2 * end.x - inner.x, 2 * end.y - inner.y}; };
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        vec2 before = i > 0 ? p[i - 1] : before_first ? *before_first : reflect(p[0], p[1]);
+        vec2 after = i + 2 < p.size() ? p[i + 2] : after_last ? *after_last : reflect(p[i + 1], p[i]);
+        add_segment(out, before, p[i], p[i + 1], after, steps);
+    }
+}
 
 // The point at arc length s along the polyline.
 vec2 along(const std::vector<vec2>& pts, float s)
@@ -87,7 +209,7 @@ vec2 along(const std::vector<vec2>& pts, float s)
         float len = dist(pts[i - 1], pts[i]);
         if (s <= len || i + 1 == pts.size()) {
             float t = len > 0 ? std::clamp(s / len, 0.0f, 1.0f) : 0.0f;
-            return {pts[i - 1].x + (pts[i].x - pts[i - 1].x) * t, pts[i - 1].y + (pts[i].y - pts[i - 1].y) * t};
+            return lerp(pts[i - 1], pts[i], t);
         }
         s -= len;
     }
@@ -96,24 +218,100 @@ vec2 along(const std::vector<vec2>& pts, float s)
 
 }
 
-std::vector<vec2> sample_dots(const glyph_geometry& g)
+std::vector<vec2> stroke_curve(const stroke_geometry& s)
 {
     std::vector<vec2> out;
-    for (const auto& s : g.strokes) {
-        float total = 0;
-        for (std::size_t i = 1; i < s.points.size(); ++i)
-            total += dist(s.points[i - 1], s.points[i]);
-        for (int k = 0; k < s.dots; ++k) {
-            float at = s.dots == 1 ? 0 : total * static_cast<float>(k) / static_cast<float>(s.dots - 1);
-            out.push_back(along(s.points, at));
+    if (s.points.empty())
+        return out;
+    // Waypoints that repeat the one before add nothing to the curve.
+    std::vector<waypoint> pts;
+    for (const auto& w : s.points)
+        if (pts.empty() || dist(pts.back().at, w.at) > 1e-6f)
+            pts.push_back(w);
+        else if (w.corner)
+            pts.back().corner = true;
+    if (s.closed && pts.size() > 1 && dist(pts.front().at, pts.back().at) < 1e-6f)
+        pts.pop_back();
+    if (pts.size() == 1)
+        return {pts[0].at};
+    if (s.closed && pts.size() > 2 &&
+        std::none_of(pts.begin(), pts.end(), [](const waypoint& w) { return w.corner; })) {
+        // A smooth loop: every segment takes its neighbours round the loop.
+        const std::size_t n = pts.size();
+        out.push_back(pts[0].at);
+        for (std::size_t i = 0; i < n; ++i)
+            add_segment(out, pts[(i + n - 1) % n].at, pts[i].at, pts[(i + 1) % n].at, pts[(i + 2) % n].at, 24);
+        return out;
+    }
+    // A loop with corners comes back to its first waypoint; unless that is a
+    // corner, the curve runs smoothly through it.
+    bool smooth_join = s.closed && !pts.front().corner;
+    vec2 loop_before = pts.back().at;
+    vec2 loop_after = pts.size() > 1 ? pts[1].at : pts[0].at;
+    if (s.closed)
+        pts.push_back(pts.front());
+    bool first_piece = true;
+    std::vector<vec2> piece{pts[0].at};
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        piece.push_back(pts[i].at);
+        bool last = i + 1 == pts.size();
+        if (pts[i].corner || last) {
+            add_piece(out, piece, smooth_join && first_piece ? &loop_before : nullptr,
+                smooth_join && last ? &loop_after : nullptr);
+            piece = {pts[i].at};
+            first_piece = false;
         }
     }
     return out;
 }
 
-std::vector<vec2> provisional_dots(const glyph_expectations& e)
+std::vector<vec2> sample_stroke(const stroke_geometry& s)
 {
-    constexpr int per_row = 10;
+    std::vector<vec2> out;
+    auto curve = stroke_curve(s);
+    if (curve.empty())
+        return out;
+    float total = 0;
+    for (std::size_t i = 1; i < curve.size(); ++i)
+        total += dist(curve[i - 1], curve[i]);
+    // An open stroke has a gap fewer than its dots; a loop has as many.
+    float gaps = static_cast<float>(s.closed ? s.dots : s.dots - 1);
+    for (int k = 0; k < s.dots; ++k) {
+        float at = gaps <= 0 ? 0 : total * static_cast<float>(k) / gaps;
+        out.push_back(along(curve, at));
+    }
+    return out;
+}
+
+std::vector<vec2> joined_curve(const glyph_geometry& g)
+{
+    std::vector<vec2> out;
+    for (const auto& s : g.strokes) {
+        auto c = stroke_curve(s);
+        if (c.empty())
+            continue;
+        if (!out.empty() && dist(out.back(), c.back()) < dist(out.back(), c.front()))
+            std::reverse(c.begin(), c.end());
+        out.insert(out.end(), c.begin(), c.end());
+    }
+    // Close the line when it ends about a dot's gap from where it began.
+    if (out.size() > 2 && dist(out.front(), out.back()) < 0.2f)
+        out.push_back(out.front());
+    return out;
+}
+
+std::vector<vec2> sample_dots(const glyph_geometry& g)
+{
+    std::vector<vec2> out;
+    for (const auto& s : g.strokes) {
+        auto dots = sample_stroke(s);
+        out.insert(out.end(), dots.begin(), dots.end());
+    }
+    return out;
+}
+
+std::vector<int> provisional_strokes(const glyph_expectations& e)
+{
     std::vector<int> lengths;
     int previous = 0;
     for (int end : e.stroke_ends) {
@@ -121,6 +319,13 @@ std::vector<vec2> provisional_dots(const glyph_expectations& e)
         previous = end;
     }
     lengths.push_back(e.dot_count - previous);
+    return lengths;
+}
+
+std::vector<vec2> provisional_dots(const glyph_expectations& e)
+{
+    constexpr int per_row = 10;
+    std::vector<int> lengths = provisional_strokes(e);
     int rows = 0;
     for (int n : lengths)
         rows += (n + per_row - 1) / per_row;
@@ -144,12 +349,7 @@ std::string check_geometry(const glyph_geometry& g, const glyph_expectations& e)
 {
     if (g.dot_count() != e.dot_count)
         return "the strokes carry " + std::to_string(g.dot_count()) + " dots, the glyph needs " + std::to_string(e.dot_count);
-    std::vector<int> ends;
-    int n = 0;
-    for (const auto& s : g.strokes) {
-        n += s.dots;
-        ends.push_back(n);
-    }
+    std::vector<int> ends = g.stroke_ends();
     for (int end : e.stroke_ends)
         if (std::find(ends.begin(), ends.end(), end) == ends.end())
             return "no stroke ends at dot " + std::to_string(end);

@@ -1,7 +1,14 @@
 #pragma once
 // Glyph geometry: each glyph's strokes in writing order, each a short list
 // of waypoints in the glyph's unit box (x right, y up, 0 to 1) and the number
-// of dots it carries. Dots are sampled at equal distances along each stroke.
+// of dots it carries. A stroke runs along a smooth curve through its
+// waypoints (centripetal Catmull-Rom, which neither overshoots nor loops
+// between close waypoints); a waypoint marked as a corner breaks the curve
+// there, as at the tip of a V. Dots are sampled at equal distances along
+// the curve, the first on the first waypoint and the last on the last. A
+// closed stroke (a circle, a star) runs on from its last waypoint back to
+// its first; its dots are spread over the whole loop, the last one a gap
+// short of the first so that the two do not sit on each other.
 #include "glyphs/expectations.h"
 #include "platform/engine/geometry.h"
 
@@ -11,14 +18,22 @@
 
 namespace bram::content {
 
+struct waypoint {
+    vec2 at;
+    bool corner = false;
+};
+
 struct stroke_geometry {
-    std::vector<vec2> points;
+    std::vector<waypoint> points;
     int dots = 0;
+    bool closed = false;
 };
 
 struct glyph_geometry {
     std::vector<stroke_geometry> strokes;
     int dot_count() const;
+    // The dot numbers that end each stroke, in order.
+    std::vector<int> stroke_ends() const;
 };
 
 struct geometry_file {
@@ -26,16 +41,33 @@ struct geometry_file {
     std::vector<std::string> errors;              // "SCREEN: what is wrong"
 };
 
-// Reads a geometry document {"SCREEN": {"strokes": [{"points": [[x,y],..], "dots": n}, ..]}, ..}.
-// Glyphs with errors are left out and named in `errors`.
+// Reads a geometry document
+//   {"SCREEN": {"glyph": "A", "strokes": [{"points": [[x,y], [x,y,"corner"], ..], "dots": n}, ..]}, ..}
+// ("glyph" is an optional label; a stroke may say "closed": true). Glyphs with errors are left out and named in `errors`.
 geometry_file parse_geometry(const std::string& json_text);
 
-// Dot centres in the unit box, dots 1 to F in order.
+// Reads every *.json file of the folder, in name order; errors name the file.
+// A screen given in two files is an error.
+geometry_file load_geometry_folder(const std::string& folder);
+
+// The stroke's curve as a polyline, dense enough to draw and to measure along.
+std::vector<vec2> stroke_curve(const stroke_geometry& s);
+
+// The strokes' curves joined into one line, for drawing a shape's track:
+// each stroke runs on from the end nearest to where the line has got to,
+// and the line closes when it ends near where it began.
+std::vector<vec2> joined_curve(const glyph_geometry& g);
+
+// Dot centres of one stroke, and of the whole glyph (dots 1 to F in order).
+std::vector<vec2> sample_stroke(const stroke_geometry& s);
 std::vector<vec2> sample_dots(const glyph_geometry& g);
 
 // A plain arrangement for a glyph without authored geometry: each stroke on
 // rows of its own, left to right, top to bottom.
 std::vector<vec2> provisional_dots(const glyph_expectations& e);
+
+// The stroke lengths (dots per stroke) that provisional_dots lays out.
+std::vector<int> provisional_strokes(const glyph_expectations& e);
 
 // Checks that the geometry gives the glyph's dot count and ends a stroke at
 // each stroke end; returns what is wrong, empty when it fits.

@@ -1,6 +1,7 @@
 #include "tools/content/trace_screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace bram::content {
 
@@ -18,6 +19,13 @@ const char* const tamil_consonants[] = {
 bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 int number_after(const std::string& s, const std::string& prefix) { return std::stoi(s.substr(prefix.size())); }
+
+// Keeps the screen files short and stable: world positions to a thousandth.
+double round_to(float v, int places)
+{
+    double f = std::pow(10.0, places);
+    return std::round(static_cast<double>(v) * f) / f;
+}
 
 // The dots' authored start: dot 1 done and lit; the dots previewed before
 // dot 2 is lit at 100, 70 and 50, stopping at the first stroke end; the rest hidden.
@@ -97,8 +105,9 @@ ojson trace_screen(const trace_screen_params& p)
     // The glyph group: picture, caption and dots, hidden while the board is shown.
     ojson glyph = entity_json("Glyph", 0, 0);
     ojson picture = entity_json("Picture", glyph_box_x, glyph_box_y);
-    picture["components"] = ojson::array(
-        {{{"class", "sprite_renderer"}, {"picture", p.picture}, {"size", {glyph_box_size, glyph_box_size}}}});
+    if (!p.picture.empty())
+        picture["components"] = ojson::array(
+            {{{"class", "sprite_renderer"}, {"picture", p.picture}, {"size", {glyph_box_size, glyph_box_size}}}});
     ojson caption = entity_json("Caption", 0, 4.3f);
     if (p.sprite_caption)
         caption["components"] = ojson::array(
@@ -110,7 +119,21 @@ ojson trace_screen(const trace_screen_params& p)
     dots["children"] = ojson::array();
     for (std::size_t k = 1; k <= p.dots.size(); ++k)
         dots["children"].push_back(dot_entity(static_cast<int>(k), glyph_box_to_world(p.dots[k - 1]), p));
-    glyph["children"] = ojson::array({picture, caption, dots});
+    glyph["children"] = ojson::array({picture});
+    if (!p.track.empty()) {
+        // The shape's outline: a wide pale line under the dots, in world units.
+        ojson positions = ojson::array();
+        for (auto u : p.track) {
+            vec2 at = glyph_box_to_world(u);
+            positions.push_back({round_to(at.x, 3), round_to(at.y, 3), 0});
+        }
+        ojson track = entity_json("Track", 0, 0);
+        track["components"] = ojson::array({{{"class", "line_renderer"}, {"positions", positions},
+            {"start_width", track_width}, {"end_width", track_width}, {"material", "track"}}});
+        glyph["children"].push_back(track);
+    }
+    glyph["children"].push_back(caption);
+    glyph["children"].push_back(dots);
     entities.push_back(glyph);
 
     ojson effects = entity_json("Effects", 0, 0);
@@ -212,7 +235,7 @@ trace_screen_params glyph_screen_params(const std::string& screen, const std::st
         p.sprite_caption = true;
         p.back_val = "All";
         p.caption = "shape " + std::to_string(number);
-        p.picture = "shape:" + std::to_string(number);
+        p.picture.clear(); // the track drawn from the shape's geometry is its picture
     } else if (screen == "Tamil_ayutha_yeluthu") {
         p.controller = "cmn";
         p.next_op.clear();

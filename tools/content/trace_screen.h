@@ -22,19 +22,22 @@ struct trace_screen_params {
     std::string back_op;
     std::string back_val;    // the back key's value on this screen
     std::string glyph_class; // empty: no dots (the combined-letter screen)
-    std::string picture;     // the glyph picture
+    std::string picture;     // the glyph picture; empty: none (a shape draws its track instead)
     std::string caption;     // the caption text
     std::vector<vec2> dots;  // in the unit box, dots 1 to F
+    std::vector<vec2> track; // in the unit box: a shape's outline, drawn as a soft wide line under the dots
     glyph_expectations expect;
     ojson extra_manager_fields = ojson::object(); // more fields of the controller
     ojson extra_entities = ojson::array();
 };
 
-// The glyph box on screen, in world units.
-inline constexpr float glyph_box_size = 7.4f;
+// The glyph box on screen, in world units: as large as fits between the
+// buttons at the sides and the caption above.
+inline constexpr float glyph_box_size = 8.6f;
 inline constexpr float glyph_box_x = 0.0f;
-inline constexpr float glyph_box_y = -0.4f;
+inline constexpr float glyph_box_y = -0.5f;
 inline constexpr float dot_radius = 0.3f;
+inline constexpr float track_width = 0.55f;
 
 vec2 glyph_box_to_world(vec2 unit);
 

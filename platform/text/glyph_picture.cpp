@@ -1,0 +1,282 @@
+#include "platform/text/glyph_picture.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+namespace bram::text {
+
+namespace {
+
+constexpr const char* andika = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
+constexpr const char* noto_tamil = "/usr/share/fonts/truetype/noto/NotoSansTamil-Regular.ttf";
+constexpr const char* dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Share of the picture the glyph may fill; the rest is a margin all round.
+constexpr float fill = 0.9f;
+constexpr float caption_width = 0.96f;
+// The size at which the font's proportions are measured.
+constexpr int reference_size = 1000;
+
+enum class script { latin, tamil };
+
+struct face {
+    TTF_Font* font = nullptr;
+    std::string path;
+    bool tried = false;
+    // Latin only: the highest and lowest ink of the letters with ascenders
+    // at the reference size, relative to the baseline (up is positive).
+    int top = 0;
+    int bottom = 0;
+};
+
+std::mutex guard;
+face faces[2];
+bool ttf_ready = false;
+std::function<void(const std::string&)> log_line = [](const std::string& s) { std::fprintf(stderr, "%s\n", s.c_str()); };
+
+// Whether the UTF-8 text holds a code point of the Tamil block (U+0B80 to U+0BFF),
+// which is encoded as E0 AE xx or E0 AF xx.
+bool has_tamil(std::string_view s)
+{
+    for (std::size_t i = 0; i + 1 < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) == 0xE0 &&
+            (static_cast<unsigned char>(s[i + 1]) == 0xAE || static_cast<unsigned char>(s[i + 1]) == 0xAF))
+            return true;
+    return false;
+}
+
+face* open_face(script which)
+{
+    face& f = faces[which == script::tamil ? 1 : 0];
+    if (f.tried)
+        return f.font ? &f : nullptr;
+    f.tried = true;
+    if (!ttf_ready) {
+        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+            log_line(std::string("glyph pictures: the font library did not start: ") + TTF_GetError());
+            return nullptr;
+        }
+        ttf_ready = true;
+    }
+    const char* wanted = which == script::tamil ? noto_tamil : andika;
+    f.font = TTF_OpenFont(wanted, reference_size);
+    f.path = wanted;
+    if (!f.font) {
+        f.font = TTF_OpenFont(dejavu, reference_size);
+        f.path = dejavu;
+        log_line(std::string("glyph pictures: cannot open ") + wanted + ", using " + (f.font ? dejavu : "no font"));
+    }
+    if (!f.font) {
+        f.path.clear();
+        return nullptr;
+    }
+    TTF_SetFontHinting(f.font, TTF_HINTING_NONE);
+    if (which == script::tamil) {
+        // Vowel signs go before, after or around the consonant; shaping as
+        // Tamil, left to right, puts them where a reader expects them.
+        TTF_SetFontScriptName(f.font, "Taml");
+        TTF_SetFontDirection(f.font, TTF_DIRECTION_LTR);
+    } else {
+        // The letters with ascenders are the family's tallest ordinary glyphs.
+        const char* tallest = "bdfhkl";
+        f.top = 0;
+        f.bottom = 0;
+        for (const char* c = tallest; *c; ++c) {
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            if (TTF_GlyphMetrics32(f.font, static_cast<Uint32>(*c), &minx, &maxx, &miny, &maxy, &advance) == 0) {
+                f.top = std::max(f.top, maxy);
+                f.bottom = std::min(f.bottom, miny);
+            }
+        }
+        if (f.top <= f.bottom)
+            f.top = f.bottom + reference_size;
+    }
+    return &f;
+}
+
+// One rendered line: its coverage and the box of its ink.
+struct line {
+    coverage c;
+    int ascent = 0; // baseline row, from the top
+    int height = 0; // the font's line height
+    int ink_x0 = 0, ink_x1 = -1, ink_y0 = 0, ink_y1 = -1; // inclusive; empty when x1 < x0
+};
+
+line render_line(face& f, const std::string& text, int size)
+{
+    line out;
+    TTF_SetFontSize(f.font, std::max(1, size));
+    out.ascent = TTF_FontAscent(f.font);
+    out.height = TTF_FontHeight(f.font);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f.font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s)
+        return out;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!argb)
+        return out;
+    out.c.w = argb->w;
+    out.c.h = argb->h;
+    out.c.a.assign(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h), 0);
+    out.ink_x0 = argb->w;
+    out.ink_y0 = argb->h;
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            auto a = static_cast<std::uint8_t>(row[x] >> 24);
+            out.c.a[static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w) + static_cast<std::size_t>(x)] = a;
+            if (a) {
+                out.ink_x0 = std::min(out.ink_x0, x);
+                out.ink_x1 = std::max(out.ink_x1, x);
+                out.ink_y0 = std::min(out.ink_y0, y);
+                out.ink_y1 = std::max(out.ink_y1, y);
+            }
+        }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return out;
+}
+
+bool has_ink(const line& l) { return l.ink_x1 >= l.ink_x0; }
+
+// Copies the line into the picture with its pixel (0, 0) at (dx, dy).
+void place(coverage& into, const line& l, int dx, int dy)
+{
+    for (int y = 0; y < l.c.h; ++y) {
+        int ty = y + dy;
+        if (ty < 0 || ty >= into.h)
+            continue;
+        for (int x = 0; x < l.c.w; ++x) {
+            int tx = x + dx;
+            if (tx < 0 || tx >= into.w)
+                continue;
+            into.a[static_cast<std::size_t>(ty) * static_cast<std::size_t>(into.w) + static_cast<std::size_t>(tx)] = l.c.at(x, y);
+        }
+    }
+}
+
+int centred(int space, int from, int to) { return static_cast<int>(std::lround((space - (to - from + 1)) / 2.0)) - from; }
+
+void latin_glyph(coverage& out, face& f, const std::string& text)
+{
+    float h = static_cast<float>(out.h);
+    float scale = fill * h / static_cast<float>(f.top - f.bottom); // pixels per reference unit
+    line l = render_line(f, text, static_cast<int>(std::lround(scale * reference_size)));
+    if (!has_ink(l))
+        return;
+    // The few glyphs taller or wider than the letters with ascenders (j, Q,
+    // W, 10) are made just small enough to fit.
+    float over = std::max(static_cast<float>(l.ink_x1 - l.ink_x0 + 1) / (fill * static_cast<float>(out.w)),
+        static_cast<float>(l.ink_y1 - l.ink_y0 + 1) / (fill * h));
+    if (over > 1) {
+        l = render_line(f, text, static_cast<int>(scale * reference_size / over));
+        if (!has_ink(l))
+            return;
+    }
+    place(out, l, centred(out.w, l.ink_x0, l.ink_x1), centred(out.h, l.ink_y0, l.ink_y1));
+}
+
+void tamil_glyph(coverage& out, face& f, const std::string& text)
+{
+    int probe = std::max(8, static_cast<int>(0.6f * static_cast<float>(out.h)));
+    line l = render_line(f, text, probe);
+    if (!has_ink(l))
+        return;
+    float sx = fill * static_cast<float>(out.w) / static_cast<float>(l.ink_x1 - l.ink_x0 + 1);
+    float sy = fill * static_cast<float>(out.h) / static_cast<float>(l.ink_y1 - l.ink_y0 + 1);
+    l = render_line(f, text, static_cast<int>(std::lround(probe * std::min(sx, sy))));
+    if (!has_ink(l))
+        return;
+    place(out, l, centred(out.w, l.ink_x0, l.ink_x1), centred(out.h, l.ink_y0, l.ink_y1));
+}
+
+void caption(coverage& out, face& f, const std::string& text)
+{
+    TTF_SetFontSize(f.font, reference_size);
+    float per_size = static_cast<float>(TTF_FontHeight(f.font)) / reference_size;
+    int size = static_cast<int>(fill * static_cast<float>(out.h) / per_size);
+    line l = render_line(f, text, size);
+    if (!has_ink(l))
+        return;
+    int ink_w = l.ink_x1 - l.ink_x0 + 1;
+    if (ink_w > out.w * caption_width) {
+        l = render_line(f, text, static_cast<int>(size * caption_width * static_cast<float>(out.w) / static_cast<float>(ink_w)));
+        if (!has_ink(l))
+            return;
+    }
+    place(out, l, centred(out.w, l.ink_x0, l.ink_x1), static_cast<int>(std::lround((out.h - l.height) / 2.0)));
+}
+
+struct parsed {
+    enum kind { glyph, caption, unknown } k = unknown;
+    std::string text;
+};
+
+parsed parse(std::string_view name)
+{
+    parsed p;
+    for (auto [prefix, k] : {std::pair{std::string_view("glyph:"), parsed::glyph}, {std::string_view("caption:"), parsed::caption}})
+        if (name.substr(0, prefix.size()) == prefix) {
+            p.k = k;
+            p.text = std::string(name.substr(prefix.size()));
+        }
+    return p;
+}
+
+}
+
+coverage render_picture(std::string_view name, int width_px, int height_px, std::string* error)
+{
+    coverage out;
+    out.w = std::max(0, width_px);
+    out.h = std::max(0, height_px);
+    out.a.assign(static_cast<std::size_t>(out.w) * static_cast<std::size_t>(out.h), 0);
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return out;
+    };
+    parsed p = parse(name);
+    if (p.k == parsed::unknown)
+        return fail("not a glyph or caption picture: '" + std::string(name) + "'");
+    if (p.text.empty())
+        return fail("no text to draw in '" + std::string(name) + "'");
+    if (out.w == 0 || out.h == 0)
+        return out;
+    std::lock_guard lock(guard);
+    bool tamil = has_tamil(p.text);
+    face* f = open_face(tamil ? script::tamil : script::latin);
+    if (!f)
+        return fail("no font for '" + std::string(name) + "'");
+    if (p.k == parsed::caption)
+        caption(out, *f, p.text);
+    else if (tamil)
+        tamil_glyph(out, *f, p.text);
+    else
+        latin_glyph(out, *f, p.text);
+    if (error)
+        error->clear();
+    return out;
+}
+
+std::string picture_font_path(std::string_view name)
+{
+    parsed p = parse(name);
+    std::lock_guard lock(guard);
+    face* f = open_face(has_tamil(p.text) ? script::tamil : script::latin);
+    return f ? f->path : std::string();
+}
+
+void set_picture_log(std::function<void(const std::string&)> log)
+{
+    std::lock_guard lock(guard);
+    log_line = log ? std::move(log) : [](const std::string& s) { std::fprintf(stderr, "%s\n", s.c_str()); };
+}
+
+}

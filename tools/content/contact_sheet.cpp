@@ -1,0 +1,275 @@
+// contact_sheet [--columns N] [--cell PX] [--centre-line] CONTENT_DIR OUT.png [SCREEN..]
+//
+// One PNG with a cell per glyph screen (all of them when none is named):
+// the picture as drawn on screen, each stroke in its own colour with its
+// dots numbered, its start ringed and arrows along the way it is written.
+// --centre-line also draws the centre line that the validator measures.
+#include "app/register_all.h"
+#include "core/letters_all.h"
+#include "glyphs/expectations.h"
+#include "glyphs/glyph_tables.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/log.h"
+#include "platform/engine/screen_library.h"
+#include "platform/engine/world.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/text/glyph_picture.h"
+#include "tools/content/glyph_geometry.h"
+#include "tools/content/screen_ink.h"
+#include "tools/content/trace_screen.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace bram;
+using namespace bram::content;
+
+namespace {
+
+struct colour {
+    float r, g, b;
+};
+
+const colour stroke_colours[] = {
+    {0.85f, 0.15f, 0.15f}, {0.10f, 0.35f, 0.85f}, {0.05f, 0.60f, 0.20f}, {0.90f, 0.50f, 0.00f},
+    {0.55f, 0.15f, 0.70f}, {0.00f, 0.60f, 0.65f}, {0.55f, 0.35f, 0.15f}, {0.85f, 0.20f, 0.60f},
+};
+
+class image {
+public:
+    image(int w, int h) : m_w(w), m_h(h), m_px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, 255) {}
+    int w() const { return m_w; }
+    int h() const { return m_h; }
+    void blend(int x, int y, colour c, float a)
+    {
+        if (x < 0 || y < 0 || x >= m_w || y >= m_h || a <= 0)
+            return;
+        a = std::min(a, 1.0f);
+        auto* p = &m_px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(m_w) + static_cast<std::size_t>(x)) * 3];
+        const float v[3] = {c.r, c.g, c.b};
+        for (int i = 0; i < 3; ++i)
+            p[i] = static_cast<std::uint8_t>(std::lround(p[i] * (1 - a) + v[i] * 255 * a));
+    }
+    // Paints where the distance function is below zero, with a one-pixel soft edge.
+    template <typename F> void fill(float x0, float y0, float x1, float y1, colour c, float alpha, F&& d)
+    {
+        for (int y = std::max(0, static_cast<int>(y0) - 1); y <= std::min(m_h - 1, static_cast<int>(y1) + 1); ++y)
+            for (int x = std::max(0, static_cast<int>(x0) - 1); x <= std::min(m_w - 1, static_cast<int>(x1) + 1); ++x)
+                blend(x, y, c, alpha * std::clamp(0.5f - d(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f));
+    }
+    void disc(vec2 c, float r, colour col, float alpha)
+    {
+        fill(c.x - r, c.y - r, c.x + r, c.y + r, col, alpha, [&](float x, float y) { return std::hypot(x - c.x, y - c.y) - r; });
+    }
+    void ring(vec2 c, float r, float width, colour col, float alpha)
+    {
+        fill(c.x - r - width, c.y - r - width, c.x + r + width, c.y + r + width, col, alpha,
+            [&](float x, float y) { return std::fabs(std::hypot(x - c.x, y - c.y) - r) - width / 2; });
+    }
+    void segment(vec2 a, vec2 b, float width, colour col, float alpha)
+    {
+        fill(std::min(a.x, b.x) - width, std::min(a.y, b.y) - width, std::max(a.x, b.x) + width, std::max(a.y, b.y) + width,
+            col, alpha, [&](float x, float y) {
+                float dx = b.x - a.x, dy = b.y - a.y;
+                float len2 = dx * dx + dy * dy;
+                float t = len2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+                return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy)) - width / 2;
+            });
+    }
+    void triangle(vec2 a, vec2 b, vec2 c, colour col, float alpha)
+    {
+        auto edge = [](vec2 p, vec2 q, float x, float y) {
+            float nx = q.y - p.y, ny = p.x - q.x;
+            float len = std::hypot(nx, ny);
+            return len > 0 ? ((x - p.x) * nx + (y - p.y) * ny) / len : 0.0f;
+        };
+        float sign = edge(a, b, c.x, c.y) > 0 ? -1.0f : 1.0f;
+        fill(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}), col,
+            alpha, [&](float x, float y) {
+                return std::max({sign * edge(a, b, x, y), sign * edge(b, c, x, y), sign * edge(c, a, x, y)});
+            });
+    }
+    // Coverage as a mask in one colour, its top left corner at (x, y).
+    void mask(const text::coverage& m, int x, int y, colour col, float alpha)
+    {
+        for (int j = 0; j < m.h; ++j)
+            for (int i = 0; i < m.w; ++i)
+                if (auto a = m.at(i, j))
+                    blend(x + i, y + j, col, alpha * static_cast<float>(a) / 255.0f);
+    }
+    void label(const std::string& s, vec2 centre, int height, colour col)
+    {
+        int width = height * static_cast<int>(std::max<std::size_t>(2, s.size()));
+        auto m = text::render_picture("caption:" + s, width, height);
+        mask(m, static_cast<int>(centre.x) - width / 2, static_cast<int>(centre.y) - height / 2, col, 1);
+    }
+    bool save(const std::string& path)
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(m_px.data(), m_w, m_h, 24, m_w * 3, SDL_PIXELFORMAT_RGB24);
+        if (!s)
+            return false;
+        bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+        SDL_FreeSurface(s);
+        return ok;
+    }
+
+private:
+    int m_w, m_h;
+    std::vector<std::uint8_t> m_px;
+};
+
+struct cell_options {
+    int size = 360;
+    bool centre_line = false;
+};
+
+void draw_cell(image& img, int ox, int oy, world& w, const std::string& screen, const std::vector<int>& lengths,
+    bool authored, const cell_options& o)
+{
+    int label = o.size / 12;
+    float ppu = static_cast<float>(o.size) / (glyph_box_size + 1.2f);
+    screen_ink ink = render_screen_ink(w, ppu);
+    int top = oy + label;
+    img.mask(ink.ink, ox, top, {0.70f, 0.76f, 0.86f}, 1);
+    if (o.centre_line) {
+        auto line = centre_line(ink.ink);
+        for (int y = 0; y < ink.ink.h; ++y)
+            for (int x = 0; x < ink.ink.w; ++x)
+                if (line[static_cast<std::size_t>(y) * static_cast<std::size_t>(ink.ink.w) + static_cast<std::size_t>(x)])
+                    img.blend(ox + x, top + y, {0.3f, 0.3f, 0.3f}, 0.8f);
+    }
+    // The glyph box.
+    vec2 b0 = ink.to_px({glyph_box_x - glyph_box_size / 2, glyph_box_y + glyph_box_size / 2});
+    vec2 b1 = ink.to_px({glyph_box_x + glyph_box_size / 2, glyph_box_y - glyph_box_size / 2});
+    auto at_img = [&](vec2 px) { return vec2{px.x + static_cast<float>(ox), px.y + static_cast<float>(top)}; };
+    colour frame{0.8f, 0.8f, 0.8f};
+    vec2 c00 = at_img(b0), c11 = at_img(b1);
+    img.segment(c00, {c11.x, c00.y}, 1, frame, 1);
+    img.segment({c11.x, c00.y}, c11, 1, frame, 1);
+    img.segment(c11, {c00.x, c11.y}, 1, frame, 1);
+    img.segment({c00.x, c11.y}, c00, 1, frame, 1);
+
+    std::string title = screen + "  " + glyph_text(screen) + (authored ? "" : "  (provisional)");
+    img.label(title, {static_cast<float>(ox + o.size / 2), static_cast<float>(oy + label / 2)}, label * 4 / 5, {0.1f, 0.1f, 0.1f});
+
+    entity* gm = w.find_path("Game_Manager");
+    auto* trail = gm ? gm->get<letters_All>() : nullptr;
+    if (!trail)
+        return;
+    std::vector<vec2> dots;
+    for (const auto& h : trail->all)
+        if (entity* d = w.resolve(h)) {
+            vec3 p = d->world_position();
+            dots.push_back(at_img(ink.to_px({p.x, p.y})));
+        }
+    float r = dot_radius * ppu;
+    std::size_t k = 0;
+    for (std::size_t s = 0; s < lengths.size(); ++s) {
+        colour c = stroke_colours[s % (sizeof stroke_colours / sizeof stroke_colours[0])];
+        std::size_t first = k;
+        for (int i = 0; i < lengths[s] && k < dots.size(); ++i, ++k) {
+            if (k > first) {
+                vec2 a = dots[k - 1], b = dots[k];
+                img.segment(a, b, 2, c, 0.8f);
+                float dx = b.x - a.x, dy = b.y - a.y;
+                float len = std::hypot(dx, dy);
+                if (len > 2.5f * r) {
+                    // An arrow head halfway, pointing the way the stroke goes.
+                    float ux = dx / len, uy = dy / len;
+                    vec2 tip{(a.x + b.x) / 2 + ux * r * 0.5f, (a.y + b.y) / 2 + uy * r * 0.5f};
+                    vec2 back{tip.x - ux * r * 0.9f, tip.y - uy * r * 0.9f};
+                    img.triangle(tip, {back.x - uy * r * 0.45f, back.y + ux * r * 0.45f},
+                        {back.x + uy * r * 0.45f, back.y - ux * r * 0.45f}, c, 0.9f);
+                }
+            }
+        }
+        for (std::size_t i = first; i < k; ++i) {
+            img.disc(dots[i], r * 0.55f, c, 0.75f);
+            img.ring(dots[i], r, 1.2f, c, 0.9f);
+            if (i == first)
+                img.ring(dots[i], r * 1.35f, 2.5f, c, 1);
+        }
+        for (std::size_t i = first; i < k; ++i)
+            img.label(std::to_string(i + 1), {dots[i].x + r * 1.25f, dots[i].y - r * 1.25f}, static_cast<int>(r * 1.3f), {0, 0, 0});
+    }
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    cell_options o;
+    int columns = 4;
+    std::vector<std::string> rest;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--columns" && i + 1 < argc)
+            columns = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--cell" && i + 1 < argc)
+            o.size = std::clamp(std::atoi(argv[++i]), 100, 2000);
+        else if (a == "--centre-line")
+            o.centre_line = true;
+        else
+            rest.push_back(a);
+    }
+    if (rest.size() < 2) {
+        std::fprintf(stderr, "usage: contact_sheet [--columns N] [--cell PX] [--centre-line] CONTENT_DIR OUT.png [SCREEN..]\n");
+        return 2;
+    }
+    std::string dir = rest[0];
+    std::string out = rest[1];
+    std::vector<const glyph_row*> rows;
+    if (rest.size() == 2)
+        for (const auto& row : all_glyph_rows())
+            rows.push_back(&row);
+    for (std::size_t i = 2; i < rest.size(); ++i) {
+        const glyph_row* row = find_glyph_row_by_screen(rest[i]);
+        if (!row) {
+            std::fprintf(stderr, "no glyph screen '%s'\n", rest[i].c_str());
+            return 2;
+        }
+        rows.push_back(row);
+    }
+    auto geometry = load_geometry_folder(dir + "/glyphs/geometry");
+    component_registry registry;
+    register_all_components(registry);
+    app_log log;
+    memory_prefs prefs;
+    screen_library library{log};
+    library.add_directory(dir + "/screens");
+
+    int n = static_cast<int>(rows.size());
+    columns = std::min(columns, n);
+    int lines = (n + columns - 1) / columns;
+    int cell_h = o.size + o.size / 12;
+    image img(columns * o.size, lines * cell_h);
+    for (int i = 0; i < n; ++i) {
+        std::string screen(rows[static_cast<std::size_t>(i)]->screen);
+        world w(registry, log, prefs);
+        w.set_screen_library(&library);
+        if (!w.load_now(screen)) {
+            std::fprintf(stderr, "%s cannot be loaded\n", screen.c_str());
+            return 1;
+        }
+        auto it = geometry.glyphs.find(screen);
+        std::vector<int> lengths;
+        if (it != geometry.glyphs.end())
+            for (const auto& s : it->second.strokes)
+                lengths.push_back(s.dots);
+        else
+            lengths = provisional_strokes(derive_expectations(*rows[static_cast<std::size_t>(i)]));
+        draw_cell(img, (i % columns) * o.size, (i / columns) * cell_h, w, screen, lengths, it != geometry.glyphs.end(), o);
+    }
+    if (!img.save(out)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", out.c_str(), SDL_GetError());
+        return 1;
+    }
+    std::printf("%s: %d glyphs\n", out.c_str(), n);
+    return 0;
+}
