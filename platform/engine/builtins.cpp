@@ -96,6 +96,7 @@ void register_builtin_components(component_registry& registry)
     registry.add<camera>("camera");
     registry.add<line_renderer>("line_renderer");
     registry.add<particle_effect>("particle_effect");
+    registry.add<edge_anchor>("edge_anchor");
 }
 
 }

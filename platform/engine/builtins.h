@@ -146,6 +146,21 @@ public:
     void visit_fields(field_visitor& v) override { v("effect", effect); }
 };
 
+// Keeps its entity at a fixed distance from one side of the screen, so
+// buttons stay at the edges of any window from 4:3 to 21:9. `edge` is
+// "left" or "right"; `inset` is the distance in world units from that edge
+// to the entity's centre. The world applies it whenever the viewport changes.
+class edge_anchor : public component {
+public:
+    std::string edge = "left";
+    float inset = 1;
+    void visit_fields(field_visitor& v) override
+    {
+        v("edge", edge);
+        v("inset", inset);
+    }
+};
+
 // Registers the engine's own components under their class names.
 void register_builtin_components(component_registry& registry);
 

@@ -2,6 +2,7 @@
 // What a backend hands the engine for one frame.
 #include "platform/engine/geometry.h"
 
+#include <string>
 #include <vector>
 
 namespace bram {

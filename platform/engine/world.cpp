@@ -291,6 +291,7 @@ bool world::load_now(std::string_view screen_name)
     m_pressed_buttons.clear();
     m_clicks.clear();
     instantiate_screen(*this, source->document, source->label);
+    apply_anchors();
     wake_and_start_new();
     return true;
 }
@@ -364,8 +365,29 @@ void world::apply_pending_load()
 
 void world::set_viewport(float width, float height)
 {
-    if (width > 0 && height > 0)
+    if (width > 0 && height > 0 && (width != m_viewport.x || height != m_viewport.y)) {
         m_viewport = {width, height};
+        apply_anchors();
+    }
+}
+
+void world::apply_anchors()
+{
+    float height = 10;
+    float cam_x = 0;
+    if (auto* e = main_camera()) {
+        height = e->get<camera>()->height;
+        cam_x = e->world_position().x;
+    }
+    float half_width = height * m_viewport.x / m_viewport.y / 2;
+    for (auto* e : draw_order()) {
+        auto* a = e->get<edge_anchor>();
+        if (!a)
+            continue;
+        float x = a->edge == "right" ? cam_x + half_width - a->inset : cam_x - half_width + a->inset;
+        float parent_x = e->parent() ? e->parent()->world_position().x : 0;
+        e->local_position.x = x - parent_x;
+    }
 }
 
 entity* world::main_camera() const
@@ -581,13 +603,8 @@ void world::deliver_pointer(const pointer_sample& s)
     m_pointer.screen = s.screen;
 
     if (s.kind == pointer_event::up) {
+        // Destroyed buttons have already left m_pressed_buttons.
         for (auto* b : m_pressed_buttons) {
-            bool alive = false;
-            for (auto* e : draw_order())
-                if (e == b)
-                    alive = true;
-            if (!alive)
-                continue;
             auto* c = live_collider(*b);
             if (c && c->contains(to))
                 if (auto* btn = b->get<button>())

@@ -168,6 +168,7 @@ private:
     void clear_screen_entities();
     void destroy_now(entity& e);
     void collect_sounds();
+    void apply_anchors();
 
     const component_registry& m_registry;
     app_log& m_log;

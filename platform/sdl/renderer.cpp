@@ -266,6 +266,16 @@ void scene_renderer::draw(const world& w, const particle_system& fx)
     const float ppu = w.world_to_screen({1, 0}).x - w.world_to_screen({0, 0}).x;
     if (ppu <= 0)
         return;
+    // Where a stroke starts again at a dot already reached, two dots share a
+    // place; the reached one is the one to see.
+    m_reached_dots.clear();
+    for (const entity* e : w.draw_order())
+        if (e->active_in_hierarchy())
+            if (auto* s = e->get<sprite_renderer>();
+                s && s->enabled && s->picture == "dot" && dot_look_for(s->tint.a) != dot_look::untraced) {
+                vec3 p = e->world_position();
+                m_reached_dots.push_back({p.x, p.y});
+            }
     for (const entity* e : w.draw_order())
         if (e->active_in_hierarchy())
             draw_entity(w, *e, ppu);
@@ -283,8 +293,14 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
             picture_request r;
             r.name = parse_picture(s->picture);
             const bool is_dot = r.name.kind == picture_kind::dot;
-            if (is_dot)
+            if (is_dot) {
                 r.look = dot_look_for(s->tint.a);
+                if (r.look == dot_look::untraced &&
+                    std::any_of(m_reached_dots.begin(), m_reached_dots.end(), [&](point q) {
+                        return std::fabs(q.x - pos.x) < 0.05f && std::fabs(q.y - pos.y) < 0.05f;
+                    }))
+                    continue;
+            }
             else if (s->tint.a == 0)
                 continue;
             if (r.name.kind == picture_kind::button)

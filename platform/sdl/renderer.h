@@ -70,6 +70,7 @@ private:
     log_fn m_log;
     std::unordered_map<std::string, cached> m_cache;
     std::set<std::string> m_unknown_logged;
+    std::vector<point> m_reached_dots; // this frame's lit and previewed dots
     std::uint64_t m_clock = 0;
     SDL_Texture* m_disc = nullptr;  // strokes and caps
     SDL_Texture* m_star = nullptr;  // sparkles

@@ -247,5 +247,22 @@ TEST_F(engine, screen_and_world_points_convert_through_the_camera)
     EXPECT_FLOAT_EQ(back.y, 1000);
 }
 
+TEST_F(engine, anchored_entities_keep_their_distance_from_the_edge_on_any_window)
+{
+    json left = ent("Home", json::array({{{"class", "edge_anchor"}, {"edge", "left"}, {"inset", 2}}}), {{"position", {-6, 4}}});
+    json right = ent("Next", json::array({{{"class", "edge_anchor"}, {"edge", "right"}, {"inset", 2}}}), {{"position", {6, -4}}});
+    t.add_screen("A", screen(json::array({ent("Cam", json::array({{{"class", "camera"}}}), {{"position", {0, 0, -10}}}), left, right})));
+    ASSERT_TRUE(t.load("A"));
+    struct c {
+        float w, h, half_width;
+    };
+    for (auto x : {c{1600, 1000, 8}, c{1024, 768, 20.0f / 3}, c{2520, 1080, 35.0f / 3}}) {
+        t.w->set_viewport(x.w, x.h);
+        EXPECT_NEAR(t.pos("Home").x, -x.half_width + 2, 1e-4) << x.w << "x" << x.h;
+        EXPECT_NEAR(t.pos("Next").x, x.half_width - 2, 1e-4);
+        EXPECT_FLOAT_EQ(t.pos("Home").y, 4) << "only the distance to the side changes";
+    }
+}
+
 }
 }

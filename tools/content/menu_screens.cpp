@@ -53,8 +53,6 @@ ojson grid(const std::string& target, const std::string& component, const std::s
 {
     ojson group = entity_json("Letters", 0, 0);
     group["children"] = ojson::array();
-    int rows = (n + cols - 1) / cols;
-    (void)rows;
     for (int i = 0; i < n; ++i) {
         int col = i % cols;
         int row = i / cols;
@@ -214,7 +212,7 @@ named_screen browser()
         controller["page_" + std::to_string(k)] = "Pages/Page_" + std::to_string(k);
     manager["components"] = ojson::array({controller, {{"class", "page_visible"}}});
     e.push_back(manager);
-    e.push_back(title_entity("உயிர்மெய் எழுத்துகள்"));
+    e.push_back(title_entity("உயிர்மெய்"));
     ojson pages = entity_json("Pages", 0, 0);
     pages["children"] = ojson::array();
     // Each page holds four consonants, one row of twelve letters each.

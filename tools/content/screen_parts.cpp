@@ -1,6 +1,15 @@
 #include "tools/content/screen_parts.h"
 
+#include <cmath>
+
 namespace bram::content {
+
+namespace {
+// Screens are laid out for a 16:10 window, 16 world units wide; buttons
+// beyond this distance from the centre belong to an edge.
+constexpr float design_half_width = 8.0f;
+constexpr float edge_column = 5.0f;
+}
 
 ojson entity_json(const std::string& name, float x, float y)
 {
@@ -63,6 +72,10 @@ ojson button_entity(const button_spec& b)
         {{"class", "touch_collider"}, {"shape", "box"}, {"size", {b.width, b.height}}},
         btn,
     });
+    // Buttons of the outer columns keep to their side of the screen on wide windows.
+    if (b.x <= -edge_column || b.x >= edge_column)
+        e["components"].push_back(
+            {{"class", "edge_anchor"}, {"edge", b.x < 0 ? "left" : "right"}, {"inset", design_half_width - std::fabs(b.x)}});
     return e;
 }
 
