@@ -10,14 +10,16 @@ jobs="$(nproc)"
 echo "== normal build"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAM_WERROR=ON > /dev/null
 cmake --build "$root/build" -j"$jobs"
-ctest --test-dir "$root/build" -j"$jobs" --output-on-failure
+summary="$(mktemp)"
+trap 'rm -f "$summary"' EXIT
+ctest --test-dir "$root/build" -j"$jobs" --output-on-failure | tee -a "$summary"
 
 echo "== sanitizer build"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAM_SANITIZE=ON -DBRAM_WERROR=ON -DBRAM_BENCH=OFF > /dev/null
 cmake --build "$root/build-asan" -j"$jobs"
 BRAM_SANITIZED=1 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
-  ctest --test-dir "$root/build-asan" -j"$jobs" --output-on-failure
+  ctest --test-dir "$root/build-asan" -j"$jobs" --output-on-failure | tee -a "$summary"
 
 echo "== fuzzers (short run)"
 bash "$root/scripts/run-fuzz.sh" "${BRAM_FUZZ_SECONDS:-15}"
@@ -25,3 +27,7 @@ if [ -n "$(ls -A "$root/build-fuzz/crashes" 2>/dev/null)" ]; then
   echo "fuzzing found a crash: see build-fuzz/crashes/" >&2
   exit 1
 fi
+
+# One closing line for both suites: "N passed, N failed".
+awk '/tests passed, .* tests failed out of/ { total += $NF; failed += $4 }
+     END { printf "tests: %d passed, %d failed\n", total - failed, failed }' "$summary"
