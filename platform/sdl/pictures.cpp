@@ -1,5 +1,7 @@
 #include "platform/sdl/pictures.h"
 
+#include "platform/text/glyph_picture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -238,10 +240,18 @@ canvas paint_picture(const picture_request& r, text_source& text)
     case picture_kind::board:
         paint_board(c);
         break;
-    case picture_kind::glyph:
-        // Large and pale: the track under the dots.
-        paint_text_fitted(c, text, r.name.arg, mid, w, h, palette::track, text_fit::ink);
+    case picture_kind::glyph: {
+        // Large and pale: the track under the dots, placed exactly as the
+        // content checks place it, so the dots sit on this very ink.
+        std::string error;
+        auto ink = text::render_picture("glyph:" + r.name.arg, c.width(), c.height(), &error);
+        if (!error.empty()) {
+            paint_text_fitted(c, text, r.name.arg, mid, w, h, palette::track, text_fit::ink);
+            break;
+        }
+        c.fill_mask({ink.w, ink.h, std::move(ink.a)}, 0, 0, palette::track);
         break;
+    }
     case picture_kind::caption:
         paint_text_fitted(c, text, r.name.arg, mid, w * 0.96f, h * 0.9f, palette::caption, text_fit::line);
         break;
