@@ -82,9 +82,9 @@ TEST_F(browser, entering_from_the_tamil_home_menu_starts_at_page_1_and_from_the_
 TEST_F(browser, choosing_a_letter_shows_its_picture_on_the_letter_screen)
 {
     for (int num : {1, 13, 216}) {
-        t.prefs.set_int("current_page", (num - 1) / 48);
+        t.prefs.set_int("current_page", (num - 1) / 45);
         ASSERT_TRUE(t.load("uyir_mei_all"));
-        t.press("Pages/Page_" + std::to_string((num - 1) / 48 + 1) + "/Letter_" + std::to_string(num));
+        t.press("Pages/Page_" + std::to_string((num - 1) / 45 + 1) + "/Letter_" + std::to_string(num));
         EXPECT_EQ(t.w->current_screen(), "uyir_mei_general");
         EXPECT_EQ(t.prefs.get_int("UyirMei"), num);
         auto& letters = *t.e("Game_Manager").get<uyir_mei_cmn>();

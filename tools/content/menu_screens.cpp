@@ -215,24 +215,25 @@ named_screen browser()
     e.push_back(title_entity("உயிர்மெய்"));
     ojson pages = entity_json("Pages", 0, 0);
     pages["children"] = ojson::array();
-    // Each page holds four consonants, one row of twelve letters each.
+    // Each page holds 45 letters in consonant order, nine to a row, so the
+    // buttons stay 15 mm wide and the page fits a 4:3 screen.
+    constexpr int per_page = 45;
+    constexpr int per_row = 9;
     for (int k = 1; k <= 5; ++k) {
         ojson page = entity_json("Page_" + std::to_string(k), 0, 0);
         if (k != 1)
             page["active"] = false;
         page["children"] = ojson::array();
-        for (int c = 4 * (k - 1) + 1; c <= std::min(18, 4 * k); ++c) {
-            for (int v = 1; v <= 12; ++v) {
-                int num = (c - 1) * 12 + v;
-                float x = (static_cast<float>(v) - 6.5f) * 1.1f;
-                float y = 2.4f - static_cast<float>((c - 1) % 4) * 1.5f;
-                auto b = menu_button("Letter_" + std::to_string(num), x, y, "Game_Manager", "uyir_mei_cmn", "select_letter",
-                    combined_letter(num));
-                b.arg = num;
-                b.width = 1.05f;
-                b.height = 1.3f;
-                page["children"].push_back(button_entity(b));
-            }
+        for (int num = (k - 1) * per_page + 1; num <= std::min(216, k * per_page); ++num) {
+            int slot = (num - 1) % per_page;
+            float x = (static_cast<float>(slot % per_row) - 4.0f) * 1.32f;
+            float y = 2.75f - static_cast<float>(slot / per_row) * 1.33f;
+            auto b = menu_button("Letter_" + std::to_string(num), x, y, "Game_Manager", "uyir_mei_cmn", "select_letter",
+                combined_letter(num));
+            b.arg = num;
+            b.width = 1.2f;
+            b.height = 1.25f;
+            page["children"].push_back(button_entity(b));
         }
         if (k > 1) {
             auto prev = menu_button("Previous_Page", -6.0f, -4.0f, "Game_Manager", "uyir_mei_cmn",

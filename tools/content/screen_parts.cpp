@@ -8,7 +8,7 @@ namespace {
 // Screens are laid out for a 16:10 window, 16 world units wide; buttons
 // beyond this distance from the centre belong to an edge.
 constexpr float design_half_width = 8.0f;
-constexpr float edge_column = 5.0f;
+constexpr float edge_column = 5.5f;
 }
 
 ojson entity_json(const std::string& name, float x, float y)
