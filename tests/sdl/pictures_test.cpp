@@ -1,4 +1,5 @@
 #include "platform/sdl/pictures.h"
+#include "platform/text/glyph_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -127,20 +128,25 @@ TEST(pictures, keys_tell_apart_everything_that_changes_the_picture)
     EXPECT_NE(picture_key(dot), picture_key(other));
 }
 
-TEST(pictures, a_glyph_fills_its_box_by_its_ink)
+TEST(pictures, a_glyph_is_drawn_with_the_ink_the_content_checks_see)
 {
     block_text text;
     picture_request r;
     r.name = parse_picture("glyph:W");
     r.width = 200;
     r.height = 120;
-    ink_box ink = find_ink(alpha_of(paint_picture(r, text)), 128);
-    ASSERT_FALSE(ink.empty());
-    // One letter's ink is 0.5 em by 0.7 em: the height limits, and it is centred.
-    EXPECT_NEAR(ink.height(), 120, 3);
-    EXPECT_NEAR(ink.left + ink.width() / 2.0, 100, 2);
-    EXPECT_NEAR(ink.top + ink.height() / 2.0, 60, 2);
-    EXPECT_LT(ink.width(), 200);
+    auto painted = alpha_of(paint_picture(r, text));
+    auto ink = bram::text::render_picture("glyph:W", r.width, r.height);
+    int inked = 0;
+    int differ = 0;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            bool here = ink.at(x, y) > 0;
+            inked += here;
+            differ += here != (painted.at(x, y) > 0);
+        }
+    EXPECT_GT(inked, 1000);
+    EXPECT_EQ(differ, 0) << "the picture is the checked ink, pixel for pixel";
 }
 
 TEST(pictures, a_caption_keeps_to_its_box)
