@@ -82,6 +82,9 @@ paint chalk_colour(std::string_view material)
         return rgb(112, 184, 250);
     if (material == "chalk_white")
         return rgb(244, 244, 238);
+    // The soft track a shape's dots lie on, the colour of a glyph picture's ink.
+    if (material == "track")
+        return palette::track;
     return rgb(255, 255, 255);
 }
 

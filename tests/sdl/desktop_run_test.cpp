@@ -125,21 +125,35 @@ std::vector<dot> dots_of(const json& dump)
     return out;
 }
 
-// Down on the first dot and through the next three, as a finger drags.
-const char* trace_four_dots = R"(frames 3
-down 0 3.078
-move -0.2 2.6
-move -0.465 2.084
-move -0.7 1.6
-move -0.93 1.09
-move -1.2 0.6
-move -1.395 0.097
-up
-)";
+// Down on the first dot and through the next three, as a finger drags: the
+// positions come from the authored screen, so new geometry needs no change here.
+std::string trace_four_dots()
+{
+    std::ifstream in(std::string(BRAM_CONTENT_DIR) + "/screens/English_1.json");
+    json screen = json::parse(in);
+    std::map<std::string, std::pair<double, double>> at;
+    for (const auto& e : screen["entities"])
+        if (e["name"] == "Glyph")
+            for (const auto& group : e["children"])
+                if (group["name"] == "Dots")
+                    for (const auto& d : group["children"])
+                        at[d["name"]] = {d["position"][0].get<double>(), d["position"][1].get<double>()};
+    std::ostringstream script;
+    script << "frames 3\n";
+    auto [x0, y0] = at.at("dot_1");
+    script << "down " << x0 << " " << y0 << "\n";
+    for (int k = 2; k <= 4; ++k) {
+        auto [x, y] = at.at("dot_" + std::to_string(k));
+        auto [px, py] = at.at("dot_" + std::to_string(k - 1));
+        script << "move " << (px + x) / 2 << " " << (py + y) / 2 << "\n" << "move " << x << " " << y << "\n";
+    }
+    script << "up\n";
+    return script.str();
+}
 
 TEST_F(desktop, a_partial_trace_shows_lit_dots_where_the_state_says_they_are_lit)
 {
-    std::string script = std::string(trace_four_dots) + "wait 1\nscreenshot " + path("shot.png") + "\ndump " +
+    std::string script = trace_four_dots() + "wait 1\nscreenshot " + path("shot.png") + "\ndump " +
         path("state.json") + "\n";
     RUN_OR_SKIP(run("--screen English_1 --prefs " + path("prefs.db"), script));
 
@@ -211,7 +225,7 @@ TEST_F(desktop, with_the_music_switched_off_a_trace_is_silent_and_with_it_on_it_
     // From the main menu to the capital A, then the four dots.
     std::string to_a = "frames 2\npress Buttons/English\nframes 3\npress Buttons/Capitals\nframes 3\n"
                        "press Letters/Letter_1\nframes 3\n";
-    std::string trace = to_a + std::string(trace_four_dots).substr(std::string("frames 3\n").size()) + "wait 1.5\n";
+    std::string trace = to_a + trace_four_dots().substr(std::string("frames 3\n").size()) + "wait 1.5\n";
 
     // The first run switches the music off on the main menu; the store keeps it.
     RUN_OR_SKIP(run("--prefs " + path("off.db") + " --dump " + path("switch.json"),

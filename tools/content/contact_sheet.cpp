@@ -14,6 +14,7 @@
 #include "platform/engine/world.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/text/glyph_picture.h"
+#include "tools/content/glyph_checks.h"
 #include "tools/content/glyph_geometry.h"
 #include "tools/content/screen_ink.h"
 #include "tools/content/trace_screen.h"
@@ -130,7 +131,7 @@ struct cell_options {
 };
 
 void draw_cell(image& img, int ox, int oy, world& w, const std::string& screen, const std::vector<int>& lengths,
-    bool authored, const cell_options& o)
+    const glyph_geometry* authored, const cell_options& o)
 {
     int label = o.size / 12;
     float ppu = static_cast<float>(o.size) / (glyph_box_size + 1.2f);
@@ -138,7 +139,7 @@ void draw_cell(image& img, int ox, int oy, world& w, const std::string& screen, 
     int top = oy + label;
     img.mask(ink.ink, ox, top, {0.70f, 0.76f, 0.86f}, 1);
     if (o.centre_line) {
-        auto line = centre_line(ink.ink);
+        auto line = centre_line(ink.ink, static_cast<int>(spur_length * ppu));
         for (int y = 0; y < ink.ink.h; ++y)
             for (int x = 0; x < ink.ink.w; ++x)
                 if (line[static_cast<std::size_t>(y) * static_cast<std::size_t>(ink.ink.w) + static_cast<std::size_t>(x)])
@@ -155,7 +156,8 @@ void draw_cell(image& img, int ox, int oy, world& w, const std::string& screen, 
     img.segment(c11, {c00.x, c11.y}, 1, frame, 1);
     img.segment({c00.x, c11.y}, c00, 1, frame, 1);
 
-    std::string title = screen + "  " + glyph_text(screen) + (authored ? "" : "  (provisional)");
+    std::string name = authored && !authored->label.empty() ? authored->label : glyph_text(screen);
+    std::string title = screen + "  " + name + (authored ? "" : "  (provisional)");
     img.label(title, {static_cast<float>(ox + o.size / 2), static_cast<float>(oy + label / 2)}, label * 4 / 5, {0.1f, 0.1f, 0.1f});
 
     entity* gm = w.find_path("Game_Manager");
@@ -264,7 +266,8 @@ int main(int argc, char** argv)
                 lengths.push_back(s.dots);
         else
             lengths = provisional_strokes(derive_expectations(*rows[static_cast<std::size_t>(i)]));
-        draw_cell(img, (i % columns) * o.size, (i / columns) * cell_h, w, screen, lengths, it != geometry.glyphs.end(), o);
+        draw_cell(img, (i % columns) * o.size, (i / columns) * cell_h, w, screen, lengths,
+            it != geometry.glyphs.end() ? &it->second : nullptr, o);
     }
     if (!img.save(out)) {
         std::fprintf(stderr, "cannot write %s: %s\n", out.c_str(), SDL_GetError());

@@ -100,6 +100,25 @@ bool overlap_allowed(int a, int b, const std::vector<int>& stroke_lengths)
     return sa >= 0 && sb >= 0 && sa != sb && (ea || eb);
 }
 
+std::string dots_off_their_geometry(const world& w, const std::vector<vec2>& expected)
+{
+    entity* gm = w.find_path("Game_Manager");
+    auto* trail = gm ? gm->get<letters_All>() : nullptr;
+    if (!trail)
+        return "no trail";
+    if (trail->all.size() != expected.size())
+        return "the trail holds " + std::to_string(trail->all.size()) + " dots, the geometry " + std::to_string(expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        entity* d = w.resolve(trail->all[k]);
+        if (!d)
+            return "dot " + std::to_string(k + 1) + " is missing";
+        vec3 p = d->world_position();
+        if (dist({p.x, p.y}, expected[k]) > 0.01f)
+            return "dot " + std::to_string(k + 1) + " is not where the geometry puts it";
+    }
+    return "";
+}
+
 glyph_measure measure_glyph_screen(world& w, const glyph_row& row, const glyph_expectations& e,
     const std::vector<int>& stroke_lengths)
 {
@@ -159,7 +178,7 @@ glyph_measure measure_glyph_screen(world& w, const glyph_row& row, const glyph_e
                 off += (off.empty() ? "" : ", ") + std::to_string(k + 1);
         say("dots off the ink: " + off);
     }
-    auto line = centre_line(ink.ink);
+    auto line = centre_line(ink.ink, static_cast<int>(spur_length * measure_px_per_unit));
     m.centre_line_share = share_near_path(line, ink.ink.w, ink.ink.h, strokes_px, dot_radius * measure_px_per_unit);
     if (m.centre_line_share < min_centre_line_share)
         say("the dots' path passes near only " + fixed(100 * m.centre_line_share, 1) + " % of the centre line");

@@ -20,6 +20,9 @@ namespace bram::content {
 inline constexpr double min_centre_line_share = 0.9;
 inline constexpr double max_spacing_ratio = 1.5;
 inline constexpr float measure_px_per_unit = 40;
+// Centre-line branches from a junction to a free end up to this long (world
+// units, about one stroke's width) are thinning artefacts at cut ends.
+inline constexpr float spur_length = 0.8f;
 
 struct glyph_measure {
     int dots = 0;
@@ -46,6 +49,10 @@ double spacing_ratio(const std::vector<std::vector<vec2>>& strokes);
 // different strokes and one of them starts or ends its stroke, as where two
 // strokes meet. Dots are numbered from 1; `stroke_lengths` gives the dots per stroke.
 bool overlap_allowed(int a, int b, const std::vector<int>& stroke_lengths);
+
+// Whether the dots of the loaded screen stand where the geometry puts them
+// (world units); names the first that does not, empty when all do.
+std::string dots_off_their_geometry(const world& w, const std::vector<vec2>& expected);
 
 // Measures the screen loaded in `w` (which the trace then changes). The
 // stroke lengths split dots 1 to F into strokes, in writing order.

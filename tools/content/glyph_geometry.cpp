@@ -71,6 +71,8 @@ geometry_file parse_geometry(const std::string& json_text)
             continue;
         }
         glyph_geometry geo;
+        if (g.contains("glyph") && g["glyph"].is_string())
+            geo.label = g["glyph"].get<std::string>();
         std::string bad;
         for (const auto& s : g["strokes"]) {
             if (!s.is_object() || !s.contains("points") || !s["points"].is_array() || !s.contains("dots") ||
@@ -294,8 +296,10 @@ std::vector<vec2> joined_curve(const glyph_geometry& g)
             std::reverse(c.begin(), c.end());
         out.insert(out.end(), c.begin(), c.end());
     }
-    // Close the line when it ends about a dot's gap from where it began.
-    if (out.size() > 2 && dist(out.front(), out.back()) < 0.2f)
+    // Close the line when it ends a dot's gap or so from where it began (an
+    // outline whose last stroke stops short of dot 1).
+    float gap = out.size() > 2 ? dist(out.front(), out.back()) : 1;
+    if (gap > 1e-6f && gap < 0.3f)
         out.push_back(out.front());
     return out;
 }

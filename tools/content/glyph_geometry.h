@@ -30,6 +30,7 @@ struct stroke_geometry {
 };
 
 struct glyph_geometry {
+    std::string label; // what the glyph is, for people reading the tables ("A", "heart")
     std::vector<stroke_geometry> strokes;
     int dot_count() const;
     // The dot numbers that end each stroke, in order.
@@ -55,7 +56,8 @@ std::vector<vec2> stroke_curve(const stroke_geometry& s);
 
 // The strokes' curves joined into one line, for drawing a shape's track:
 // each stroke runs on from the end nearest to where the line has got to,
-// and the line closes when it ends near where it began.
+// and the line closes when it ends within a third of the box of where it
+// began.
 std::vector<vec2> joined_curve(const glyph_geometry& g);
 
 // Dot centres of one stroke, and of the whole glyph (dots 1 to F in order).

@@ -267,7 +267,8 @@ named_screen letter_screen()
     p.back_op = "uyir_mei_back_btn_select";
     p.back_val = "Tamil_Home";
     p.picture = "glyph:" + combined_letter(1);
-    p.caption = "";
+    // Until a letter is chosen the caption names the letter the picture shows.
+    p.caption = combined_letter(1);
     ojson all = ojson::array();
     for (int n = 1; n <= 216; ++n)
         all.push_back("glyph:" + combined_letter(n));
@@ -276,6 +277,12 @@ named_screen letter_screen()
     loader["name"] = "Letter_Loader";
     loader["components"] = ojson::array({{{"class", "load_uyir_mei"}, {"obj", "Glyph/Picture"}}});
     p.extra_entities.push_back(loader);
+    // The caption, switched by text_visible_ and text_visible_off, shows the
+    // chosen letter as well: a second loader sets its sprite the same way.
+    ojson caption_loader;
+    caption_loader["name"] = "Caption_Loader";
+    caption_loader["components"] = ojson::array({{{"class", "load_uyir_mei"}, {"obj", "Glyph/Caption"}}});
+    p.extra_entities.push_back(caption_loader);
     return {"uyir_mei_general", trace_screen(p)};
 }
 

@@ -19,6 +19,63 @@ std::size_t index(const text::coverage& c, int x, int y)
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(c.w) + static_cast<std::size_t>(x);
 }
 
+// The number of changes from background to line going once round the
+// eight neighbours: 1 at a free end, 2 along a line, 3 or more at a junction.
+int crossings(const std::vector<std::uint8_t>& m, int w, int h, int x, int y)
+{
+    auto at = [&](int X, int Y) -> int { return (X < 0 || Y < 0 || X >= w || Y >= h) ? 0 : m[static_cast<std::size_t>(Y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(X)]; };
+    int p[8] = {at(x, y - 1), at(x + 1, y - 1), at(x + 1, y), at(x + 1, y + 1), at(x, y + 1), at(x - 1, y + 1), at(x - 1, y),
+        at(x - 1, y - 1)};
+    int n = 0;
+    for (int i = 0; i < 8; ++i)
+        n += (p[i] == 0 && p[(i + 1) % 8] == 1) ? 1 : 0;
+    return n;
+}
+
+void prune_spurs(std::vector<std::uint8_t>& m, int w, int h, int spur_px)
+{
+    auto idx = [w](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
+    std::vector<std::pair<int, int>> ends;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (m[idx(x, y)] && crossings(m, w, h, x, y) == 1)
+                ends.emplace_back(x, y);
+    std::vector<std::size_t> cut;
+    for (auto [x, y] : ends) {
+        std::vector<std::size_t> walked{idx(x, y)};
+        int cx = x, cy = y;
+        bool junction = false;
+        while (static_cast<int>(walked.size()) <= spur_px) {
+            // The next pixel: a line neighbour not yet walked, sideways before diagonal.
+            int nx = -1, ny = -1;
+            static const int order[8][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+            for (const auto& d : order) {
+                int X = cx + d[0], Y = cy + d[1];
+                if (X < 0 || Y < 0 || X >= w || Y >= h || !m[idx(X, Y)])
+                    continue;
+                if (std::find(walked.begin(), walked.end(), idx(X, Y)) != walked.end())
+                    continue;
+                nx = X;
+                ny = Y;
+                break;
+            }
+            if (nx < 0)
+                break; // a short line on its own, such as the dot of an i: kept
+            if (crossings(m, w, h, nx, ny) >= 3) {
+                junction = true;
+                break;
+            }
+            cx = nx;
+            cy = ny;
+            walked.push_back(idx(cx, cy));
+        }
+        if (junction)
+            cut.insert(cut.end(), walked.begin(), walked.end());
+    }
+    for (auto i : cut)
+        m[i] = 0;
+}
+
 }
 
 int screen_ink::at(vec2 world) const
@@ -108,7 +165,7 @@ screen_ink render_screen_ink(const world& w, float px_per_unit, std::string* err
     return out;
 }
 
-std::vector<std::uint8_t> centre_line(const text::coverage& ink)
+std::vector<std::uint8_t> centre_line(const text::coverage& ink, int spur_px)
 {
     const int w = ink.w;
     const int h = ink.h;
@@ -149,6 +206,8 @@ std::vector<std::uint8_t> centre_line(const text::coverage& ink)
             changed = changed || !remove.empty();
         }
     }
+    if (spur_px > 0)
+        prune_spurs(m, w, h, spur_px);
     return m;
 }
 

@@ -30,8 +30,11 @@ struct screen_ink {
 screen_ink render_screen_ink(const world& w, float px_per_unit, std::string* error = nullptr);
 
 // Pixels of ink at or above half coverage, thinned to a one-pixel centre
-// line (Zhang-Suen); 1 marks a centre-line pixel.
-std::vector<std::uint8_t> centre_line(const text::coverage& ink);
+// line (Zhang-Suen); 1 marks a centre-line pixel. Thinning leaves short
+// spurs where a stroke ends in a flat or slanted cut (a branch into each
+// corner of the cut); branches from a junction to a free end no longer than
+// `spur_px` are taken off, as they are no part of any stroke.
+std::vector<std::uint8_t> centre_line(const text::coverage& ink, int spur_px = 0);
 
 // Adds a wide line through the points (world units) to the ink, with round
 // ends and joins, as the track of a shape is drawn.

@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     screen_library library{log};
     library.add_directory(dir + "/screens");
 
-    std::printf("%-22s %-6s %-11s %4s %9s %8s %7s %8s  %s\n", "screen", "glyph", "geometry", "dots", "on ink",
+    std::printf("%-22s %-9s %-11s %4s %9s %8s %7s %8s  %s\n", "screen", "glyph", "geometry", "dots", "on ink",
         "centre", "spacing", "overlaps", "result");
     int authored = 0;
     int checked = 0;
@@ -78,11 +78,11 @@ int main(int argc, char** argv)
         world w(registry, log, prefs);
         w.set_screen_library(&library);
         log.clear();
-        std::string glyph = glyph_text(screen);
+        std::string glyph = has_geometry && !it->second.label.empty() ? it->second.label : glyph_text(screen);
         if (glyph.empty())
             glyph = "shape";
         if (!w.load_now(screen)) {
-            std::printf("%-22s %-6s cannot be loaded\n", screen.c_str(), glyph.c_str());
+            std::printf("%-22s %-9s cannot be loaded\n", screen.c_str(), glyph.c_str());
             notes.push_back(screen + ": the screen cannot be loaded");
             ++failed;
             continue;
@@ -93,6 +93,18 @@ int main(int argc, char** argv)
         if (has_geometry) {
             ++authored;
             judged = m.breaches;
+            // A screen written before its geometry changed is measured as it
+            // stands, but the cause is said first.
+            std::vector<vec2> expected;
+            for (auto u : sample_dots(it->second))
+                expected.push_back(glyph_box_to_world(u));
+            world fresh(registry, log, prefs);
+            fresh.set_screen_library(&library);
+            if (fresh.load_now(screen)) {
+                std::string off = dots_off_their_geometry(fresh, expected);
+                if (!off.empty())
+                    judged.insert(judged.begin(), screen + ": out of date (" + off + "): run build_screens");
+            }
         } else {
             // A provisional arrangement is not meant to sit on the ink; only
             // its structure counts.
@@ -110,7 +122,7 @@ int main(int argc, char** argv)
         std::size_t points = 0;
         for (unsigned char c : glyph)
             points += (c & 0xC0) != 0x80 ? 1 : 0;
-        padded.append(points < 6 ? 6 - points : 0, ' ');
+        padded.append(points < 9 ? 9 - points : 0, ' ');
         std::printf("%-22s %s %-11s %4d %9s %8s %7s %8zu  %s\n", screen.c_str(), padded.c_str(),
             has_geometry ? "authored" : "provisional", m.dots, on_ink, centre, spacing, m.overlaps.size(), result);
         for (const auto& b : judged)

@@ -1,0 +1,298 @@
+// tamil_sheet vowels CONTENT_DIR OUT.png      the 12 vowels and the aytham
+// tamil_sheet consonants CONTENT_DIR OUT.png  the 18 consonants
+// tamil_sheet combined CONTENT_DIR OUT.png    the 216 combined letters
+//
+// Contact sheets for checking the Tamil content by eye. "vowels" and
+// "consonants" draw each traced glyph as its screen shows it, every stroke
+// in its own colour with numbered dots, its start ringed and arrows the way
+// it is written. "combined" draws the pictures of the letter screen's list,
+// in letter-number order, one row per consonant and one column per vowel
+// sign, so that a sign out of place or a dotted circle stands out.
+// Labels are Latin only: the caption font has no Latin letters for mixed text.
+#include "app/register_all.h"
+#include "core/letters_all.h"
+#include "core/uyir_mei_cmn.h"
+#include "glyphs/expectations.h"
+#include "glyphs/glyph_tables.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/log.h"
+#include "platform/engine/screen_library.h"
+#include "platform/engine/world.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/text/glyph_picture.h"
+#include "tools/content/glyph_geometry.h"
+#include "tools/content/screen_ink.h"
+#include "tools/content/trace_screen.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace bram;
+using namespace bram::content;
+
+namespace {
+
+struct colour {
+    float r, g, b;
+};
+
+const colour stroke_colours[] = {
+    {0.85f, 0.15f, 0.15f}, {0.10f, 0.35f, 0.85f}, {0.05f, 0.60f, 0.20f}, {0.90f, 0.50f, 0.00f},
+    {0.55f, 0.15f, 0.70f}, {0.00f, 0.60f, 0.65f}, {0.55f, 0.35f, 0.15f}, {0.85f, 0.20f, 0.60f},
+};
+const colour ink_colour{0.70f, 0.76f, 0.86f};
+const colour black{0.1f, 0.1f, 0.1f};
+
+class canvas {
+public:
+    canvas(int w, int h) : m_w(w), m_h(h), m_px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, 255) {}
+
+    void blend(int x, int y, colour c, float a)
+    {
+        if (x < 0 || y < 0 || x >= m_w || y >= m_h || a <= 0)
+            return;
+        a = std::min(a, 1.0f);
+        auto* p = &m_px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(m_w) + static_cast<std::size_t>(x)) * 3];
+        const float v[3] = {c.r, c.g, c.b};
+        for (int i = 0; i < 3; ++i)
+            p[i] = static_cast<std::uint8_t>(std::lround(p[i] * (1 - a) + v[i] * 255 * a));
+    }
+    // Paints where the signed distance is below zero, with a one-pixel soft edge.
+    template <typename F> void fill(vec2 lo, vec2 hi, colour c, float alpha, F&& dist)
+    {
+        for (int y = std::max(0, static_cast<int>(lo.y) - 1); y <= std::min(m_h - 1, static_cast<int>(hi.y) + 1); ++y)
+            for (int x = std::max(0, static_cast<int>(lo.x) - 1); x <= std::min(m_w - 1, static_cast<int>(hi.x) + 1); ++x)
+                blend(x, y, c, alpha * std::clamp(0.5f - dist(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f));
+    }
+    void disc(vec2 c, float r, colour col, float alpha)
+    {
+        fill({c.x - r, c.y - r}, {c.x + r, c.y + r}, col, alpha, [&](float x, float y) { return std::hypot(x - c.x, y - c.y) - r; });
+    }
+    void ring(vec2 c, float r, float width, colour col, float alpha)
+    {
+        float o = r + width;
+        fill({c.x - o, c.y - o}, {c.x + o, c.y + o}, col, alpha,
+            [&](float x, float y) { return std::fabs(std::hypot(x - c.x, y - c.y) - r) - width / 2; });
+    }
+    void segment(vec2 a, vec2 b, float width, colour col, float alpha)
+    {
+        fill({std::min(a.x, b.x) - width, std::min(a.y, b.y) - width}, {std::max(a.x, b.x) + width, std::max(a.y, b.y) + width},
+            col, alpha, [&](float x, float y) {
+                float dx = b.x - a.x, dy = b.y - a.y;
+                float len2 = dx * dx + dy * dy;
+                float t = len2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+                return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy)) - width / 2;
+            });
+    }
+    // An arrow head at the middle of a-b, pointing from a to b.
+    void arrow(vec2 a, vec2 b, float size, colour col)
+    {
+        float len = std::hypot(b.x - a.x, b.y - a.y);
+        float ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
+        vec2 tip{(a.x + b.x) / 2 + ux * size / 2, (a.y + b.y) / 2 + uy * size / 2};
+        vec2 back{tip.x - ux * size, tip.y - uy * size};
+        vec2 l{back.x - uy * size / 2, back.y + ux * size / 2};
+        vec2 r{back.x + uy * size / 2, back.y - ux * size / 2};
+        auto side = [](vec2 p, vec2 q, float x, float y) {
+            float nx = q.y - p.y, ny = p.x - q.x;
+            float n = std::hypot(nx, ny);
+            return n > 0 ? ((x - p.x) * nx + (y - p.y) * ny) / n : 0.0f;
+        };
+        float s = side(tip, l, r.x, r.y) > 0 ? -1.0f : 1.0f;
+        fill({std::min({tip.x, l.x, r.x}), std::min({tip.y, l.y, r.y})}, {std::max({tip.x, l.x, r.x}), std::max({tip.y, l.y, r.y})},
+            col, 0.9f, [&](float x, float y) {
+                return std::max({s * side(tip, l, x, y), s * side(l, r, x, y), s * side(r, tip, x, y)});
+            });
+    }
+    void mask(const text::coverage& m, int x0, int y0, colour col, float alpha)
+    {
+        for (int j = 0; j < m.h; ++j)
+            for (int i = 0; i < m.w; ++i)
+                if (auto a = m.at(i, j))
+                    blend(x0 + i, y0 + j, col, alpha * static_cast<float>(a) / 255.0f);
+    }
+    // A picture ("caption:..", "glyph:..") in a box centred on c.
+    void picture(const std::string& name, vec2 c, int w, int h, colour col)
+    {
+        mask(text::render_picture(name, w, h), static_cast<int>(c.x) - w / 2, static_cast<int>(c.y) - h / 2, col, 1);
+    }
+    void label(const std::string& latin, vec2 c, int height, colour col)
+    {
+        int w = height * static_cast<int>(std::max<std::size_t>(2, latin.size())) * 2 / 3;
+        picture("caption:" + latin, c, w, height, col);
+    }
+    bool save(const std::string& path)
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(m_px.data(), m_w, m_h, 24, m_w * 3, SDL_PIXELFORMAT_RGB24);
+        if (!s)
+            return false;
+        bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+        SDL_FreeSurface(s);
+        return ok;
+    }
+
+private:
+    int m_w, m_h;
+    std::vector<std::uint8_t> m_px;
+};
+
+struct screens {
+    component_registry registry;
+    app_log log;
+    memory_prefs prefs;
+    screen_library library{log};
+    explicit screens(const std::string& dir)
+    {
+        register_all_components(registry);
+        library.add_directory(dir + "/screens");
+    }
+};
+
+bool in_family(const glyph_row& row, const std::string& controller) { return std::string(row.controller) == controller; }
+
+void draw_traced(canvas& img, int ox, int oy, int size, world& w, const std::string& screen, const std::vector<int>& lengths)
+{
+    int title = size / 10;
+    float ppu = static_cast<float>(size) / (glyph_box_size + 1.2f);
+    screen_ink ink = render_screen_ink(w, ppu);
+    int top = oy + title;
+    img.mask(ink.ink, ox, top, ink_colour, 1);
+    img.label(screen, {static_cast<float>(ox) + size * 0.38f, static_cast<float>(oy + title / 2)}, title * 3 / 4, black);
+    img.picture("glyph:" + glyph_text(screen), {static_cast<float>(ox) + size * 0.85f, static_cast<float>(oy + title / 2)}, title, title, black);
+
+    entity* gm = w.find_path("Game_Manager");
+    auto* trail = gm ? gm->get<letters_All>() : nullptr;
+    if (!trail)
+        return;
+    std::vector<vec2> dots;
+    for (const auto& h : trail->all)
+        if (entity* d = w.resolve(h)) {
+            vec3 p = d->world_position();
+            vec2 px = ink.to_px({p.x, p.y});
+            dots.push_back({px.x + static_cast<float>(ox), px.y + static_cast<float>(top)});
+        }
+    float r = dot_radius * ppu;
+    std::size_t k = 0;
+    for (std::size_t s = 0; s < lengths.size() && k < dots.size(); ++s) {
+        colour c = stroke_colours[s % (sizeof stroke_colours / sizeof stroke_colours[0])];
+        std::size_t first = k;
+        std::size_t last = std::min(dots.size(), k + static_cast<std::size_t>(lengths[s]));
+        for (std::size_t i = first + 1; i < last; ++i) {
+            img.segment(dots[i - 1], dots[i], 1.5f, c, 0.8f);
+            if (std::hypot(dots[i].x - dots[i - 1].x, dots[i].y - dots[i - 1].y) > 2.2f * r)
+                img.arrow(dots[i - 1], dots[i], r * 0.9f, c);
+        }
+        for (std::size_t i = first; i < last; ++i) {
+            img.disc(dots[i], r * 0.5f, c, 0.7f);
+            if (i == first)
+                img.ring(dots[i], r * 1.2f, 2.0f, c, 1);
+        }
+        for (std::size_t i = first; i < last; ++i)
+            img.label(std::to_string(i + 1), {dots[i].x + r, dots[i].y - r}, std::max(9, static_cast<int>(r * 1.2f)), black);
+        k = last;
+    }
+}
+
+int traced_sheet(const std::string& controller, const std::string& dir, const std::string& out)
+{
+    screens s(dir);
+    auto geometry = load_geometry_folder(dir + "/glyphs/geometry");
+    std::vector<const glyph_row*> rows;
+    for (const auto& row : all_glyph_rows())
+        if (in_family(row, controller))
+            rows.push_back(&row);
+    const int columns = 5, size = 360;
+    int lines = static_cast<int>((rows.size() + columns - 1) / columns);
+    int cell_h = size + size / 10;
+    canvas img(columns * size, lines * cell_h);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::string screen(rows[i]->screen);
+        world w(s.registry, s.log, s.prefs);
+        w.set_screen_library(&s.library);
+        if (!w.load_now(screen)) {
+            std::fprintf(stderr, "%s cannot be loaded\n", screen.c_str());
+            return 1;
+        }
+        std::vector<int> lengths;
+        if (auto it = geometry.glyphs.find(screen); it != geometry.glyphs.end())
+            for (const auto& st : it->second.strokes)
+                lengths.push_back(st.dots);
+        else
+            lengths = provisional_strokes(derive_expectations(*rows[i]));
+        int col = static_cast<int>(i) % columns, line = static_cast<int>(i) / columns;
+        draw_traced(img, col * size, line * cell_h, size, w, screen, lengths);
+    }
+    if (!img.save(out)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", out.c_str(), SDL_GetError());
+        return 1;
+    }
+    std::printf("%s: %zu traced glyphs\n", out.c_str(), rows.size());
+    return 0;
+}
+
+int combined_sheet(const std::string& dir, const std::string& out)
+{
+    screens s(dir);
+    world w(s.registry, s.log, s.prefs);
+    w.set_screen_library(&s.library);
+    if (!w.load_now("uyir_mei_general")) {
+        std::fprintf(stderr, "uyir_mei_general cannot be loaded\n");
+        return 1;
+    }
+    entity* gm = w.find_path("Game_Manager");
+    auto* letters = gm ? gm->get<uyir_mei_cmn>() : nullptr;
+    if (!letters || letters->all.empty()) {
+        std::fprintf(stderr, "uyir_mei_general has no letter pictures\n");
+        return 1;
+    }
+    const int columns = 12, cell = 96, label = 14, margin = 30;
+    int count = static_cast<int>(letters->all.size());
+    int lines = (count + columns - 1) / columns;
+    canvas img(margin + columns * cell, margin + lines * (cell + label));
+    for (int c = 0; c < columns; ++c)
+        img.label(std::to_string(c + 1), {static_cast<float>(margin + c * cell + cell / 2), margin / 2.0f}, 16, black);
+    for (int n = 0; n < count; ++n) {
+        int col = n % columns, line = n / columns;
+        int x = margin + col * cell, y = margin + line * (cell + label);
+        if (col == 0)
+            img.label(std::to_string(line + 1), {margin / 2.0f, static_cast<float>(y + cell / 2)}, 16, black);
+        // The frame shows the picture's box: a sign drawn outside it is cut off.
+        colour frame{0.85f, 0.85f, 0.85f};
+        img.segment({static_cast<float>(x + 2), static_cast<float>(y + 2)}, {static_cast<float>(x + cell - 2), static_cast<float>(y + 2)}, 1, frame, 1);
+        img.segment({static_cast<float>(x + 2), static_cast<float>(y + cell - 2)}, {static_cast<float>(x + cell - 2), static_cast<float>(y + cell - 2)}, 1, frame, 1);
+        img.segment({static_cast<float>(x + 2), static_cast<float>(y + 2)}, {static_cast<float>(x + 2), static_cast<float>(y + cell - 2)}, 1, frame, 1);
+        img.segment({static_cast<float>(x + cell - 2), static_cast<float>(y + 2)}, {static_cast<float>(x + cell - 2), static_cast<float>(y + cell - 2)}, 1, frame, 1);
+        std::string why;
+        auto pic = text::render_picture(letters->all[static_cast<std::size_t>(n)], cell - 8, cell - 8, &why);
+        if (!why.empty())
+            std::fprintf(stderr, "letter %d (%s): %s\n", n + 1, letters->all[static_cast<std::size_t>(n)].c_str(), why.c_str());
+        img.mask(pic, x + 4, y + 4, black, 1);
+        img.label(std::to_string(n + 1), {static_cast<float>(x + cell / 2), static_cast<float>(y + cell + label / 2 - 1)}, label - 2, {0.45f, 0.45f, 0.45f});
+    }
+    if (!img.save(out)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", out.c_str(), SDL_GetError());
+        return 1;
+    }
+    std::printf("%s: %d combined letters\n", out.c_str(), count);
+    return 0;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::string(argv[1]) == "vowels")
+        return traced_sheet("cmn", argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "consonants")
+        return traced_sheet("mei_cmn", argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "combined")
+        return combined_sheet(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: tamil_sheet vowels|consonants|combined CONTENT_DIR OUT.png\n");
+    return 2;
+}
