@@ -40,7 +40,7 @@ int authored_alpha(int dot, const glyph_expectations& e)
     return preview[dot - 2];
 }
 
-ojson dot_entity(int k, vec2 at, const trace_screen_params& p)
+ojson dot_entity(int k, vec2 at, const trace_screen_params& p, float dot_size)
 {
     ojson e = entity_json("dot_" + std::to_string(k), at.x, at.y);
     const auto& inactive = p.expect.inactive_entries;
@@ -48,7 +48,7 @@ ojson dot_entity(int k, vec2 at, const trace_screen_params& p)
         e["active"] = false;
     int a = authored_alpha(k, p.expect);
     e["components"] = ojson::array({
-        {{"class", "sprite_renderer"}, {"picture", "dot"}, {"tint", {255, 255, 255, a}}, {"size", {0.5, 0.5}}},
+        {{"class", "sprite_renderer"}, {"picture", "dot"}, {"tint", {255, 255, 255, a}}, {"size", {dot_size, dot_size}}},
         {{"class", "touch_collider"}, {"shape", "circle"}, {"radius", dot_radius}},
         {{"class", p.glyph_class}, {"enabled", k == 1}},
     });
@@ -117,8 +117,20 @@ ojson trace_screen(const trace_screen_params& p)
             ojson::array({{{"class", "mesh_renderer"}, {"text", p.caption}, {"height", 0.9}, {"enabled", false}}});
     ojson dots = entity_json("Dots", 0, 0);
     dots["children"] = ojson::array();
+    // Dots are half a unit across; on letters too short for their dots they
+    // shrink so neighbours do not cover each other (their touch areas may
+    // overlap: a press reaches every dot under it, in order).
+    float dot_size = 0.5f;
+    for (std::size_t k = 1; k < p.dots.size(); ++k) {
+        vec2 a = glyph_box_to_world(p.dots[k - 1]);
+        vec2 b = glyph_box_to_world(p.dots[k]);
+        float gap = std::hypot(b.x - a.x, b.y - a.y);
+        if (gap > 0.05f)
+            dot_size = std::min(dot_size, 0.92f * gap);
+    }
+    dot_size = std::round(dot_size * 100) / 100;
     for (std::size_t k = 1; k <= p.dots.size(); ++k)
-        dots["children"].push_back(dot_entity(static_cast<int>(k), glyph_box_to_world(p.dots[k - 1]), p));
+        dots["children"].push_back(dot_entity(static_cast<int>(k), glyph_box_to_world(p.dots[k - 1]), p, dot_size));
     glyph["children"] = ojson::array({picture});
     if (!p.track.empty()) {
         // The shape's outline: a wide pale line under the dots, in world units.
