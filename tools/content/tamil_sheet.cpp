@@ -21,6 +21,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/text/glyph_picture.h"
 #include "tools/content/glyph_geometry.h"
+#include "tools/content/sheet_canvas.h"
 #include "tools/content/screen_ink.h"
 #include "tools/content/trace_screen.h"
 
@@ -38,109 +39,12 @@ using namespace bram::content;
 
 namespace {
 
-struct colour {
-    float r, g, b;
-};
-
-const colour stroke_colours[] = {
-    {0.85f, 0.15f, 0.15f}, {0.10f, 0.35f, 0.85f}, {0.05f, 0.60f, 0.20f}, {0.90f, 0.50f, 0.00f},
-    {0.55f, 0.15f, 0.70f}, {0.00f, 0.60f, 0.65f}, {0.55f, 0.35f, 0.15f}, {0.85f, 0.20f, 0.60f},
-};
 const colour ink_colour{0.70f, 0.76f, 0.86f};
 const colour black{0.1f, 0.1f, 0.1f};
 
-class canvas {
-public:
-    canvas(int w, int h) : m_w(w), m_h(h), m_px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, 255) {}
-
-    void blend(int x, int y, colour c, float a)
-    {
-        if (x < 0 || y < 0 || x >= m_w || y >= m_h || a <= 0)
-            return;
-        a = std::min(a, 1.0f);
-        auto* p = &m_px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(m_w) + static_cast<std::size_t>(x)) * 3];
-        const float v[3] = {c.r, c.g, c.b};
-        for (int i = 0; i < 3; ++i)
-            p[i] = static_cast<std::uint8_t>(std::lround(p[i] * (1 - a) + v[i] * 255 * a));
-    }
-    // Paints where the signed distance is below zero, with a one-pixel soft edge.
-    template <typename F> void fill(vec2 lo, vec2 hi, colour c, float alpha, F&& dist)
-    {
-        for (int y = std::max(0, static_cast<int>(lo.y) - 1); y <= std::min(m_h - 1, static_cast<int>(hi.y) + 1); ++y)
-            for (int x = std::max(0, static_cast<int>(lo.x) - 1); x <= std::min(m_w - 1, static_cast<int>(hi.x) + 1); ++x)
-                blend(x, y, c, alpha * std::clamp(0.5f - dist(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f));
-    }
-    void disc(vec2 c, float r, colour col, float alpha)
-    {
-        fill({c.x - r, c.y - r}, {c.x + r, c.y + r}, col, alpha, [&](float x, float y) { return std::hypot(x - c.x, y - c.y) - r; });
-    }
-    void ring(vec2 c, float r, float width, colour col, float alpha)
-    {
-        float o = r + width;
-        fill({c.x - o, c.y - o}, {c.x + o, c.y + o}, col, alpha,
-            [&](float x, float y) { return std::fabs(std::hypot(x - c.x, y - c.y) - r) - width / 2; });
-    }
-    void segment(vec2 a, vec2 b, float width, colour col, float alpha)
-    {
-        fill({std::min(a.x, b.x) - width, std::min(a.y, b.y) - width}, {std::max(a.x, b.x) + width, std::max(a.y, b.y) + width},
-            col, alpha, [&](float x, float y) {
-                float dx = b.x - a.x, dy = b.y - a.y;
-                float len2 = dx * dx + dy * dy;
-                float t = len2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0f, 1.0f) : 0.0f;
-                return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy)) - width / 2;
-            });
-    }
-    // An arrow head at the middle of a-b, pointing from a to b.
-    void arrow(vec2 a, vec2 b, float size, colour col)
-    {
-        float len = std::hypot(b.x - a.x, b.y - a.y);
-        float ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
-        vec2 tip{(a.x + b.x) / 2 + ux * size / 2, (a.y + b.y) / 2 + uy * size / 2};
-        vec2 back{tip.x - ux * size, tip.y - uy * size};
-        vec2 l{back.x - uy * size / 2, back.y + ux * size / 2};
-        vec2 r{back.x + uy * size / 2, back.y - ux * size / 2};
-        auto side = [](vec2 p, vec2 q, float x, float y) {
-            float nx = q.y - p.y, ny = p.x - q.x;
-            float n = std::hypot(nx, ny);
-            return n > 0 ? ((x - p.x) * nx + (y - p.y) * ny) / n : 0.0f;
-        };
-        float s = side(tip, l, r.x, r.y) > 0 ? -1.0f : 1.0f;
-        fill({std::min({tip.x, l.x, r.x}), std::min({tip.y, l.y, r.y})}, {std::max({tip.x, l.x, r.x}), std::max({tip.y, l.y, r.y})},
-            col, 0.9f, [&](float x, float y) {
-                return std::max({s * side(tip, l, x, y), s * side(l, r, x, y), s * side(r, tip, x, y)});
-            });
-    }
-    void mask(const text::coverage& m, int x0, int y0, colour col, float alpha)
-    {
-        for (int j = 0; j < m.h; ++j)
-            for (int i = 0; i < m.w; ++i)
-                if (auto a = m.at(i, j))
-                    blend(x0 + i, y0 + j, col, alpha * static_cast<float>(a) / 255.0f);
-    }
-    // A picture ("caption:..", "glyph:..") in a box centred on c.
-    void picture(const std::string& name, vec2 c, int w, int h, colour col)
-    {
-        mask(text::render_picture(name, w, h), static_cast<int>(c.x) - w / 2, static_cast<int>(c.y) - h / 2, col, 1);
-    }
-    void label(const std::string& latin, vec2 c, int height, colour col)
-    {
-        int w = height * static_cast<int>(std::max<std::size_t>(2, latin.size())) * 2 / 3;
-        picture("caption:" + latin, c, w, height, col);
-    }
-    bool save(const std::string& path)
-    {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(m_px.data(), m_w, m_h, 24, m_w * 3, SDL_PIXELFORMAT_RGB24);
-        if (!s)
-            return false;
-        bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-        SDL_FreeSurface(s);
-        return ok;
-    }
-
-private:
-    int m_w, m_h;
-    std::vector<std::uint8_t> m_px;
-};
+using canvas = sheet_canvas;
+// Labels here are narrower than the contact sheet's: Latin text beside Tamil titles.
+constexpr float label_width = 2.0f / 3.0f;
 
 struct screens {
     component_registry registry;
@@ -163,7 +67,7 @@ void draw_traced(canvas& img, int ox, int oy, int size, world& w, const std::str
     screen_ink ink = render_screen_ink(w, ppu);
     int top = oy + title;
     img.mask(ink.ink, ox, top, ink_colour, 1);
-    img.label(screen, {static_cast<float>(ox) + size * 0.38f, static_cast<float>(oy + title / 2)}, title * 3 / 4, black);
+    img.label(screen, {static_cast<float>(ox) + size * 0.38f, static_cast<float>(oy + title / 2)}, title * 3 / 4, black, label_width);
     img.picture("glyph:" + glyph_text(screen), {static_cast<float>(ox) + size * 0.85f, static_cast<float>(oy + title / 2)}, title, title, black);
 
     entity* gm = w.find_path("Game_Manager");
@@ -194,7 +98,7 @@ void draw_traced(canvas& img, int ox, int oy, int size, world& w, const std::str
                 img.ring(dots[i], r * 1.2f, 2.0f, c, 1);
         }
         for (std::size_t i = first; i < last; ++i)
-            img.label(std::to_string(i + 1), {dots[i].x + r, dots[i].y - r}, std::max(9, static_cast<int>(r * 1.2f)), black);
+            img.label(std::to_string(i + 1), {dots[i].x + r, dots[i].y - r}, std::max(9, static_cast<int>(r * 1.2f)), black, label_width);
         k = last;
     }
 }
@@ -256,12 +160,12 @@ int combined_sheet(const std::string& dir, const std::string& out)
     int lines = (count + columns - 1) / columns;
     canvas img(margin + columns * cell, margin + lines * (cell + label));
     for (int c = 0; c < columns; ++c)
-        img.label(std::to_string(c + 1), {static_cast<float>(margin + c * cell + cell / 2), margin / 2.0f}, 16, black);
+        img.label(std::to_string(c + 1), {static_cast<float>(margin + c * cell + cell / 2), margin / 2.0f}, 16, black, label_width);
     for (int n = 0; n < count; ++n) {
         int col = n % columns, line = n / columns;
         int x = margin + col * cell, y = margin + line * (cell + label);
         if (col == 0)
-            img.label(std::to_string(line + 1), {margin / 2.0f, static_cast<float>(y + cell / 2)}, 16, black);
+            img.label(std::to_string(line + 1), {margin / 2.0f, static_cast<float>(y + cell / 2)}, 16, black, label_width);
         // The frame shows the picture's box: a sign drawn outside it is cut off.
         colour frame{0.85f, 0.85f, 0.85f};
         img.segment({static_cast<float>(x + 2), static_cast<float>(y + 2)}, {static_cast<float>(x + cell - 2), static_cast<float>(y + 2)}, 1, frame, 1);
@@ -273,7 +177,7 @@ int combined_sheet(const std::string& dir, const std::string& out)
         if (!why.empty())
             std::fprintf(stderr, "letter %d (%s): %s\n", n + 1, letters->all[static_cast<std::size_t>(n)].c_str(), why.c_str());
         img.mask(pic, x + 4, y + 4, black, 1);
-        img.label(std::to_string(n + 1), {static_cast<float>(x + cell / 2), static_cast<float>(y + cell + label / 2 - 1)}, label - 2, {0.45f, 0.45f, 0.45f});
+        img.label(std::to_string(n + 1), {static_cast<float>(x + cell / 2), static_cast<float>(y + cell + label / 2 - 1)}, label - 2, {0.45f, 0.45f, 0.45f}, label_width);
     }
     if (!img.save(out)) {
         std::fprintf(stderr, "cannot write %s: %s\n", out.c_str(), SDL_GetError());
