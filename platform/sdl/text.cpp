@@ -14,16 +14,6 @@ constexpr int max_em = 2048;
 
 }
 
-bool has_tamil(std::string_view s)
-{
-    // U+0B80..U+0BFF is E0 AE 80..E0 AF BF in UTF-8.
-    for (std::size_t i = 0; i + 1 < s.size(); ++i)
-        if (static_cast<unsigned char>(s[i]) == 0xE0 &&
-            (static_cast<unsigned char>(s[i + 1]) == 0xAE || static_cast<unsigned char>(s[i + 1]) == 0xAF))
-            return true;
-    return false;
-}
-
 std::size_t code_points(std::string_view s)
 {
     std::size_t n = 0;

@@ -3,6 +3,7 @@
 // digits, Noto Sans Tamil (shaped as Tamil) for Tamil, each found by path
 // with a fallback. Text comes out as coverage masks that pictures paint.
 #include "platform/sdl/canvas.h"
+#include "platform/text/glyph_picture.h"
 
 #include <functional>
 #include <string>
@@ -24,7 +25,7 @@ public:
 };
 
 // Whether the UTF-8 text holds any letter of the Tamil block.
-bool has_tamil(std::string_view utf8);
+using text::has_tamil;
 
 // The number of code points in the UTF-8 text.
 std::size_t code_points(std::string_view utf8);

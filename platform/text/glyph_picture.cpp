@@ -38,17 +38,6 @@ face faces[2];
 bool ttf_ready = false;
 std::function<void(const std::string&)> log_line = [](const std::string& s) { std::fprintf(stderr, "%s\n", s.c_str()); };
 
-// Whether the UTF-8 text holds a code point of the Tamil block (U+0B80 to U+0BFF),
-// which is encoded as E0 AE xx or E0 AF xx.
-bool has_tamil(std::string_view s)
-{
-    for (std::size_t i = 0; i + 1 < s.size(); ++i)
-        if (static_cast<unsigned char>(s[i]) == 0xE0 &&
-            (static_cast<unsigned char>(s[i + 1]) == 0xAE || static_cast<unsigned char>(s[i + 1]) == 0xAF))
-            return true;
-    return false;
-}
-
 face* open_face(script which)
 {
     face& f = faces[which == script::tamil ? 1 : 0];
@@ -277,6 +266,16 @@ void set_picture_log(std::function<void(const std::string&)> log)
 {
     std::lock_guard lock(guard);
     log_line = log ? std::move(log) : [](const std::string& s) { std::fprintf(stderr, "%s\n", s.c_str()); };
+}
+
+bool has_tamil(std::string_view s)
+{
+    // The Tamil block is encoded as E0 AE xx or E0 AF xx.
+    for (std::size_t i = 0; i + 1 < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) == 0xE0 &&
+            (static_cast<unsigned char>(s[i + 1]) == 0xAE || static_cast<unsigned char>(s[i + 1]) == 0xAF))
+            return true;
+    return false;
 }
 
 }

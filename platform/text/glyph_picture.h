@@ -47,6 +47,9 @@ struct coverage {
 // `error` is given, says why there.
 coverage render_picture(std::string_view name, int width_px, int height_px, std::string* error = nullptr);
 
+// Whether the UTF-8 text holds a code point of the Tamil block (U+0B80 to U+0BFF).
+bool has_tamil(std::string_view utf8);
+
 // The font file that render_picture uses for this picture; empty when none opens.
 std::string picture_font_path(std::string_view name);
 

@@ -71,16 +71,13 @@ void draw_cell(image& img, int ox, int oy, world& w, const std::string& screen, 
     std::string title = screen + "  " + name + (authored ? "" : "  (provisional)");
     img.label(title, {static_cast<float>(ox + o.size / 2), static_cast<float>(oy + label / 2)}, label * 4 / 5, {0.1f, 0.1f, 0.1f});
 
-    entity* gm = w.find_path("Game_Manager");
-    auto* trail = gm ? gm->get<letters_All>() : nullptr;
-    if (!trail)
-        return;
     std::vector<vec2> dots;
-    for (const auto& h : trail->all)
-        if (entity* d = w.resolve(h)) {
-            vec3 p = d->world_position();
-            dots.push_back(at_img(ink.to_px({p.x, p.y})));
-        }
+    for (entity* d : trail_dots(w)) {
+        vec3 p = d->world_position();
+        dots.push_back(at_img(ink.to_px({p.x, p.y})));
+    }
+    if (dots.empty())
+        return;
     float r = dot_radius * ppu;
     std::size_t k = 0;
     for (std::size_t s = 0; s < lengths.size(); ++s) {

@@ -100,6 +100,17 @@ bool overlap_allowed(int a, int b, const std::vector<int>& stroke_lengths)
     return sa >= 0 && sb >= 0 && sa != sb && (ea || eb);
 }
 
+std::vector<entity*> trail_dots(const world& w)
+{
+    std::vector<entity*> out;
+    entity* gm = w.find_path("Game_Manager");
+    if (auto* trail = gm ? gm->get<letters_All>() : nullptr)
+        for (const auto& h : trail->all)
+            if (entity* d = w.resolve(h))
+                out.push_back(d);
+    return out;
+}
+
 std::string dots_off_their_geometry(const world& w, const std::vector<vec2>& expected)
 {
     entity* gm = w.find_path("Game_Manager");
@@ -132,10 +143,7 @@ glyph_measure measure_glyph_screen(world& w, const glyph_row& row, const glyph_e
     auto* trail = gm ? gm->get<letters_All>() : nullptr;
     if (!trail)
         return m;
-    std::vector<entity*> dots;
-    for (const auto& h : trail->all)
-        if (entity* d = w.resolve(h))
-            dots.push_back(d);
+    std::vector<entity*> dots = trail_dots(w);
     m.dots = static_cast<int>(dots.size());
     int in_strokes = 0;
     for (int n : stroke_lengths)

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace bram {
+class entity;
 class world;
 }
 
@@ -49,6 +50,10 @@ double spacing_ratio(const std::vector<std::vector<vec2>>& strokes);
 // different strokes and one of them starts or ends its stroke, as where two
 // strokes meet. Dots are numbered from 1; `stroke_lengths` gives the dots per stroke.
 bool overlap_allowed(int a, int b, const std::vector<int>& stroke_lengths);
+
+// The loaded screen's dot entities in trail order (entries that name no
+// entity left out); empty when there is no Game_Manager with a trail.
+std::vector<entity*> trail_dots(const world& w);
 
 // Whether the dots of the loaded screen stand where the geometry puts them
 // (world units); names the first that does not, empty when all do.

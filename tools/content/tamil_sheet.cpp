@@ -20,6 +20,7 @@
 #include "platform/engine/world.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/text/glyph_picture.h"
+#include "tools/content/glyph_checks.h"
 #include "tools/content/glyph_geometry.h"
 #include "tools/content/sheet_canvas.h"
 #include "tools/content/screen_ink.h"
@@ -70,17 +71,14 @@ void draw_traced(canvas& img, int ox, int oy, int size, world& w, const std::str
     img.label(screen, {static_cast<float>(ox) + size * 0.38f, static_cast<float>(oy + title / 2)}, title * 3 / 4, black, label_width);
     img.picture("glyph:" + glyph_text(screen), {static_cast<float>(ox) + size * 0.85f, static_cast<float>(oy + title / 2)}, title, title, black);
 
-    entity* gm = w.find_path("Game_Manager");
-    auto* trail = gm ? gm->get<letters_All>() : nullptr;
-    if (!trail)
-        return;
     std::vector<vec2> dots;
-    for (const auto& h : trail->all)
-        if (entity* d = w.resolve(h)) {
-            vec3 p = d->world_position();
-            vec2 px = ink.to_px({p.x, p.y});
-            dots.push_back({px.x + static_cast<float>(ox), px.y + static_cast<float>(top)});
-        }
+    for (entity* d : trail_dots(w)) {
+        vec3 p = d->world_position();
+        vec2 px = ink.to_px({p.x, p.y});
+        dots.push_back({px.x + static_cast<float>(ox), px.y + static_cast<float>(top)});
+    }
+    if (dots.empty())
+        return;
     float r = dot_radius * ppu;
     std::size_t k = 0;
     for (std::size_t s = 0; s < lengths.size() && k < dots.size(); ++s) {
