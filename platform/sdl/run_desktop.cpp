@@ -7,8 +7,11 @@
 #include "platform/sdl/audio.h"
 #include "platform/sdl/desktop_input.h"
 #include "platform/sdl/effects.h"
+#include "platform/prefs/sqlite_prefs.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/text.h"
+#include "platform/sdl/window_manager.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -59,6 +62,9 @@ private:
         if (m_timing)
             std::fprintf(stderr, "frame_timing startup %s_ms=%.1f\n", step, (now_seconds() - m_opened_at) * 1000);
     }
+    // Which renderer to draw with, from the option and what is known of the machine's OpenGL.
+    sdl::renderer_decision choose_renderer(bool offscreen);
+    void collect_probe();
     void update_geometry();
     void handle(const SDL_Event& e);
     // One fixed step of the world with its sound and effects.
@@ -81,6 +87,10 @@ private:
     bool m_vsync = false;
     bool m_native_wait = true;
     bool m_timing = false;
+    bool m_software = false;
+    std::filesystem::path m_probe_file;
+    std::optional<sdl::gl_probe> m_known_gl;
+    sdl::gl_prober m_prober;
     std::unique_ptr<sdl::sound_player> m_sound;
     std::unique_ptr<sdl::font_set> m_fonts;
     std::unique_ptr<sdl::scene_renderer> m_scene;
@@ -136,6 +146,20 @@ bool desktop::open()
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
 
+    // What OpenGL this machine has is remembered beside the preferences; when
+    // it is not known yet a child finds out, before SDL starts in this process.
+    const auto& o = m_app.options();
+    const char* wanted_video = std::getenv("SDL_VIDEODRIVER");
+    const bool no_gl_driver = wanted_video && (std::strcmp(wanted_video, "offscreen") == 0 || std::strcmp(wanted_video, "dummy") == 0);
+    if (const char* injected = std::getenv("BRAM_GL_RENDERER")) {
+        m_known_gl = sdl::gl_probe{"", injected};
+    } else if (o.renderer == renderer_mode::automatic && !no_gl_driver) {
+        m_probe_file = (o.prefs ? std::filesystem::path(*o.prefs) : default_prefs_path()).parent_path() / "opengl-probe.txt";
+        m_known_gl = sdl::read_gl_probe(m_probe_file);
+        if (!m_known_gl && !m_prober.start(m_probe_file))
+            log("cannot start the OpenGL probe; drawing in software");
+    }
+
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr,
             "brambleton: cannot open a window: %s\n"
@@ -148,18 +172,39 @@ bool desktop::open()
     const bool offscreen = video && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "dummy") == 0);
     m_native_wait = !offscreen;
 
+    const sdl::renderer_decision choice = choose_renderer(offscreen);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (!m_app.options().windowed)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window = SDL_CreateWindow("Brambleton", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h, flags);
+    if (choice.accelerated)
+        flags |= SDL_WINDOW_OPENGL; // so that the GL renderer does not make the window anew
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = window_w, h = window_h;
+    if (!m_app.options().windowed) {
+        // Without a window manager nobody answers a full-screen request (and
+        // SDL waits a tenth of a second for the answer): a borderless window
+        // made at the screen's size fills it at once.
+        const bool bare_x = video && std::strcmp(video, "x11") == 0 && sdl::x11_window_manager() == sdl::window_manager::absent;
+        flags |= bare_x ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (bare_x)
+            log("no window manager on this X display: a borderless window over the whole screen");
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0) {
+            x = screen.x;
+            y = screen.y;
+            w = screen.w;
+            h = screen.h;
+        }
+    }
+    m_window = SDL_CreateWindow("Brambleton", x, y, w, h, flags);
     if (!m_window) {
         std::fprintf(stderr, "brambleton: cannot open a window: %s\n  Run with --headless to run without a window.\n",
             SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(m_window, 320, 240);
-    if (!offscreen)
+    if (choice.accelerated) {
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!m_renderer)
+            log(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    }
     if (!m_renderer)
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_renderer) {
@@ -171,8 +216,9 @@ bool desktop::open()
     SDL_GetRendererInfo(m_renderer, &info);
     // The software renderer reports vsync it does not do; frames are paced here either way.
     m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     log(std::string("window on '") + (video ? video : "?") + "', drawing with '" + (info.name ? info.name : "?") + "'" +
-        (m_vsync ? " with vsync" : ""));
+        (m_vsync ? " with vsync" : "") + "; " + choice.reason);
     if (m_timing)
         std::fprintf(stderr, "frame_timing renderer=%s video=%s\n", info.name ? info.name : "?", video ? video : "?");
 
@@ -199,6 +245,32 @@ bool desktop::open()
         share->set_clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
     update_geometry();
     return true;
+}
+
+sdl::renderer_decision desktop::choose_renderer(bool offscreen)
+{
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (offscreen)
+        return {false, std::string("software: the '") + (video ? video : "?") + "' video driver has no OpenGL"};
+    std::optional<sdl::gl_probe> known = m_known_gl;
+    if (known && !known->video_driver.empty() && known->video_driver != (video ? video : "")) {
+        // Found out under another video driver: not this one's answer; the next start asks again.
+        known.reset();
+        std::error_code ec;
+        std::filesystem::remove(m_probe_file, ec);
+    }
+    return sdl::decide_renderer(m_app.options().renderer, known);
+}
+
+void desktop::collect_probe()
+{
+    if (!m_prober.running())
+        return;
+    if (auto p = m_prober.poll()) {
+        auto later = sdl::decide_renderer(renderer_mode::automatic, *p);
+        log("OpenGL here: '" + (p->gl_renderer.empty() ? std::string("none") : p->gl_renderer) + "'; later starts draw " +
+            (later.accelerated ? "accelerated" : "in software"));
+    }
 }
 
 void desktop::update_geometry()
@@ -464,6 +536,7 @@ int desktop::run(std::vector<script_command> script)
             break;
         if (m_dirty)
             draw_and_present();
+        collect_probe();
         if (!m_sound_opened) {
             m_sound_opened = true;
             m_sound->open();
