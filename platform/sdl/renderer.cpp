@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -108,7 +109,7 @@ scene_renderer::scene_renderer(SDL_Renderer* renderer, text_source& text, log_fn
 scene_renderer::~scene_renderer()
 {
     forget_pictures();
-    for (SDL_Texture* t : {m_disc, m_star, m_plain, m_background})
+    for (SDL_Texture* t : {m_disc, m_star, m_plain})
         if (t)
             SDL_DestroyTexture(t);
 }
@@ -226,39 +227,34 @@ bool scene_renderer::animating(const world& w) const
 
 void scene_renderer::draw_background(const world& w)
 {
-    // A soft sky at the top fading to warm paper at the bottom, painted once
-    // per window size and copied without blending: the cheapest full-screen fill.
+    // A soft sky at the top fading to warm paper at the bottom: bands of rows
+    // of one colour, filled without blending. No picture of the window's size
+    // is kept, and a clipped redraw fills only its own part.
     vec2 vp = w.viewport();
     const int width = std::max(1, static_cast<int>(vp.x));
     const int height = std::max(1, static_cast<int>(vp.y));
-    if (!m_background || m_background_w != width || m_background_h != height) {
-        if (m_background)
-            SDL_DestroyTexture(m_background);
-        m_background = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (m_background_w != width || m_background_h != height) {
         m_background_w = width;
         m_background_h = height;
-        if (m_background) {
-            const Uint8 top[3] = {226, 240, 252};
-            const Uint8 bottom[3] = {255, 247, 232};
-            std::vector<Uint8> pixels(static_cast<std::size_t>(width) * height * 4);
-            for (int y = 0; y < height; ++y) {
-                float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.f;
-                Uint8 row[4];
-                for (int k = 0; k < 3; ++k)
-                    row[k] = static_cast<Uint8>(std::lround(top[k] + (bottom[k] - top[k]) * t));
-                row[3] = 255;
-                for (int x = 0; x < width; ++x)
-                    std::memcpy(&pixels[(static_cast<std::size_t>(y) * width + x) * 4], row, 4);
-            }
-            SDL_UpdateTexture(m_background, nullptr, pixels.data(), width * 4);
-            SDL_SetTextureBlendMode(m_background, SDL_BLENDMODE_NONE);
+        m_bands.clear();
+        const int top[3] = {226, 240, 252};
+        const int bottom[3] = {255, 247, 232};
+        for (int y = 0; y < height; ++y) {
+            float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.f;
+            std::array<Uint8, 3> c;
+            for (int k = 0; k < 3; ++k)
+                c[k] = static_cast<Uint8>(std::lround(static_cast<float>(top[k]) + static_cast<float>(bottom[k] - top[k]) * t));
+            if (!m_bands.empty() && m_bands.back().colour == c)
+                ++m_bands.back().rows;
+            else
+                m_bands.push_back({y, 1, c});
         }
     }
-    if (m_background) {
-        SDL_RenderCopy(m_renderer, m_background, nullptr, nullptr);
-    } else {
-        SDL_SetRenderDrawColor(m_renderer, 255, 247, 232, 255);
-        SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    for (const band& b : m_bands) {
+        SDL_SetRenderDrawColor(m_renderer, b.colour[0], b.colour[1], b.colour[2], 255);
+        SDL_Rect r{0, b.y, width, b.rows};
+        SDL_RenderFillRect(m_renderer, &r);
     }
 }
 

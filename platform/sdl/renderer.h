@@ -7,6 +7,7 @@
 #include "platform/sdl/effects.h"
 #include "platform/sdl/pictures.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -75,7 +76,12 @@ private:
     SDL_Texture* m_disc = nullptr;  // strokes and caps
     SDL_Texture* m_star = nullptr;  // sparkles
     SDL_Texture* m_plain = nullptr; // confetti
-    SDL_Texture* m_background = nullptr;
+    struct band {
+        int y = 0;
+        int rows = 0;
+        std::array<std::uint8_t, 3> colour{};
+    };
+    std::vector<band> m_bands; // the background's rows of one colour
     int m_background_w = 0;
     int m_background_h = 0;
 };

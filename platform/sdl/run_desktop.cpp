@@ -5,6 +5,7 @@
 #include "platform/ads/desktop_ad_sdk.h"
 #include "platform/share/desktop_share_bridge.h"
 #include "platform/sdl/audio.h"
+#include "platform/sdl/damage.h"
 #include "platform/sdl/desktop_input.h"
 #include "platform/sdl/effects.h"
 #include "platform/prefs/sqlite_prefs.h"
@@ -71,6 +72,12 @@ private:
     void step(const frame_input& raw);
     // While the ad panel shows, touches go to it instead of the app.
     frame_input route_to_panel(frame_input in);
+    // The whole window is to be drawn next.
+    void redraw_all()
+    {
+        m_damage.invalidate();
+        m_dirty = true;
+    }
     void draw_and_present(const char* capture_file = nullptr);
     bool save_png(const std::string& file);
     void wait_idle();
@@ -102,7 +109,9 @@ private:
     bool m_dirty = true;
     bool m_scripted = false;
     int m_settle = 0;
-    std::uint64_t m_fingerprint = 0;
+    sdl::damage_tracker m_damage;
+    // Off: every presented frame is drawn whole (to compare with the partial redraw).
+    bool m_partial = true;
     int m_drawable_w = 0;
     int m_drawable_h = 0;
     double m_deadline = 0;
@@ -137,6 +146,7 @@ desktop::~desktop()
 bool desktop::open()
 {
     m_timing = env_on("BRAM_FRAME_TIMING");
+    m_partial = !env_on("BRAM_FULL_REDRAW");
     m_opened_at = now_seconds();
     // One input path: touches become mouse events, the mouse makes no touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -290,7 +300,7 @@ void desktop::update_geometry()
         m_drawable_h = dh;
         m_w.set_viewport(static_cast<float>(dw), static_cast<float>(dh));
     }
-    m_dirty = true;
+    redraw_all();
 }
 
 void desktop::handle(const SDL_Event& e)
@@ -309,7 +319,7 @@ void desktop::handle(const SDL_Event& e)
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-            m_dirty = true;
+            redraw_all();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (!m_scripted)
@@ -322,7 +332,7 @@ void desktop::handle(const SDL_Event& e)
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
         m_scene->forget_pictures();
-        m_dirty = true;
+        redraw_all();
         return;
     case SDL_KEYDOWN:
         if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
@@ -385,22 +395,20 @@ void desktop::step(const frame_input& raw)
     const bool panel = m_app.desktop_ads() && m_app.desktop_ads()->showing();
     if (panel != m_panel_shown) {
         m_panel_shown = panel;
-        m_dirty = true;
+        redraw_all();
     }
     m_sound->sync(m_w);
     m_effects.update(m_w, m_fx);
     m_fx.advance(static_cast<float>(m_w.dt()));
-    std::uint64_t f = m_scene->fingerprint(m_w);
-    if (f != m_fingerprint) {
-        m_fingerprint = f;
+    // Only what changed is drawn again; the pulse of the way ahead at a few steps a second.
+    if (m_damage.update(m_w, m_fx)) {
         m_dirty = true;
         m_settle = 2; // a few more frames, for what follows a change
     } else if (m_settle > 0) {
         --m_settle;
     }
-    // Particles move every frame; the slow pulse of the way ahead looks the same at half the rate.
-    if (m_fx.alive() || (m_scene->animating(m_w) && m_w.frame() % 2 == 0))
-        m_dirty = true;
+    if (m_panel_shown)
+        redraw_all();
 }
 
 bool desktop::busy() const
@@ -430,16 +438,42 @@ void desktop::draw_and_present(const char* capture_file)
     if (SDL_GetRendererOutputSize(m_renderer, &dw, &dh) == 0 && (dw != m_drawable_w || dh != m_drawable_h))
         update_geometry();
     SDL_RenderSetViewport(m_renderer, nullptr);
+    if (capture_file)
+        m_damage.update(m_w, m_fx, true);
+    bool full = true;
+    std::vector<sdl::pixel_rect> rects = m_damage.take(full);
+    // Only the software renderer keeps the last frame's pixels to draw over;
+    // after an accelerated present the back buffer is undefined.
+    const bool panel = m_app.desktop_ads() && m_app.desktop_ads()->showing();
+    if (!m_software || !m_partial || panel)
+        full = true;
     double t0 = now_seconds();
-    m_scene->draw(m_w, m_fx);
-    if (desktop_ad_sdk* ads = m_app.desktop_ads(); ads && ads->showing())
+    std::vector<SDL_Rect> areas;
+    if (full) {
+        m_scene->draw(m_w, m_fx);
+    } else {
+        for (const auto& r : rects) {
+            SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            areas.push_back(clip);
+            SDL_RenderSetClipRect(m_renderer, &clip);
+            m_scene->draw(m_w, m_fx);
+        }
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+    }
+    if (panel)
         m_scene->draw_ad_panel(desktop_ad_sdk::layout(static_cast<float>(m_drawable_w), static_cast<float>(m_drawable_h)),
-            ads->shown_unit());
+            m_app.desktop_ads()->shown_unit());
     double t1 = now_seconds();
     // Read back before presenting: after a present the back buffer's content is undefined.
     if (capture_file)
         save_png(capture_file);
-    SDL_RenderPresent(m_renderer);
+    if (full) {
+        SDL_RenderPresent(m_renderer);
+    } else if (!areas.empty()) {
+        // The software renderer draws into the window's own surface: hand over the changed parts only.
+        SDL_RenderFlush(m_renderer);
+        SDL_UpdateWindowSurfaceRects(m_window, areas.data(), static_cast<int>(areas.size()));
+    }
     double t2 = now_seconds();
     m_dirty = false;
     if (m_timing) {
@@ -448,8 +482,12 @@ void desktop::draw_and_present(const char* capture_file)
                 std::chrono::system_clock::now().time_since_epoch()).count();
             std::fprintf(stderr, "frame_timing first_present_epoch_ns=%lld\n", static_cast<long long>(ns));
         }
-        std::fprintf(stderr, "frame_timing frame=%ld size=%dx%d draw_ms=%.3f present_ms=%.3f\n", m_w.frame(),
-            m_drawable_w, m_drawable_h, (t1 - t0) * 1000, (t2 - t1) * 1000);
+        long long area = 0;
+        for (const auto& a : areas)
+            area += static_cast<long long>(a.w) * a.h;
+        std::fprintf(stderr, "frame_timing frame=%ld size=%dx%d draw_ms=%.3f present_ms=%.3f drawn=%.1f%%\n",
+            m_w.frame(), m_drawable_w, m_drawable_h, (t1 - t0) * 1000, (t2 - t1) * 1000,
+            full ? 100.0 : 100.0 * static_cast<double>(area) / std::max(1, m_drawable_w * m_drawable_h));
     }
     m_first_present = false;
 }
@@ -495,7 +533,6 @@ int desktop::run(std::vector<script_command> script)
     m_scripted = m_app.options().script.has_value();
     m_app.start();
     mark("screen");
-    m_fingerprint = m_scene->fingerprint(m_w);
     bool dump_failed = false;
 
     std::optional<script_player> player;
