@@ -135,6 +135,7 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
         exact_pulse ? mix(0, time) : static_cast<std::uint64_t>(time * pulse_redraws_per_second);
 
     entity_id before = 0;
+    m_whole.clear();
     for (const entity* e : w.draw_order()) {
         if (!e->active_in_hierarchy())
             continue;
@@ -144,6 +145,7 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
         box bounds;
         const line_renderer* grown = nullptr;
         bool draws = false;
+        bool whole = false;
         for (const auto& c : e->components()) {
             if (auto* s = dynamic_cast<const sprite_renderer*>(c.get())) {
                 sig = mix(mix(mix(mix(mix(sig, s->picture), s->tint), s->size), s->enabled), 's');
@@ -153,8 +155,10 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
                 float room = sprite_room;
                 if (s->picture == "dot") {
                     room = dot_room;
-                    if (dot_look_for(s->tint.a) == dot_look::previewed)
+                    if (dot_look_for(s->tint.a) == dot_look::previewed) {
                         sig = mix(sig, pulse_step);
+                        whole = true;
+                    }
                 }
                 bounds.add(at.x - std::fabs(s->size.x) * ppu * room / 2, at.y, 0);
                 bounds.add(at.x + std::fabs(s->size.x) * ppu * room / 2, at.y, 0);
@@ -219,6 +223,8 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
             continue;
         }
         pixel_rect r = bounds.pixels();
+        if (whole)
+            m_whole.push_back(r);
         if (fresh || d.signature != sig) {
             if (!fresh)
                 add(d.rect);
@@ -253,8 +259,22 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
 std::vector<pixel_rect> damage_tracker::take(bool& full)
 {
     const pixel_rect screen{0, 0, m_width, m_height};
+    std::vector<pixel_rect> merged = merge_rects(std::move(m_pending), 6);
+    for (int round = 0; round < 4; ++round) {
+        bool grew = false;
+        for (const pixel_rect& p : m_whole)
+            for (const pixel_rect& r : merged)
+                if (near(p, r, 0) && !(r.x0 <= p.x0 && r.y0 <= p.y0 && r.x1 >= p.x1 && r.y1 >= p.y1)) {
+                    merged.push_back(p);
+                    grew = true;
+                    break;
+                }
+        if (!grew)
+            break;
+        merged = merge_rects(std::move(merged), 6);
+    }
     std::vector<pixel_rect> out;
-    for (pixel_rect r : merge_rects(std::move(m_pending), 6)) {
+    for (pixel_rect r : merged) {
         r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, m_width), std::min(r.y1, m_height)};
         if (!r.empty())
             out.push_back(r);

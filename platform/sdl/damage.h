@@ -57,6 +57,9 @@ private:
 
     std::unordered_map<entity_id, drawn> m_last;
     std::vector<pixel_rect> m_pending;
+    // Pictures drawn scaled (the pulsing dots): a redraw never cuts through
+    // one, since a scaled picture drawn in part does not give quite the same pixels.
+    std::vector<pixel_rect> m_whole;
     pixel_rect m_particles;
     std::uint64_t m_pass = 0;
     int m_width = 0, m_height = 0;

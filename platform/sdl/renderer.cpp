@@ -109,6 +109,7 @@ scene_renderer::scene_renderer(SDL_Renderer* renderer, text_source& text, log_fn
 scene_renderer::~scene_renderer()
 {
     forget_pictures();
+    drop_layer();
     for (SDL_Texture* t : {m_disc, m_star, m_plain})
         if (t)
             SDL_DestroyTexture(t);
@@ -116,6 +117,7 @@ scene_renderer::~scene_renderer()
 
 void scene_renderer::forget_pictures()
 {
+    drop_layer();
     for (auto& [key, c] : m_cache)
         if (c.texture)
             SDL_DestroyTexture(c.texture);
@@ -261,10 +263,11 @@ void scene_renderer::draw_background(const world& w)
 void scene_renderer::draw(const world& w, const particle_system& fx)
 {
     ++m_clock;
-    draw_background(w);
     const float ppu = w.world_to_screen({1, 0}).x - w.world_to_screen({0, 0}).x;
-    if (ppu <= 0)
+    if (ppu <= 0) {
+        draw_background(w);
         return;
+    }
     // Where a stroke starts again at a dot already reached, two dots share a
     // place; the reached one is the one to see.
     m_reached_dots.clear();
@@ -275,9 +278,15 @@ void scene_renderer::draw(const world& w, const particle_system& fx)
                 vec3 p = e->world_position();
                 m_reached_dots.push_back({p.x, p.y});
             }
-    for (const entity* e : w.draw_order())
-        if (e->active_in_hierarchy())
-            draw_entity(w, *e, ppu);
+    const std::size_t layered = update_layer(w, ppu);
+    if (layered > 0)
+        SDL_RenderCopy(m_renderer, m_layer, nullptr, nullptr);
+    else
+        draw_background(w);
+    const auto& order = w.draw_order();
+    for (std::size_t k = layered; k < order.size(); ++k)
+        if (order[k]->active_in_hierarchy())
+            draw_entity(w, *order[k], ppu);
     draw_particles(w, fx, ppu);
 }
 
@@ -338,64 +347,77 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
         } else if (auto* l = dynamic_cast<const line_renderer*>(comp.get())) {
             if (!l->enabled || l->positions.empty() || !m_disc)
                 continue;
-            // Each point a round dab, each stretch between points a band
-            // cut from the dab's middle column: a stroke with round caps and joints.
-            const paint chalk = chalk_colour(l->material);
-            const std::size_t n = l->positions.size();
-            std::vector<float> along(n, 0.f);
-            for (std::size_t i = 1; i < n; ++i) {
-                float dx = l->positions[i].x - l->positions[i - 1].x;
-                float dy = l->positions[i].y - l->positions[i - 1].y;
-                along[i] = along[i - 1] + std::sqrt(dx * dx + dy * dy);
-            }
-            const float total = along.back();
-            std::vector<SDL_Vertex> verts;
-            std::vector<int> idx;
-            verts.reserve(n * 8);
-            idx.reserve(n * 12);
-            std::vector<SDL_FPoint> px(n);
-            std::vector<float> half(n);
-            std::vector<SDL_Color> colour(n);
-            for (std::size_t i = 0; i < n; ++i) {
-                float t = total > 0 ? along[i] / total : 0.f;
-                vec3 p = l->positions[i];
-                if (!l->world_space) {
-                    p.x += pos.x;
-                    p.y += pos.y;
-                }
-                px[i] = to_pixels(w, p.x, p.y);
-                half[i] = std::max(0.5f, (l->start_width + (l->end_width - l->start_width) * t) * ppu / 2);
-                paint c{chalk.r * (l->start_color.r + (l->end_color.r - l->start_color.r) * t),
-                    chalk.g * (l->start_color.g + (l->end_color.g - l->start_color.g) * t),
-                    chalk.b * (l->start_color.b + (l->end_color.b - l->start_color.b) * t),
-                    l->start_color.a + (l->end_color.a - l->start_color.a) * t};
-                colour[i] = to_sdl(c, 1.f);
-            }
-            for (std::size_t i = 0; i < n; ++i) {
-                bool repeat = i > 0 && std::fabs(px[i].x - px[i - 1].x) < 0.5f && std::fabs(px[i].y - px[i - 1].y) < 0.5f;
-                if (!repeat)
-                    push_quad(verts, idx, px[i], half[i], half[i], 0, colour[i], {0, 0, 1, 1});
-                if (i == 0 || repeat)
-                    continue;
-                float dx = px[i].x - px[i - 1].x;
-                float dy = px[i].y - px[i - 1].y;
-                float len = std::sqrt(dx * dx + dy * dy);
-                float nx = -dy / len;
-                float ny = dx / len;
-                int base = static_cast<int>(verts.size());
-                verts.push_back({{px[i - 1].x + nx * half[i - 1], px[i - 1].y + ny * half[i - 1]}, colour[i - 1], {0.5f, 0}});
-                verts.push_back({{px[i - 1].x - nx * half[i - 1], px[i - 1].y - ny * half[i - 1]}, colour[i - 1], {0.5f, 1}});
-                verts.push_back({{px[i].x - nx * half[i], px[i].y - ny * half[i]}, colour[i], {0.5f, 1}});
-                verts.push_back({{px[i].x + nx * half[i], px[i].y + ny * half[i]}, colour[i], {0.5f, 0}});
-                for (int k : {0, 1, 2, 0, 2, 3})
-                    idx.push_back(base + k);
-            }
-            SDL_SetTextureColorMod(m_disc, 255, 255, 255);
-            SDL_SetTextureAlphaMod(m_disc, 255);
-            SDL_RenderGeometry(m_renderer, m_disc, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                static_cast<int>(idx.size()));
+            draw_line(w, *l, pos, ppu, 0);
         }
     }
+}
+
+void scene_renderer::draw_line(const world& w, const line_renderer& l, vec3 pos, float ppu, std::size_t from)
+{
+    // Each point a round dab, each stretch between points a band cut from the
+    // dab's middle column: a stroke with round caps and joints. From a later
+    // point on, only that point's dabs and bands are drawn (the part before
+    // is drawn already; the line has one colour and width then).
+    const paint chalk = chalk_colour(l.material);
+    const std::size_t n = l.positions.size();
+    const std::size_t first = from > 0 ? from - 1 : 0;
+    std::vector<float> along(n, 0.f);
+    if (from == 0)
+        for (std::size_t i = 1; i < n; ++i) {
+            float dx = l.positions[i].x - l.positions[i - 1].x;
+            float dy = l.positions[i].y - l.positions[i - 1].y;
+            along[i] = along[i - 1] + std::sqrt(dx * dx + dy * dy);
+        }
+    const float total = along.back();
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    verts.reserve((n - first) * 8);
+    idx.reserve((n - first) * 12);
+    std::vector<SDL_FPoint> px(n);
+    std::vector<float> half(n);
+    std::vector<SDL_Color> colour(n);
+    for (std::size_t i = first; i < n; ++i) {
+        float t = total > 0 ? along[i] / total : 0.f;
+        vec3 p = l.positions[i];
+        if (!l.world_space) {
+            p.x += pos.x;
+            p.y += pos.y;
+        }
+        px[i] = to_pixels(w, p.x, p.y);
+        half[i] = std::max(0.5f, (l.start_width + (l.end_width - l.start_width) * t) * ppu / 2);
+        paint c{chalk.r * (l.start_color.r + (l.end_color.r - l.start_color.r) * t),
+            chalk.g * (l.start_color.g + (l.end_color.g - l.start_color.g) * t),
+            chalk.b * (l.start_color.b + (l.end_color.b - l.start_color.b) * t),
+            l.start_color.a + (l.end_color.a - l.start_color.a) * t};
+        colour[i] = to_sdl(c, 1.f);
+    }
+    for (std::size_t i = first; i < n; ++i) {
+        bool repeat = i > 0 && std::fabs(px[i].x - px[i - 1].x) < 0.5f && std::fabs(px[i].y - px[i - 1].y) < 0.5f;
+        if (i < from)
+            continue;
+        if (!repeat)
+            push_quad(verts, idx, px[i], half[i], half[i], 0, colour[i], {0, 0, 1, 1});
+        if (i == 0 || repeat)
+            continue;
+        float dx = px[i].x - px[i - 1].x;
+        float dy = px[i].y - px[i - 1].y;
+        float len = std::sqrt(dx * dx + dy * dy);
+        float nx = -dy / len;
+        float ny = dx / len;
+        int base = static_cast<int>(verts.size());
+        verts.push_back({{px[i - 1].x + nx * half[i - 1], px[i - 1].y + ny * half[i - 1]}, colour[i - 1], {0.5f, 0}});
+        verts.push_back({{px[i - 1].x - nx * half[i - 1], px[i - 1].y - ny * half[i - 1]}, colour[i - 1], {0.5f, 1}});
+        verts.push_back({{px[i].x - nx * half[i], px[i].y - ny * half[i]}, colour[i], {0.5f, 1}});
+        verts.push_back({{px[i].x + nx * half[i], px[i].y + ny * half[i]}, colour[i], {0.5f, 0}});
+        for (int k : {0, 1, 2, 0, 2, 3})
+            idx.push_back(base + k);
+    }
+    if (verts.empty())
+        return;
+    SDL_SetTextureColorMod(m_disc, 255, 255, 255);
+    SDL_SetTextureAlphaMod(m_disc, 255);
+    SDL_RenderGeometry(m_renderer, m_disc, verts.data(), static_cast<int>(verts.size()), idx.data(),
+        static_cast<int>(idx.size()));
 }
 
 void scene_renderer::draw_particles(const world& w, const particle_system& fx, float ppu)

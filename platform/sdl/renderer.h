@@ -22,6 +22,8 @@ class world;
 class entity;
 struct rgba;
 struct vec2;
+struct vec3;
+class line_renderer;
 }
 
 namespace bram::sdl {
@@ -49,6 +51,8 @@ public:
     // Drops every painted picture, as after a change of window size.
     void forget_pictures();
     std::size_t cached_pictures() const { return m_cache.size(); }
+    // Off: the board's lines are drawn afresh every frame (to compare with the layer).
+    void use_layer(bool on) { m_use_layer = on; }
 
 private:
     struct cached {
@@ -65,6 +69,14 @@ private:
     void draw_background(const world& w);
     void draw_entity(const world& w, const entity& e, float ppu);
     void draw_particles(const world& w, const particle_system& fx, float ppu);
+    // A line, or from point `from` on only its new part.
+    void draw_line(const world& w, const line_renderer& l, vec3 pos, float ppu, std::size_t from);
+    // Brings the board's layer up to date: everything in draw order up to the
+    // last line, painted once into a picture of the window's size, so that a
+    // frame costs what changed and not what is on the board. Returns how many
+    // entities of the draw order the layer holds; 0 when there is no layer.
+    std::size_t update_layer(const world& w, float ppu);
+    void drop_layer();
 
     SDL_Renderer* m_renderer;
     text_source& m_text;
@@ -82,6 +94,19 @@ private:
         std::array<std::uint8_t, 3> colour{};
     };
     std::vector<band> m_bands; // the background's rows of one colour
+    struct layer_line {
+        entity_id id = 0;
+        std::uint64_t look = 0; // colour, width, material, place
+        std::size_t points = 0;
+        vec3 last;
+        bool operator==(const layer_line&) const = default;
+    };
+    bool m_use_layer = true;
+    SDL_Texture* m_layer = nullptr;
+    int m_layer_w = 0;
+    int m_layer_h = 0;
+    std::uint64_t m_layer_base = 0; // what is under and between the lines
+    std::vector<layer_line> m_layer_lines;
     int m_background_w = 0;
     int m_background_h = 0;
 };

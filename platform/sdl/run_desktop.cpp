@@ -242,6 +242,7 @@ bool desktop::open()
         log(std::string("the font library did not start: ") + TTF_GetError());
     m_fonts = std::make_unique<sdl::font_set>(sdl::font_paths::standard(), [this](const std::string& s) { log(s); });
     m_scene = std::make_unique<sdl::scene_renderer>(m_renderer, *m_fonts, [this](const std::string& s) { log(s); });
+    m_scene->use_layer(!env_on("BRAM_NO_LAYER"));
     mark("fonts");
 
     m_w.url_opener = [this](const std::string& url) {
