@@ -5,8 +5,11 @@
 #include "platform/sdl/pictures.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 namespace bram::sdl {
 
@@ -18,15 +21,26 @@ constexpr float edge_px = 3;
 constexpr float sprite_room = 1.15f;
 constexpr float dot_room = 2.0f;
 
+// Hashes a word at a time: this runs for every entity every frame.
+std::uint64_t mix_word(std::uint64_t h, std::uint64_t v)
+{
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdull;
+}
 std::uint64_t mix(std::uint64_t h, const void* data, std::size_t n)
 {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i)
-        h = (h ^ p[i]) * 1099511628211ull;
-    return h;
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        h = mix_word(h, v);
+    }
+    std::uint64_t rest = 0;
+    std::memcpy(&rest, p, n);
+    return mix_word(h, rest ^ (static_cast<std::uint64_t>(n) << 56));
 }
 template <typename T> std::uint64_t mix(std::uint64_t h, const T& v) { return mix(h, &v, sizeof v); }
-std::uint64_t mix(std::uint64_t h, const std::string& s) { return mix(mix(h, s.data(), s.size()), s.size()); }
+std::uint64_t mix(std::uint64_t h, const std::string& s) { return mix_word(h, std::hash<std::string>{}(s)); }
 
 std::size_t code_points(const std::string& s)
 {
@@ -147,7 +161,10 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
         bool draws = false;
         bool whole = false;
         for (const auto& c : e->components()) {
-            if (auto* s = dynamic_cast<const sprite_renderer*>(c.get())) {
+            // The engine's drawing components are leaf classes: comparing types is cheaper than casting.
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(sprite_renderer)) {
+                auto* s = static_cast<const sprite_renderer*>(c.get());
                 sig = mix(mix(mix(mix(mix(sig, s->picture), s->tint), s->size), s->enabled), 's');
                 if (!s->enabled || s->picture.empty())
                     continue;
@@ -164,7 +181,8 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
                 bounds.add(at.x + std::fabs(s->size.x) * ppu * room / 2, at.y, 0);
                 bounds.add(at.x, at.y - std::fabs(s->size.y) * ppu * room / 2, 0);
                 bounds.add(at.x, at.y + std::fabs(s->size.y) * ppu * room / 2, 0);
-            } else if (auto* m = dynamic_cast<const mesh_renderer*>(c.get())) {
+            } else if (type == typeid(mesh_renderer)) {
+                auto* m = static_cast<const mesh_renderer*>(c.get());
                 sig = mix(mix(mix(mix(sig, m->text), m->height), m->enabled), 'm');
                 if (!m->enabled || m->text.empty() || m->height <= 0)
                     continue;
@@ -174,15 +192,16 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
                 const float half_w = em * (0.75f * static_cast<float>(code_points(m->text)) + 1);
                 bounds.add(at.x - half_w, at.y - em, 0);
                 bounds.add(at.x + half_w, at.y + em, 0);
-            } else if (auto* l = dynamic_cast<const line_renderer*>(c.get())) {
+            } else if (type == typeid(line_renderer)) {
+                auto* l = static_cast<const line_renderer*>(c.get());
                 sig = mix(mix(mix(mix(mix(sig, l->material), l->enabled), l->world_space), l->start_color), l->end_color);
                 sig = mix(mix(mix(sig, l->start_width), l->end_width), 'l');
                 if (!l->enabled || l->positions.empty())
                     continue;
                 draws = true;
                 grown = l;
-            } else if (auto* b = dynamic_cast<const button*>(c.get())) {
-                sig = mix(sig, b->label);
+            } else if (type == typeid(button)) {
+                sig = mix(sig, static_cast<const button*>(c.get())->label);
             }
         }
         if (!draws)

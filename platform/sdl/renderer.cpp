@@ -15,7 +15,6 @@ namespace bram::sdl {
 
 namespace {
 
-constexpr std::size_t cache_limit = 400;
 constexpr int max_picture_px = 4096;
 constexpr float pulse_hz = 1.4f;
 
@@ -122,6 +121,7 @@ void scene_renderer::forget_pictures()
         if (c.texture)
             SDL_DestroyTexture(c.texture);
     m_cache.clear();
+    m_cache_bytes = 0;
 }
 
 const scene_renderer::cached* scene_renderer::store(std::string key, const canvas& c, float ink_mid_x)
@@ -136,27 +136,35 @@ const scene_renderer::cached* scene_renderer::store(std::string key, const canva
     entry.height = c.height();
     entry.ink_mid_x = ink_mid_x;
     entry.used = m_clock;
+    m_cache_bytes += entry.bytes();
+    auto& slot = m_cache[std::move(key)];
+    if (slot.texture) { // painted anew under the same key
+        m_cache_bytes -= slot.bytes();
+        SDL_DestroyTexture(slot.texture);
+    }
+    slot = entry;
     trim_cache();
-    return &(m_cache[std::move(key)] = entry);
+    return &slot;
 }
 
 void scene_renderer::trim_cache()
 {
-    if (m_cache.size() < cache_limit)
+    if (m_cache_bytes <= m_cache_budget)
         return;
-    // Drop the half used longest ago.
-    std::vector<std::uint64_t> ages;
+    // Drop the pictures used longest ago until a quarter of the budget is
+    // free; what this frame uses stays, even past the budget.
+    std::vector<std::pair<std::uint64_t, std::string>> by_age;
     for (const auto& [k, c] : m_cache)
-        ages.push_back(c.used);
-    std::nth_element(ages.begin(), ages.begin() + ages.size() / 2, ages.end());
-    std::uint64_t cut = ages[ages.size() / 2];
-    for (auto it = m_cache.begin(); it != m_cache.end();) {
-        if (it->second.used <= cut) {
-            SDL_DestroyTexture(it->second.texture);
-            it = m_cache.erase(it);
-        } else {
-            ++it;
-        }
+        if (c.used != m_clock)
+            by_age.emplace_back(c.used, k);
+    std::sort(by_age.begin(), by_age.end());
+    for (const auto& [used, key] : by_age) {
+        if (m_cache_bytes <= m_cache_budget / 4 * 3)
+            break;
+        auto it = m_cache.find(key);
+        m_cache_bytes -= it->second.bytes();
+        SDL_DestroyTexture(it->second.texture);
+        m_cache.erase(it);
     }
 }
 

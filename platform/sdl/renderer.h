@@ -51,6 +51,9 @@ public:
     // Drops every painted picture, as after a change of window size.
     void forget_pictures();
     std::size_t cached_pictures() const { return m_cache.size(); }
+    // The painted pictures' pixels are kept within this many bytes (what one frame draws may go over).
+    void set_cache_budget(std::size_t bytes) { m_cache_budget = bytes; }
+    std::size_t cached_bytes() const { return m_cache_bytes; }
     // Off: the board's lines are drawn afresh every frame (to compare with the layer).
     void use_layer(bool on) { m_use_layer = on; }
 
@@ -61,6 +64,7 @@ private:
         int height = 0;
         float ink_mid_x = 0; // text only: the middle of the ink across
         std::uint64_t used = 0;
+        std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
     };
     const cached* picture(const picture_request& r);
     const cached* text_line(const std::string& text, int em_px);
@@ -82,6 +86,8 @@ private:
     text_source& m_text;
     log_fn m_log;
     std::unordered_map<std::string, cached> m_cache;
+    std::size_t m_cache_bytes = 0;
+    std::size_t m_cache_budget = std::size_t{24} << 20;
     std::set<std::string> m_unknown_logged;
     std::vector<point> m_reached_dots; // this frame's lit and previewed dots
     std::uint64_t m_clock = 0;

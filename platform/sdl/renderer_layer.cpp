@@ -7,24 +7,43 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <functional>
+#include <typeinfo>
+
 namespace bram::sdl {
 
 namespace {
 
+// Hashes a word at a time: this runs for every entity every frame.
+std::uint64_t mix_word(std::uint64_t h, std::uint64_t v)
+{
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdull;
+}
 std::uint64_t mix(std::uint64_t h, const void* data, std::size_t n)
 {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i)
-        h = (h ^ p[i]) * 1099511628211ull;
-    return h;
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        h = mix_word(h, v);
+    }
+    std::uint64_t rest = 0;
+    std::memcpy(&rest, p, n);
+    return mix_word(h, rest ^ (static_cast<std::uint64_t>(n) << 56));
 }
 template <typename T> std::uint64_t mix(std::uint64_t h, const T& v) { return mix(h, &v, sizeof v); }
-std::uint64_t mix(std::uint64_t h, const std::string& s) { return mix(mix(h, s.data(), s.size()), s.size()); }
+std::uint64_t mix(std::uint64_t h, const std::string& s) { return mix_word(h, std::hash<std::string>{}(s)); }
 
 const line_renderer* drawn_line(const entity& e)
 {
-    auto* l = e.get<line_renderer>();
-    return l && l->enabled && !l->positions.empty() ? l : nullptr;
+    for (const auto& c : e.components())
+        if (typeid(*c) == typeid(line_renderer)) {
+            auto* l = static_cast<const line_renderer*>(c.get());
+            return l->enabled && !l->positions.empty() ? l : nullptr;
+        }
+    return nullptr;
 }
 
 bool one_look(const line_renderer& l)

@@ -112,6 +112,9 @@ private:
     sdl::damage_tracker m_damage;
     // Off: every presented frame is drawn whole (to compare with the partial redraw).
     bool m_partial = true;
+    // On: a script's frames follow each other as fast as they are made (for measuring).
+    bool m_unpaced = false;
+    double m_step_ms = 0;
     int m_drawable_w = 0;
     int m_drawable_h = 0;
     double m_deadline = 0;
@@ -147,6 +150,7 @@ bool desktop::open()
 {
     m_timing = env_on("BRAM_FRAME_TIMING");
     m_partial = !env_on("BRAM_FULL_REDRAW");
+    m_unpaced = env_on("BRAM_NO_PACING");
     m_opened_at = now_seconds();
     // One input path: touches become mouse events, the mouse makes no touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -385,6 +389,7 @@ frame_input desktop::route_to_panel(frame_input in)
 
 void desktop::step(const frame_input& raw)
 {
+    const double started = now_seconds();
     frame_input in = route_to_panel(raw);
     const std::size_t calls_before = m_w.calls().size();
     m_app.step(in);
@@ -410,6 +415,7 @@ void desktop::step(const frame_input& raw)
     }
     if (m_panel_shown)
         redraw_all();
+    m_step_ms = (now_seconds() - started) * 1000;
 }
 
 bool desktop::busy() const
@@ -486,8 +492,8 @@ void desktop::draw_and_present(const char* capture_file)
         long long area = 0;
         for (const auto& a : areas)
             area += static_cast<long long>(a.w) * a.h;
-        std::fprintf(stderr, "frame_timing frame=%ld size=%dx%d draw_ms=%.3f present_ms=%.3f drawn=%.1f%%\n",
-            m_w.frame(), m_drawable_w, m_drawable_h, (t1 - t0) * 1000, (t2 - t1) * 1000,
+        std::fprintf(stderr, "frame_timing frame=%ld size=%dx%d draw_ms=%.3f present_ms=%.3f step_ms=%.3f drawn=%.1f%%\n",
+            m_w.frame(), m_drawable_w, m_drawable_h, (t1 - t0) * 1000, (t2 - t1) * 1000, m_step_ms,
             full ? 100.0 : 100.0 * static_cast<double>(area) / std::max(1, m_drawable_w * m_drawable_h));
     }
     m_first_present = false;
@@ -509,6 +515,8 @@ void desktop::wait_idle()
 
 void desktop::pace()
 {
+    if (m_unpaced && m_scripted)
+        return;
     // Frames at the fixed step in real time; vsync, when there, mostly does the waiting.
     double now = now_seconds();
     m_deadline += frame_seconds;
