@@ -180,10 +180,11 @@ measure_board() {
 measure_every_screen() {
     # Every screen through the menus, then back on the main menu.
     {
-        visit() { # menu press, count of letters
+        visit() { # count of letters on the menu; what brings the menu back after the back key, if it does not
             i=1
             while [ "$i" -le "$1" ]; do
                 printf 'press Letters/Letter_%d\nframes 10\nback\nframes 5\n' "$i"
+                [ -n "${2:-}" ] && printf '%s\n' "$2"
                 i=$((i + 1))
             done
         }
@@ -191,7 +192,7 @@ measure_every_screen() {
         echo "press Buttons/English"; echo "press Buttons/Capitals"; visit 26; echo "back"
         echo "press Buttons/Small"; visit 26; echo "back"; echo "back"
         echo "press Buttons/Numbers"; visit 10; echo "press Buttons/Back"
-        echo "press Buttons/Shapes"; visit 10; echo "back"
+        echo "press Buttons/Shapes"; visit 10 "press Buttons/Shapes"; echo "back"
         echo "press Buttons/Tamil"; echo "press Buttons/Vowels"; visit 12; echo "back"
         echo "press Buttons/Aytham"; echo "frames 10"; echo "press Buttons/Back"
         echo "press Buttons/Consonants"; visit 18; echo "press Buttons/Back"

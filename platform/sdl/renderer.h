@@ -87,7 +87,7 @@ private:
     log_fn m_log;
     std::unordered_map<std::string, cached> m_cache;
     std::size_t m_cache_bytes = 0;
-    std::size_t m_cache_budget = std::size_t{24} << 20;
+    std::size_t m_cache_budget = std::size_t{16} << 20;
     std::set<std::string> m_unknown_logged;
     std::vector<point> m_reached_dots; // this frame's lit and previewed dots
     std::uint64_t m_clock = 0;

@@ -16,6 +16,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -149,6 +152,12 @@ desktop::~desktop()
 bool desktop::open()
 {
     m_timing = env_on("BRAM_FRAME_TIMING");
+#if defined(__GLIBC__)
+    // Pictures and their painting buffers are large and short-lived: with a
+    // fixed threshold they get pages of their own, which go back to the
+    // system when the picture is dropped, instead of growing the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     m_partial = !env_on("BRAM_FULL_REDRAW");
     m_unpaced = env_on("BRAM_NO_PACING");
     m_opened_at = now_seconds();
