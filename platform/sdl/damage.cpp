@@ -1,12 +1,11 @@
 #include "platform/sdl/damage.h"
+#include "platform/sdl/hash_mix.h"
 
 #include "platform/engine/builtins.h"
 #include "platform/engine/world.h"
 #include "platform/sdl/pictures.h"
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
 #include <cmath>
 #include <limits>
 #include <typeinfo>
@@ -20,27 +19,6 @@ namespace {
 constexpr float edge_px = 3;
 constexpr float sprite_room = 1.15f;
 constexpr float dot_room = 2.0f;
-
-// Hashes a word at a time: this runs for every entity every frame.
-std::uint64_t mix_word(std::uint64_t h, std::uint64_t v)
-{
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h * 0xff51afd7ed558ccdull;
-}
-std::uint64_t mix(std::uint64_t h, const void* data, std::size_t n)
-{
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (; n >= 8; n -= 8, p += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, p, 8);
-        h = mix_word(h, v);
-    }
-    std::uint64_t rest = 0;
-    std::memcpy(&rest, p, n);
-    return mix_word(h, rest ^ (static_cast<std::uint64_t>(n) << 56));
-}
-template <typename T> std::uint64_t mix(std::uint64_t h, const T& v) { return mix(h, &v, sizeof v); }
-std::uint64_t mix(std::uint64_t h, const std::string& s) { return mix_word(h, std::hash<std::string>{}(s)); }
 
 std::size_t code_points(const std::string& s)
 {
@@ -155,7 +133,7 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
             continue;
         const vec3 pos = e->world_position();
         const vec2 at = to_px(pos.x, pos.y);
-        std::uint64_t sig = mix(mix(1469598103934665603ull, before), pos);
+        std::uint64_t sig = mix(mix(mix_start, before), pos);
         box bounds;
         const line_renderer* grown = nullptr;
         bool draws = false;

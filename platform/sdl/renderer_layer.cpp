@@ -3,38 +3,16 @@
 #include "platform/engine/builtins.h"
 #include "platform/engine/world.h"
 #include "platform/sdl/damage.h"
+#include "platform/sdl/hash_mix.h"
 #include "platform/sdl/renderer.h"
 
 #include <SDL.h>
 
-#include <cstring>
-#include <functional>
 #include <typeinfo>
 
 namespace bram::sdl {
 
 namespace {
-
-// Hashes a word at a time: this runs for every entity every frame.
-std::uint64_t mix_word(std::uint64_t h, std::uint64_t v)
-{
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h * 0xff51afd7ed558ccdull;
-}
-std::uint64_t mix(std::uint64_t h, const void* data, std::size_t n)
-{
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (; n >= 8; n -= 8, p += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, p, 8);
-        h = mix_word(h, v);
-    }
-    std::uint64_t rest = 0;
-    std::memcpy(&rest, p, n);
-    return mix_word(h, rest ^ (static_cast<std::uint64_t>(n) << 56));
-}
-template <typename T> std::uint64_t mix(std::uint64_t h, const T& v) { return mix(h, &v, sizeof v); }
-std::uint64_t mix(std::uint64_t h, const std::string& s) { return mix_word(h, std::hash<std::string>{}(s)); }
 
 const line_renderer* drawn_line(const entity& e)
 {
@@ -82,7 +60,7 @@ std::size_t scene_renderer::update_layer(const world& w, float ppu)
 
     // What is drawn under and between the lines, and the lines as they are now.
     const vec2 vp = w.viewport();
-    std::uint64_t base = mix(1469598103934665603ull, vp);
+    std::uint64_t base = mix(mix_start, vp);
     std::vector<layer_line> lines;
     std::vector<const entity*> line_entities;
     for (std::size_t k = 0; k < end; ++k) {
@@ -91,7 +69,7 @@ std::size_t scene_renderer::update_layer(const world& w, float ppu)
             continue;
         const vec3 pos = e.world_position();
         if (const line_renderer* l = drawn_line(e)) {
-            std::uint64_t look = mix(mix(mix(mix(1469598103934665603ull, l->material), l->start_color), l->start_width),
+            std::uint64_t look = mix(mix(mix(mix(mix_start, l->material), l->start_color), l->start_width),
                 l->world_space);
             if (!l->world_space)
                 look = mix(look, pos);
