@@ -86,7 +86,9 @@ protected:
     }
 
     // Starts the app on the X server with the script; the test goes on while it runs.
-    void start_app(const std::string& args, const std::string& script, const std::string& gl = "llvmpipe (injected)")
+    // With `opengl` the app may load the system's OpenGL driver, whose leaks at exit are not ours to find.
+    void start_app(const std::string& args, const std::string& script, const std::string& gl = "llvmpipe (injected)",
+        bool opengl = false)
     {
         std::ofstream(dir / "script.txt") << script;
         std::string cmd = std::string(BRAM_APP_PATH) + " --ads off --prefs " + (dir / "prefs.db").string() +
@@ -98,7 +100,12 @@ protected:
             setenv("SDL_VIDEODRIVER", "x11", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             // What the machine's OpenGL is, as the probe would have found it.
-            setenv("BRAM_GL_RENDERER", gl.c_str(), 1);
+            if (!gl.empty())
+                setenv("BRAM_GL_RENDERER", gl.c_str(), 1);
+            if (opengl) {
+                const char* asan = std::getenv("ASAN_OPTIONS");
+                setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+            }
             execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -317,7 +324,7 @@ TEST_F(bare_x, the_renderer_follows_what_opengl_is_here_unless_the_option_says_o
         {"--renderer accelerated", "llvmpipe (LLVM 15.0.6, 256 bits)", "accelerated chosen with --renderer", true},
     };
     for (const auto& x : cases) {
-        start_app("--windowed --log " + x.args, "frames 2\n", x.gl);
+        start_app("--windowed --log " + x.args, "frames 2\n", x.gl, x.accelerated);
         ASSERT_EQ(wait_app(), 0) << text("err.txt");
         const std::string log = text("err.txt");
         EXPECT_NE(log.find(x.reason), std::string::npos) << x.args << " " << x.gl << ":\n" << log;
@@ -328,6 +335,34 @@ TEST_F(bare_x, the_renderer_follows_what_opengl_is_here_unless_the_option_says_o
         else
             EXPECT_NE(log.find("drawing with 'software'"), std::string::npos) << log;
     }
+}
+
+TEST_F(bare_x, what_opengl_there_is_is_found_out_once_by_a_child_and_remembered_beside_the_preferences)
+{
+    START_X_OR_SKIP(1280, 800);
+    // No injected answer: the first start asks a child process and draws in software meanwhile.
+    start_app("--windowed --log", "frames 90\n", "");
+    ASSERT_EQ(wait_app(), 0) << text("err.txt");
+    EXPECT_NE(text("err.txt").find("software until this machine's OpenGL is known"), std::string::npos)
+        << text("err.txt");
+    // The child writes its answer even when the app has ended before it.
+    for (int i = 0; i < 100 && !fs::exists(dir / "opengl-probe.txt"); ++i)
+        std::this_thread::sleep_for(50ms);
+    const std::string memory = text("opengl-probe.txt");
+    ASSERT_NE(memory.find("video=x11\n"), std::string::npos) << memory;
+    const auto gl_at = memory.find("gl=");
+    ASSERT_NE(gl_at, std::string::npos) << memory;
+    const std::string gl = memory.substr(gl_at + 3, memory.find('\n', gl_at) - gl_at - 3);
+
+    // The next start takes the remembered answer and says so, with no child of its own.
+    start_app("--windowed --log", "frames 2\n", "");
+    ASSERT_EQ(wait_app(), 0) << text("err.txt");
+    const std::string log = text("err.txt");
+    EXPECT_EQ(log.find("until this machine's OpenGL is known"), std::string::npos) << log;
+    if (gl.empty())
+        EXPECT_NE(log.find("OpenGL is not available here"), std::string::npos) << log;
+    else
+        EXPECT_NE(log.find("'" + gl + "'"), std::string::npos) << log;
 }
 
 }
