@@ -1,0 +1,17 @@
+#pragma once
+// Where the app's content is when --content does not say: the folder that
+// the install puts beside the binary's own folder (bin/../share/brambleton/
+// content), so an installed copy and the build tree both find theirs
+// wherever they are moved.
+#include <filesystem>
+#include <string>
+
+namespace bram {
+
+// The running binary's own path: /proc/self/exe, else argv[0] made absolute.
+std::filesystem::path running_binary(const char* argv0);
+
+// The content folder for a binary at `binary`, `relative` to the binary's folder.
+std::filesystem::path content_beside(const std::filesystem::path& binary, const std::string& relative);
+
+}
