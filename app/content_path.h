@@ -8,7 +8,8 @@
 
 namespace bram {
 
-// The running binary's own path: /proc/self/exe, else argv[0] made absolute.
+// The running binary's own path: /proc/self/exe, else argv[0] made absolute
+// (looked up on PATH when it is a bare name).
 std::filesystem::path running_binary(const char* argv0);
 
 // The content folder for a binary at `binary`, `relative` to the binary's folder.
