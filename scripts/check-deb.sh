@@ -11,7 +11,6 @@ root="${1:-/tmp/brambleton-deb12}"
 build="$src/build-deb"
 
 [ "$(id -u)" -eq 0 ] || { echo "check-deb: run as root (debootstrap and chroot need it)" >&2; exit 2; }
-command -v debootstrap > /dev/null || apt-get install -y --no-install-recommends debootstrap
 
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRAM_BENCH=OFF > /dev/null
 cmake --build "$build" -j"$(nproc)" --target brambleton
@@ -19,14 +18,7 @@ cmake --build "$build" -j"$(nproc)" --target brambleton
 deb="$(ls "$build"/brambleton_*.deb)"
 echo "check-deb: built $(basename "$deb")"
 
-if [ ! -x "$root/usr/bin/apt-get" ]; then
-  debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian
-fi
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-mountpoint -q "$root/proc" || mount -t proc proc "$root/proc"
-trap 'umount "$root/proc" 2>/dev/null || true' EXIT
-
-in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
+. "$src/scripts/debian12-root.sh"
 in_root apt-get remove -y brambleton > /dev/null 2>&1 || true
 cp "$deb" "$root/tmp/"
 in_root apt-get update > /dev/null

@@ -8,16 +8,7 @@ set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 root="${1:-/tmp/brambleton-nosdl-deb12}"
 
-[ "$(id -u)" -eq 0 ] || { echo "check-without-sdl: run as root (debootstrap and chroot need it)" >&2; exit 2; }
-command -v debootstrap > /dev/null || apt-get install -y --no-install-recommends debootstrap
-if [ ! -x "$root/usr/bin/apt-get" ]; then
-  debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian
-fi
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-mountpoint -q "$root/proc" || mount -t proc proc "$root/proc"
-trap 'umount "$root/proc" 2>/dev/null || true' EXIT
-
-in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
+. "$src/scripts/debian12-root.sh"
 in_root apt-get update > /dev/null
 # What scripts/setup.sh installs, less SDL and the JDK.
 in_root sh -c "DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
