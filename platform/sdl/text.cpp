@@ -52,6 +52,8 @@ void font_set::open_face(face& f, const std::vector<std::string>& candidates, co
             continue;
         }
         f.path = path;
+        // Interface text is small: snapped to the pixel grid it stays crisp.
+        f.font->set_hinting(true);
         // Tamil vowel signs are placed by shaping: without the script the
         // sign of "கை" would land after the consonant.
         f.font->set_script(script);

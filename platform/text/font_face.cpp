@@ -16,8 +16,7 @@ namespace {
 long floor_px(long v) { return (v & -64) / 64; }
 long ceil_px(long v) { return floor_px(v + 63); }
 
-// No hinting: outlines are drawn as designed, at any size.
-constexpr FT_Int32 load_flags = FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING;
+constexpr FT_Int32 unhinted = FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING;
 
 // Prefers a full Unicode character map, then the common ones.
 void pick_charmap(FT_Face face)
@@ -52,6 +51,7 @@ struct font_face::impl {
     FT_Face face = nullptr;
     hb_font_t* hb = nullptr;
     hb_script_t script = HB_SCRIPT_UNKNOWN;
+    FT_Int32 load_flags = unhinted;
 
     ~impl()
     {
@@ -127,7 +127,7 @@ std::unique_ptr<font_face> font_face::open(const std::string& path, int size_px,
     p->hb = hb_ft_font_create(p->face, nullptr);
     if (!p->hb)
         return fail("the shaping library cannot use the font");
-    hb_ft_font_set_load_flags(p->hb, load_flags);
+    hb_ft_font_set_load_flags(p->hb, p->load_flags);
     std::unique_ptr<font_face> f(new font_face(std::move(p)));
     f->m_path = path;
     f->set_size(size_px);
@@ -154,6 +154,12 @@ void font_face::set_size(int size_px)
     m_ascent = static_cast<int>(ceil_px(FT_MulFix(face->ascender, scale)));
     m_height = static_cast<int>(ceil_px(FT_MulFix(face->ascender - face->descender, scale)));
     hb_ft_font_changed(m->hb);
+}
+
+void font_face::set_hinting(bool on)
+{
+    m->load_flags = on ? FT_LOAD_DEFAULT : unhinted;
+    hb_ft_font_set_load_flags(m->hb, m->load_flags);
 }
 
 bool font_face::glyph_box(char32_t ch, int& min_x, int& max_x, int& min_y, int& max_y) const

@@ -8,8 +8,10 @@
 // travels (widened for ink that reaches left of the pen's start), and as
 // tall as the font's ascender to descender, widened for ink above or below;
 // the baseline is ascent() rows down from its top. Overlapping glyphs (a
-// vowel sign over its consonant) combine by the larger coverage bits, with
-// no hinting, so a picture depends only on the font, the text and the size.
+// vowel sign over its consonant) combine by the larger coverage bits.
+// Without hinting (the default) the outlines are drawn exactly as designed,
+// so a glyph's ink scales with the size; hinting snaps them to the pixel
+// grid, crisper for small interface text.
 #include "platform/text/glyph_picture.h"
 
 #include <memory>
@@ -30,6 +32,7 @@ public:
     // Shape as this ISO 15924 script ("Taml") rather than guessing none.
     void set_script(const char* four_letters);
     void set_size(int size_px);
+    void set_hinting(bool on);
     int size() const { return m_size; }
 
     // Rows from the line's top to its baseline, and the line's height.
