@@ -1,9 +1,25 @@
 #include "app/content_path.h"
 
 #include <cstdlib>
-#include <string_view>
 
 namespace bram {
+
+std::filesystem::path find_on_path(std::string_view name, std::string_view path_list)
+{
+    std::error_code ec;
+    while (!name.empty()) {
+        auto colon = path_list.find(':');
+        std::string_view folder = path_list.substr(0, colon);
+        // An empty entry is the current folder, as the shell reads it.
+        std::filesystem::path candidate = std::filesystem::path(folder.empty() ? "." : folder) / name;
+        if (std::filesystem::is_regular_file(candidate, ec))
+            return std::filesystem::absolute(candidate, ec);
+        if (colon == std::string_view::npos)
+            break;
+        path_list.remove_prefix(colon + 1);
+    }
+    return {};
+}
 
 std::filesystem::path running_binary(const char* argv0)
 {
@@ -14,18 +30,11 @@ std::filesystem::path running_binary(const char* argv0)
     if (!argv0 || !*argv0)
         return {};
     std::string_view name(argv0);
-    // Without /proc: a bare name was found on PATH, the first folder that has it.
+    // Without /proc: a bare name was found on PATH.
     if (name.find('/') == std::string_view::npos)
-        if (const char* path = std::getenv("PATH")) {
-            std::string_view rest(path);
-            while (!rest.empty()) {
-                auto colon = rest.find(':');
-                std::filesystem::path candidate = std::filesystem::path(rest.substr(0, colon)) / name;
-                if (std::filesystem::is_regular_file(candidate, ec))
-                    return std::filesystem::absolute(candidate, ec);
-                rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-            }
-        }
+        if (const char* path = std::getenv("PATH"))
+            if (auto found = find_on_path(name, path); !found.empty())
+                return found;
     auto p = std::filesystem::absolute(name, ec);
     return ec ? std::filesystem::path(name) : p;
 }
