@@ -7,8 +7,9 @@
 // Sizes are in pixels to the em. The line's picture is as wide as the pen
 // travels (widened for ink that reaches left of the pen's start), and as
 // tall as the font's ascender to descender, widened for ink above or below;
-// the baseline is ascent() rows down from its top. Overlapping glyphs (a
-// vowel sign over its consonant) combine by the larger coverage bits.
+// the baseline is ascent() rows down from its top. Where glyph boxes overlap
+// (a vowel sign over its consonant, a kerned pair) their coverage values are
+// OR-ed, so no glyph erases another's ink.
 // Without hinting (the default) the outlines are drawn exactly as designed,
 // so a glyph's ink scales with the size; hinting snaps them to the pixel
 // grid, crisper for small interface text.
