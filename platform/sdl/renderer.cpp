@@ -42,16 +42,6 @@ SDL_FPoint to_pixels(const world& w, float x, float y)
     return {s.x, w.viewport().y - s.y};
 }
 
-std::uint64_t mix(std::uint64_t h, const void* data, std::size_t n)
-{
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i)
-        h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-template <typename T> std::uint64_t mix(std::uint64_t h, const T& v) { return mix(h, &v, sizeof v); }
-std::uint64_t mix(std::uint64_t h, const std::string& s) { return mix(mix(h, s.data(), s.size()), s.size()); }
-
 // Four corners of a square or rectangle turned by `angle`, as two triangles.
 void push_quad(std::vector<SDL_Vertex>& v, std::vector<int>& idx, SDL_FPoint centre, float hw, float hh, float angle,
     SDL_Color colour, SDL_FRect uv)
@@ -194,33 +184,6 @@ const scene_renderer::cached* scene_renderer::text_line(const std::string& text,
     canvas c(m.width, m.height);
     c.fill_mask(m, 0, 0, palette::caption);
     return store(std::move(key), c, static_cast<float>(ink.left) + static_cast<float>(ink.width()) / 2);
-}
-
-std::uint64_t scene_renderer::fingerprint(const world& w) const
-{
-    std::uint64_t h = 1469598103934665603ull;
-    h = mix(h, w.viewport());
-    for (const entity* e : w.draw_order()) {
-        if (!e->active_in_hierarchy())
-            continue;
-        h = mix(h, e->id());
-        h = mix(h, e->world_position());
-        for (const auto& c : e->components()) {
-            if (auto* s = dynamic_cast<const sprite_renderer*>(c.get())) {
-                h = mix(mix(mix(mix(h, s->picture), s->tint), s->size), s->enabled);
-            } else if (auto* m = dynamic_cast<const mesh_renderer*>(c.get())) {
-                h = mix(mix(mix(h, m->text), m->height), m->enabled);
-            } else if (auto* l = dynamic_cast<const line_renderer*>(c.get())) {
-                h = mix(mix(mix(h, l->material), l->enabled), l->positions.size());
-                if (!l->positions.empty())
-                    h = mix(h, l->positions.data(), l->positions.size() * sizeof(vec3));
-                h = mix(mix(mix(mix(h, l->start_color), l->end_color), l->start_width), l->end_width);
-            } else if (auto* b = dynamic_cast<const button*>(c.get())) {
-                h = mix(h, b->label);
-            }
-        }
-    }
-    return h;
 }
 
 bool scene_renderer::animating(const world& w) const

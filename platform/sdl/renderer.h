@@ -41,8 +41,6 @@ public:
 
     // Draws one frame into the renderer's target, sized as the world's viewport.
     void draw(const world& w, const particle_system& fx);
-    // A fingerprint of everything that is drawn: equal fingerprints draw equal frames.
-    std::uint64_t fingerprint(const world& w) const;
     // Whether the screen moves by itself (previewed dots pulse).
     bool animating(const world& w) const;
     // The desktop ad stand-in's panel over the whole window, with its close
