@@ -101,15 +101,19 @@ std::vector<pixel_rect> merge_rects(std::vector<pixel_rect> rects, std::size_t m
     return rects;
 }
 
-void damage_tracker::add(pixel_rect r)
+void damage_tracker::add(pixel_rect r, bool pulse)
 {
-    if (!r.empty())
-        m_pending.push_back(r);
+    if (r.empty())
+        return;
+    m_pending.push_back(r);
+    if (!pulse)
+        m_steady_change = true;
 }
 
 bool damage_tracker::update(const world& w, const particle_system& fx, bool exact_pulse)
 {
     ++m_pass;
+    m_steady_change = false;
     const std::size_t pending_before = m_pending.size();
     const vec2 vp = w.viewport();
     const int width = static_cast<int>(vp.x), height = static_cast<int>(vp.y);
@@ -150,10 +154,8 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
                 float room = sprite_room;
                 if (s->picture == "dot") {
                     room = dot_room;
-                    if (dot_look_for(s->tint.a) == dot_look::previewed) {
-                        sig = mix(sig, pulse_step);
+                    if (dot_look_for(s->tint.a) == dot_look::previewed)
                         whole = true;
-                    }
                 }
                 bounds.add(at.x - std::fabs(s->size.x) * ppu * room / 2, at.y, 0);
                 bounds.add(at.x + std::fabs(s->size.x) * ppu * room / 2, at.y, 0);
@@ -220,13 +222,16 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
             continue;
         }
         pixel_rect r = bounds.pixels();
+        const std::uint64_t pulse = whole ? pulse_step : 0;
         if (whole)
             m_whole.push_back(r);
-        if (fresh || d.signature != sig) {
+        if (fresh || d.signature != sig || d.pulse != pulse) {
+            const bool pulse_only = !fresh && d.signature == sig;
             if (!fresh)
-                add(d.rect);
-            add(r);
+                add(d.rect, pulse_only);
+            add(r, pulse_only);
             d.signature = sig;
+            d.pulse = pulse;
             d.rect = r;
         }
     }

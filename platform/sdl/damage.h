@@ -39,6 +39,8 @@ public:
     // With `exact_pulse` the pulsing dots count as changed whenever time went
     // on (a screenshot shows them at this very moment).
     bool update(const world& w, const particle_system& fx, bool exact_pulse = false);
+    // Whether the last update found nothing changed but the pulse of the way ahead.
+    bool only_pulse_changed() const { return !m_steady_change; }
     // The whole window is to be drawn next (after a resize, an expose, a lost target).
     void invalidate() { m_full = true; }
     // The damage gathered since the last take, as a few rectangles within the
@@ -48,12 +50,14 @@ public:
 private:
     struct drawn {
         std::uint64_t signature = 0;
+        std::uint64_t pulse = 0; // the pulse's step, for a pulsing dot
         pixel_rect rect;
         std::size_t points = 0; // a line's count of points
         vec3 last_point;        // and its last one
         std::uint64_t seen = 0;
     };
-    void add(pixel_rect r);
+    // `pulse`: the rectangle is only a pulsing dot's new step.
+    void add(pixel_rect r, bool pulse = false);
 
     std::unordered_map<entity_id, drawn> m_last;
     std::vector<pixel_rect> m_pending;
@@ -64,6 +68,7 @@ private:
     std::uint64_t m_pass = 0;
     int m_width = 0, m_height = 0;
     bool m_full = true;
+    bool m_steady_change = false;
 };
 
 }

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +84,10 @@ private:
     void draw_and_present(const char* capture_file = nullptr);
     bool save_png(const std::string& file);
     void wait_idle();
+    // Only the way ahead pulses: nothing needs a frame before the pulse's next step.
+    bool only_pulsing() const;
+    // Sleeps until that step is due, or something happens, and runs the frames of world time that passed meanwhile.
+    void sleep_until_pulse();
     void pace();
     bool busy() const;
     int finish(bool dump_failed);
@@ -410,7 +415,8 @@ void desktop::step(const frame_input& raw)
     // Only what changed is drawn again; the pulse of the way ahead at a few steps a second.
     if (m_damage.update(m_w, m_fx)) {
         m_dirty = true;
-        m_settle = 2; // a few more frames, for what follows a change
+        if (!m_damage.only_pulse_changed())
+            m_settle = 2; // a few more frames, for what follows a change
     } else if (m_settle > 0) {
         --m_settle;
     }
@@ -514,6 +520,35 @@ void desktop::wait_idle()
     m_deadline = now_seconds();
 }
 
+bool desktop::only_pulsing() const
+{
+    return !m_scripted && !m_dirty && !m_input.held() && !m_input.pending() && m_w.pending_calls() == 0 &&
+        !m_fx.alive() && m_settle == 0 && m_w.time() >= m_ads_busy_until && m_scene->animating(m_w);
+}
+
+void desktop::sleep_until_pulse()
+{
+    const double rate = sdl::damage_tracker::pulse_redraws_per_second;
+    const double t = m_w.time();
+    const double dt = m_w.dt() > 0 ? m_w.dt() : frame_seconds;
+    // The frames until the pulse's next step, less the one the loop runs itself.
+    const int frames = static_cast<int>(std::ceil(((std::floor(t * rate) + 1) / rate - t) / dt - 1e-6)) - 1;
+    if (frames <= 0)
+        return;
+    const double started = now_seconds();
+    SDL_Event e;
+    if (m_native_wait) {
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(frames * frame_seconds * 1000)))
+            handle(e);
+    } else {
+        SDL_Delay(static_cast<Uint32>(frames * frame_seconds * 1000));
+    }
+    const int passed = std::min(frames, static_cast<int>((now_seconds() - started) / frame_seconds));
+    for (int i = 0; i < passed; ++i)
+        step({});
+    m_deadline = now_seconds() - frame_seconds;
+}
+
 void desktop::pace()
 {
     if (m_unpaced && m_scripted)
@@ -576,6 +611,8 @@ int desktop::run(std::vector<script_command> script)
             step(*in);
             stepped = true;
         } else if (busy() || m_input.pending()) {
+            if (only_pulsing())
+                sleep_until_pulse();
             step(m_input.take());
             stepped = true;
         }
