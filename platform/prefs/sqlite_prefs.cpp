@@ -178,14 +178,6 @@ struct column_info {
     int pk;
 };
 
-bool is_exact_layout(const std::vector<column_info>& columns)
-{
-    return columns.size() == 2
-        && columns[0].name == "key" && same_word(columns[0].type, "TEXT") && columns[0].pk == 1
-        && columns[1].name == "value" && same_word(columns[1].type, "INTEGER") && columns[1].not_null
-        && columns[1].pk == 0;
-}
-
 const column_info* find_column(const std::vector<column_info>& columns, std::string_view name)
 {
     for (const auto& c : columns)
@@ -243,11 +235,19 @@ inspection inspect(const fs::path& path)
 
     int objects = 0;
     std::string foreign;
-    rc = each_row(raw, "SELECT type, name, tbl_name FROM sqlite_master", [&](sqlite3_stmt* row) {
+    // Constraints, collations and indexes of its own make a layout other
+    // than the store's, even with the same columns: such a table is rebuilt.
+    bool own_sql = false;
+    bool own_indexes = true;
+    rc = each_row(raw, "SELECT type, name, tbl_name, sql FROM sqlite_master", [&](sqlite3_stmt* row) {
         const std::string type = text_of(row, 0);
         const std::string name = text_of(row, 1);
         const std::string table = text_of(row, 2);
         ++objects;
+        if (type == "table" && name == "prefs")
+            own_sql = text_of(row, 3) == create_table_sql;
+        if (type == "index" && table == "prefs" && name != "sqlite_autoindex_prefs_1")
+            own_indexes = false;
         // A newer version may add tables and indexes; triggers run code, so
         // no version may bring them. Indexes on prefs go with a rebuild.
         const bool ours = (type == "table" && name == "prefs") || (type == "index" && table == "prefs")
@@ -275,7 +275,7 @@ inspection inspect(const fs::path& path)
         if (!is_compatible_layout(columns))
             return damaged("its prefs table does not hold text keys with whole-number values");
         result.has_table = true;
-        result.rebuild = !newer && !is_exact_layout(columns);
+        result.rebuild = !newer && !(own_sql && own_indexes);
         rc = each_row(raw, "SELECT key, value FROM prefs", [&](sqlite3_stmt* row) {
             if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
                 ++result.unreadable;

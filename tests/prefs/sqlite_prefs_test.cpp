@@ -810,6 +810,10 @@ TEST(sqlite_prefs, compatible_layouts_are_read_and_migrated_never_reset)
         {"VARCHAR keys", "CREATE TABLE prefs(key VARCHAR(64) PRIMARY KEY, value INTEGER NOT NULL);"},
         {"no primary key", "CREATE TABLE prefs(key TEXT, value INTEGER);"},
         {"an index of its own", "CREATE TABLE prefs(Key TEXT, Value BIGINT); CREATE UNIQUE INDEX by_key ON prefs(Key);"},
+        // The store's own columns, but a write of "UyirMei" would fail.
+        {"a check of its own",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY CHECK(key <> 'UyirMei'), value INTEGER NOT NULL);"},
+        {"without row ids", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"},
         {"version 1 already", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); PRAGMA user_version = 1;"},
     };
     const std::map<std::string, int> stored{{"bgm", 2}, {"current_page", 3}, {"val", 5}};
