@@ -186,6 +186,13 @@ const column_info* find_column(const std::vector<column_info>& columns, std::str
     return nullptr;
 }
 
+// The tables a file of the given layout version holds. A version that adds
+// a table names it here and creates it in migrate().
+bool is_store_table(std::string_view name, [[maybe_unused]] int version)
+{
+    return name == "prefs";
+}
+
 // Text keys and integer values, whatever else the table has: SQLite's type
 // affinity rules decide what "text" and "integer" columns are.
 bool is_compatible_layout(const std::vector<column_info>& columns)
@@ -250,8 +257,8 @@ inspection inspect(const fs::path& path)
             own_indexes = false;
         // A newer version may add tables and indexes; triggers run code, so
         // no version may bring them. Indexes on prefs go with a rebuild.
-        const bool ours = (type == "table" && name == "prefs") || (type == "index" && table == "prefs")
-            || (newer && (type == "table" || type == "index"));
+        const bool ours = (type == "table" && is_store_table(name, result.version))
+            || (type == "index" && table == "prefs") || (newer && (type == "table" || type == "index"));
         if (!ours && foreign.empty())
             foreign = type + " \"" + name + "\"";
     });
