@@ -45,7 +45,7 @@ path_map all_paths(const world& w)
     return paths;
 }
 
-json entity_json(const world& w, const entity& e, const path_map& paths)
+json entity_json(const world& w, const entity& e, const path_map& paths, const entity_namer& namer)
 {
     json j;
     j["path"] = paths.at(&e);
@@ -69,7 +69,7 @@ json entity_json(const world& w, const entity& e, const path_map& paths)
         j["tint"] = nullptr;
     json comps = json::array();
     for (const auto& c : e.components())
-        comps.push_back({{"class", c->class_name()}, {"fields", fields_to_json(*c, w)}});
+        comps.push_back({{"class", c->class_name()}, {"fields", fields_to_json(*c, w, &namer)}});
     j["components"] = std::move(comps);
     return j;
 }
@@ -85,8 +85,12 @@ json dump_world(const world& w)
     out["time"] = w.time();
     json entities = json::array();
     const path_map paths = all_paths(w);
+    const entity_namer namer = [&](const entity& e) {
+        auto it = paths.find(&e);
+        return it == paths.end() ? w.path_of(e) : it->second;
+    };
     for (const auto* e : w.draw_order())
-        entities.push_back(entity_json(w, *e, paths));
+        entities.push_back(entity_json(w, *e, paths, namer));
     out["entities"] = std::move(entities);
     json prefs = json::object();
     for (const auto& [k, v] : w.const_prefs().all())

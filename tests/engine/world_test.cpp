@@ -280,8 +280,10 @@ TEST(dump, paths_match_the_world_and_the_call_record_keeps_the_latest)
     w.create_entity("A");
     entity& b = w.create_entity("B", &a0);
     w.create_entity("B", &a0);
-    w.create_entity("C", &b);
+    entity& c = w.create_entity("C", &b);
     w.create_entity("Solo", &a0);
+    // A field that names another entity shows that entity's path.
+    w.add_component<button>(c, "button").target = w.find_path("A[1]")->handle();
     const json d = dump_world(w);
     std::size_t checked = 0;
     for (const auto& e : d["entities"]) {
@@ -295,6 +297,7 @@ TEST(dump, paths_match_the_world_and_the_call_record_keeps_the_latest)
     }
     EXPECT_EQ(checked, w.draw_order().size());
     EXPECT_EQ(d["entities"][2]["path"], "A[0]/B[0]/C");
+    EXPECT_EQ(d["entities"][2]["components"][0]["fields"]["target"], "A[1]");
 
     const std::size_t extra = 7;
     for (std::size_t i = 0; i < world::kept_calls + extra; ++i)
