@@ -529,12 +529,9 @@ bool sqlite_prefs::connect(bool first)
     if (attach(db.release(), version, rebuild, has_table, error, busy)) {
         if (!first)
             m_log.write("prefs: " + where + " is free again; its preferences are read");
-        if (!m_unsaved.empty()) {
-            bool write_busy = false;
-            std::string write_error;
-            if (!write_unsaved(write_error, write_busy))
-                m_failing = true;
-        }
+        // What changed while the file was locked goes in now.
+        if (!m_unsaved.empty())
+            flush();
         return true;
     }
     if (busy) {
