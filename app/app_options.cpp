@@ -136,8 +136,8 @@ std::string usage_text()
            "  --screenshot FILE   write the last frame as PNG\n"
            "  --prefs PATH        the preference database to use\n"
            "  --ads fake|off      the ad SDK stand-in to use\n"
-           "  --ad-unit ID        the interstitial ad unit identifier\n"
-           "  --store-host HOST   the store's web host for the share link\n"
+           "  --ad-unit ID        the interstitial ad unit identifier, pub-<16 digits>/<10 digits>\n"
+           "  --store-host HOST   the store's web host for the share link, a host name with an optional :PORT\n"
            "  --content DIR       the folder of authored content\n"
            "  --log               echo the application log to standard error\n"
            "  --help              show this text\n";
