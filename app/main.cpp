@@ -55,6 +55,8 @@ int main(int argc, char** argv)
         script = std::move(p.commands);
     }
 
+    if (o.headless)
+        stop_headless_on_signals();
     application app(o);
     if (o.screen_given && !app.library().contains(o.screen)) {
         std::fprintf(stderr, "brambleton: unknown screen '%s'\n", printable(o.screen).c_str());

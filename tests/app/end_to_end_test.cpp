@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <vector>
 
 namespace {
@@ -181,6 +182,30 @@ TEST_F(binary, a_screen_file_that_is_not_utf8_is_logged_with_its_reason_and_dump
                     != std::string::npos);
     }
     EXPECT_TRUE(logged) << d["log"].dump();
+}
+
+TEST_F(binary, a_headless_run_told_to_end_stops_and_removes_its_temporary_folder)
+{
+    const fs::path temp = dir / "tmp";
+    fs::create_directories(temp);
+    write("long.txt", "frames 9999999\n");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("TMPDIR", temp.c_str(), 1);
+        const std::string script = (dir / "long.txt").string();
+        ::execl(BRAM_APP_PATH, BRAM_APP_PATH, "--headless", "--script", script.c_str(), nullptr);
+        ::_exit(127);
+    }
+    // Wait until the run has made its folder, then tell it to end.
+    for (int i = 0; i < 500 && fs::is_empty(temp); ++i)
+        ::usleep(10000);
+    ASSERT_FALSE(fs::is_empty(temp));
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "it ends on its own, not by the signal";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_TRUE(fs::is_empty(temp));
 }
 
 TEST_F(binary, headless_runs_leave_no_temporary_folder_and_sweep_those_of_killed_runs)
