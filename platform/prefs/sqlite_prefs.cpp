@@ -77,7 +77,7 @@ bool is_busy(int rc)
 
 // Opens a connection on which no trigger, view or function named by the file
 // itself ever runs: a file is only data until the store has checked it.
-int open_db(const fs::path& path, int flags, db_handle& out)
+int open_db(const fs::path& path, int flags, db_handle& out, int busy_timeout_ms)
 {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
@@ -88,8 +88,8 @@ int open_db(const fs::path& path, int flags, db_handle& out)
     sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    // No busy wait: a lock held elsewhere must never stall a frame.
-    sqlite3_busy_timeout(raw, 0);
+    // Zero while the app runs: a lock held elsewhere must never stall a frame.
+    sqlite3_busy_timeout(raw, busy_timeout_ms);
     return SQLITE_OK;
 }
 
@@ -213,10 +213,10 @@ bool is_compatible_layout(const std::vector<column_info>& columns)
 // did not make. A layout with text keys and integer values is read and marked
 // for rebuilding; a newer version's file is read for its keys and values and
 // left as it is otherwise.
-inspection inspect(const fs::path& path)
+inspection inspect(const fs::path& path, int busy_timeout_ms)
 {
     db_handle db;
-    int rc = open_db(path, SQLITE_OPEN_READWRITE, db);
+    int rc = open_db(path, SQLITE_OPEN_READWRITE, db, busy_timeout_ms);
     sqlite3* raw = db.get();
     if (rc != SQLITE_OK)
         return failure(rc, describe(raw));
@@ -429,10 +429,13 @@ sqlite_prefs::sqlite_prefs(fs::path path, app_log& log, prefs_settings settings)
 
 sqlite_prefs::~sqlite_prefs()
 {
-    if (m_waiting) {
+    // At exit no frame waits, so a lock held elsewhere gets a moment to go.
+    m_busy_timeout_ms = exit_busy_timeout_ms;
+    if (m_waiting && connect(false))
         m_waiting = false;
-        connect(false);
-    }
+    if (m_waiting && !m_unsaved.empty())
+        m_log.write("prefs: " + std::to_string(m_unsaved.size()) + " changes could not be saved to " + quoted(m_path)
+                    + " (it stayed locked by another program)");
     if (m_db && !m_unsaved.empty()) {
         sqlite3_busy_timeout(m_db, exit_busy_timeout_ms);
         std::string error;
@@ -483,7 +486,7 @@ bool sqlite_prefs::connect(bool first)
     bool has_table = false;
     db_handle db;
     if (fs::exists(fs::status(m_path, ec))) {
-        inspection found = inspect(m_path);
+        inspection found = inspect(m_path, m_busy_timeout_ms);
         if (found.outcome == verdict::busy) {
             if (first)
                 m_log.write("prefs: " + where + " is locked by another program (" + found.reason + ")" + later);
@@ -518,7 +521,7 @@ bool sqlite_prefs::connect(bool first)
     }
 
     if (!db) {
-        int rc = open_db(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
+        int rc = open_db(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, m_busy_timeout_ms);
         if (rc != SQLITE_OK) {
             m_log.write("prefs: cannot create " + where + " (" + describe(db.get()) + ")" + memory_only);
             return true;

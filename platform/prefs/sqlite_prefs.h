@@ -102,6 +102,7 @@ private:
     std::set<std::string, std::less<>> m_unsaved;
     bool m_failing = false;
     bool m_waiting = false;
+    int m_busy_timeout_ms = 0; // how long a new connection waits for another program's lock
     std::chrono::steady_clock::time_point m_next_try{};
 };
 
