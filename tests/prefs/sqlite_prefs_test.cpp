@@ -926,3 +926,31 @@ TEST(sqlite_prefs, a_file_locked_at_launch_is_read_once_free_and_counts_add_up)
     app_log again;
     EXPECT_EQ(sqlite_prefs::open(path, again)->all(), (std::map<std::string, int>{{"UyirMei", 4}, {"bgm", 3}, {"val", 12}}));
 }
+
+TEST(sqlite_prefs, at_exit_a_file_locked_since_launch_gets_a_moment_to_come_free)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    run_sql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO prefs VALUES('val', 4);");
+    for (const bool lets_go : {true, false}) {
+        SCOPED_TRACE(lets_go ? "the lock goes soon" : "the lock stays");
+        const long long before = query_int(path, "SELECT value FROM prefs WHERE key = 'val'");
+        auto other = std::make_unique<lock_holder>(path);
+        app_log log;
+        auto store = sqlite_prefs::open(path, log, quick_retry());
+        ASSERT_TRUE(store->waiting_for_file());
+        store->set_int("val", store->get_int("val") + 1);
+        std::thread release;
+        if (lets_go)
+            release = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                other->release();
+            });
+        store.reset();
+        if (release.joinable())
+            release.join();
+        other.reset();
+        EXPECT_EQ(query_int(path, "SELECT value FROM prefs WHERE key = 'val'"), lets_go ? before + 1 : before);
+        EXPECT_EQ(lines_with(log, "could not be saved"), lets_go ? 0u : 1u) << dump(log);
+    }
+}
