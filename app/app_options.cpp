@@ -208,7 +208,7 @@ parse_result parse_options(const std::vector<std::string>& args, std::string def
             if (!value(o.store_host))
                 return r;
             if (!is_host_name(o.store_host)) {
-                r.error = "--store-host takes a host name with an optional :PORT, such as play.google.com";
+                r.error = "--store-host takes a host name with an optional :PORT";
                 return r;
             }
         } else if (a == "--ads") {

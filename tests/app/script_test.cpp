@@ -117,7 +117,7 @@ TEST(options, the_store_host_and_ad_unit_must_have_their_shapes)
     EXPECT_FALSE(is_host_name(long_label + ".example"));
     EXPECT_TRUE(is_host_name(long_label.substr(1) + ".example"));
 
-    for (const char* unit : {"ca-app-pub-1234567890123456/1234567890", "pub-0000000000000000/0000000000"})
+    for (const char* unit : {"test-unit-pub-1234567890123456/1234567890", "pub-0000000000000000/0000000000"})
         EXPECT_TRUE(is_ad_unit(unit)) << unit;
     for (const char* unit : {"u", "pub-123456789012345/1234567890", "pub-12345678901234567/1234567890",
              "pub-1234567890123456/123456789", "pub-1234567890123456-1234567890", "pub-123456789012345x/1234567890",
