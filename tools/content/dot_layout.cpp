@@ -137,8 +137,10 @@ std::vector<vec2> lay_out_dots(const glyph_geometry& g, const glyph_box& box, co
             vec2 from_end{curve.front().x - out.back().x, curve.front().y - out.back().y};
             vec2 ahead{curve[1].x - curve.front().x, curve[1].y - curve.front().y};
             float gap_before = dist(out.back(), curve.front());
-            bool turns_back = from_end.x * ahead.x + from_end.y * ahead.y < 0;
-            if (gap_before > 0.01f && gap_before < 2 * touch_radius + nest_margin && !turns_back)
+            // Only where it goes on the same way, within 60 degrees.
+            float lengths = std::hypot(from_end.x, from_end.y) * std::hypot(ahead.x, ahead.y);
+            bool goes_on = lengths > 0 && from_end.x * ahead.x + from_end.y * ahead.y > 0.5f * lengths;
+            if (gap_before > 0.01f && gap_before < 2 * touch_radius + nest_margin && goes_on)
                 curve.insert(curve.begin(), out.back());
         }
         float length = polyline_length(curve);

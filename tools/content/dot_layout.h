@@ -6,7 +6,7 @@
 // - a stroke's end dot is moved inward from a sharp tip until it lies
 //   inside the ink by a tenth of the stroke's width;
 // - a stroke that begins less than a touch diameter from where the one
-//   before it ended, and goes on away from it, is drawn on from that end;
+//   before it ended, and goes on the same way, is drawn on from that end;
 // - a stroke's first or last dot that would lie under an earlier dot (lit
 //   by the time it is previewed) is moved along its stroke until it shows;
 // - a closed stroke runs all the way round and ends just before its first dot.
