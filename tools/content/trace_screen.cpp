@@ -7,11 +7,6 @@
 
 namespace bram::content {
 
-vec2 glyph_box_to_world(vec2 u)
-{
-    return {glyph_box_x + (u.x - 0.5f) * glyph_box_size, glyph_box_y + (u.y - 0.5f) * glyph_box_size};
-}
-
 glyph_box widened_box(vec2 lo, vec2 hi)
 {
     glyph_box box{{glyph_box_x, glyph_box_y}, glyph_box_size};

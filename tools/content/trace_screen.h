@@ -43,8 +43,6 @@ inline constexpr float glyph_box_x = 0.0f;
 inline constexpr float glyph_box_y = -0.5f;
 inline constexpr float track_width = 0.55f;
 
-vec2 glyph_box_to_world(vec2 unit);
-
 // The largest box, at least the usual one, in which the ink bounds and the
 // dots (both in the unit box) with their touch areas stay in the glyph area.
 glyph_box widened_box(vec2 unit_low, vec2 unit_high);
