@@ -115,7 +115,7 @@ content::screen_ink slanted_bar()
     return ink;
 }
 
-TEST(dot_layout, depth_measures_into_the_ink_and_the_end_dot_moves_in_from_a_sharp_tip)
+TEST(dot_layout, depth_measures_into_the_ink_and_dots_move_in_from_a_sharp_tip_and_off_the_edge)
 {
     auto depth = content::measure_depth(slanted_bar());
     EXPECT_NEAR(depth.at({0, 0}), 0.5f, 0.03f);
@@ -133,6 +133,18 @@ TEST(dot_layout, depth_measures_into_the_ink_and_the_end_dot_moves_in_from_a_sha
     EXPECT_GE(inside(kept.back()), content::inside_share - 0.01f);
     EXPECT_LT(kept.back().x, plain.back().x);
     EXPECT_NEAR(kept.front().x, plain.front().x, 1e-3f); // the square end needs no move
+
+    // Drawn along the outer part of the bar, the dots between the stroke's
+    // ends move across towards its middle; the ends stay on their line.
+    g.strokes = {stroke({{{0.25f, 0.53f}}, {{0.6f, 0.53f}}}, 5)};
+    auto off = content::lay_out_dots(g, ten, nullptr);
+    auto centred = content::lay_out_dots(g, ten, &depth);
+    for (std::size_t i = 0; i < off.size(); ++i) {
+        EXPECT_NEAR(off[i].y, 0.3f, 1e-3f);
+        bool end = i == 0 || i + 1 == off.size();
+        EXPECT_NEAR(centred[i].y, end ? 0.3f : 0.15f, 0.02f) << i;
+        EXPECT_NEAR(centred[i].x, off[i].x, 1e-3f) << i;
+    }
 }
 
 TEST(dot_layout, touch_areas_forgive_and_keep_the_dot_order)

@@ -119,6 +119,25 @@ vec2 into_ink(const ink_depth* ink, vec2 p, float reach)
     return p;
 }
 
+// Moves a dot that lies in the outer part of its stroke across the stroke
+// (along `across`, a unit vector) towards the centre line, while the ink
+// gets deeper, at most `reach` world units.
+vec2 towards_centre(const ink_depth* ink, vec2 p, vec2 across, float reach)
+{
+    if (!ink || ink->at(p) >= 0.35f * ink->stroke_width(p, width_around))
+        return p;
+    // Which way is deeper, looked at two pixels off.
+    float h = 2 / ink->px_per_unit;
+    float side = ink->at({p.x + across.x * h, p.y + across.y * h}) >= ink->at({p.x - across.x * h, p.y - across.y * h}) ? 1.0f : -1.0f;
+    for (float moved = 0; moved < reach; moved += step) {
+        vec2 next{p.x + side * across.x * step, p.y + side * across.y * step};
+        if (ink->at(next) < ink->at(p) || ink->at(p) >= 0.35f * ink->stroke_width(p, width_around))
+            break;
+        p = next;
+    }
+    return p;
+}
+
 }
 
 std::vector<vec2> lay_out_dots(const glyph_geometry& g, const glyph_box& box, const ink_depth* ink)
@@ -173,10 +192,18 @@ std::vector<vec2> lay_out_dots(const glyph_geometry& g, const glyph_box& box, co
             to -= step;
             dots = spread(curve, from, to, s.dots, corners);
         }
-        // Keep every dot well inside the ink (a curve drawn off the
-        // centre of a tight loop).
-        for (auto& d : dots)
-            d = into_ink(ink, d, 0.15f);
+        // Keep every dot well inside the ink, near the centre line of its
+        // stroke (a curve drawn off the centre of a tight loop).
+        std::vector<vec2> placed = dots;
+        for (std::size_t i = 0; i < dots.size(); ++i) {
+            vec2 a = placed[i > 0 ? i - 1 : i];
+            vec2 b = placed[i + 1 < placed.size() ? i + 1 : i];
+            float len = dist(a, b);
+            // Not a stroke's ends: there the ink runs on into the stroke it meets.
+            if (len > 0 && i > 0 && i + 1 < dots.size())
+                dots[i] = towards_centre(ink, dots[i], {-(b.y - a.y) / len, (b.x - a.x) / len}, 0.15f);
+            dots[i] = into_ink(ink, dots[i], 0.15f);
+        }
         out.insert(out.end(), dots.begin(), dots.end());
     }
     return out;

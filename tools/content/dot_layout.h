@@ -9,7 +9,8 @@
 //   before it ended, and goes on the same way, is drawn on from that end;
 // - a stroke's first or last dot that would lie under an earlier dot (lit
 //   by the time it is previewed) is moved along its stroke until it shows;
-// - a closed stroke runs all the way round and ends just before its first dot.
+// - a closed stroke runs all the way round and ends just before its first dot;
+// - a dot in the outer part of its stroke moves across towards the centre line.
 // Touch areas are 0.9 units across where the spacing allows, never reach a
 // neighbour's centre along the stroke, and where one stroke ends close to
 // where the next begins, the next stroke's first area lies inside the
