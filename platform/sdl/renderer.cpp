@@ -82,9 +82,9 @@ paint chalk_colour(std::string_view material)
         return rgb(112, 184, 250);
     if (material == "chalk_white")
         return rgb(244, 244, 238);
-    // The soft track a shape's dots lie on, the colour of a glyph picture's ink.
+    // The track a shape's dots lie on, the colour of a glyph picture's ink.
     if (material == "track")
-        return palette::track;
+        return palette::model;
     return rgb(255, 255, 255);
 }
 
@@ -269,20 +269,63 @@ void scene_renderer::draw(const world& w, const particle_system& fx)
     const float ppu = w.world_to_screen({1, 0}).x - w.world_to_screen({0, 0}).x;
     if (ppu <= 0)
         return;
-    // Where a stroke starts again at a dot already reached, two dots share a
-    // place; the reached one is the one to see.
-    m_reached_dots.clear();
-    for (const entity* e : w.draw_order())
-        if (e->active_in_hierarchy())
-            if (auto* s = e->get<sprite_renderer>();
-                s && s->enabled && s->picture == "dot" && dot_look_for(s->tint.a) != dot_look::untraced) {
-                vec3 p = e->world_position();
-                m_reached_dots.push_back({p.x, p.y});
-            }
-    for (const entity* e : w.draw_order())
-        if (e->active_in_hierarchy())
-            draw_entity(w, *e, ppu);
-    draw_particles(w, fx, ppu);
+    const auto& order = w.draw_order();
+    // Particles belong to the layer of what emits them: drawn right after the
+    // last emitter, so the board and the buttons drawn later cover them.
+    std::size_t particles_after = order.size();
+    std::size_t last_dot = order.size();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i]->get<particle_effect>())
+            particles_after = i;
+        if (order[i]->active_in_hierarchy())
+            if (auto* s = order[i]->get<sprite_renderer>(); s && s->enabled && s->picture == "dot")
+                last_dot = i;
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i]->active_in_hierarchy())
+            draw_entity(w, *order[i], ppu);
+        if (i == last_dot)
+            draw_cues(w, ppu);
+        if (i == particles_after)
+            draw_particles(w, fx, ppu);
+    }
+    if (particles_after == order.size())
+        draw_particles(w, fx, ppu);
+}
+
+void scene_renderer::draw_cues(const world& w, float ppu)
+{
+    for (const next_cue& cue : next_cues(w)) {
+        const SDL_FPoint at = to_pixels(w, cue.at.x, cue.at.y);
+        const float dot_px = cue.dot_size * ppu;
+        const int ring_side = std::clamp(static_cast<int>(std::lround(dot_px * 1.6f)), 2, max_picture_px);
+        if (const cached* ring = cue_picture(cue_part::ring, ring_side)) {
+            const float side = static_cast<float>(ring->width);
+            SDL_FRect dst{at.x - side / 2, at.y - side / 2, side, side};
+            SDL_RenderCopyF(m_renderer, ring->texture, nullptr, &dst);
+        }
+        if (!cue.has_way)
+            continue;
+        const int arrow_side = std::clamp(static_cast<int>(std::lround(dot_px * 1.1f)), 2, max_picture_px);
+        if (const cached* arrow = cue_picture(cue_part::arrow, arrow_side)) {
+            const float side = static_cast<float>(arrow->width);
+            const float reach = dot_px * 1.25f;
+            // World y points up, the screen's down.
+            SDL_FRect dst{at.x + cue.way.x * reach - side / 2, at.y - cue.way.y * reach - side / 2, side, side};
+            const double degrees = -std::atan2(cue.way.y, cue.way.x) * 180.0 / std::numbers::pi;
+            SDL_RenderCopyExF(m_renderer, arrow->texture, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
+        }
+    }
+}
+
+const scene_renderer::cached* scene_renderer::cue_picture(cue_part part, int side)
+{
+    std::string key = "cue|" + std::to_string(static_cast<int>(part)) + "|" + std::to_string(side);
+    if (auto it = m_cache.find(key); it != m_cache.end()) {
+        it->second.used = m_clock;
+        return &it->second;
+    }
+    return store(std::move(key), paint_cue(part, side), 0);
 }
 
 void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
@@ -296,16 +339,10 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
             picture_request r;
             r.name = parse_picture(s->picture);
             const bool is_dot = r.name.kind == picture_kind::dot;
-            if (is_dot) {
+            if (s->tint.a == 0)
+                continue; // a hidden dot, or any picture faded out
+            if (is_dot)
                 r.look = dot_look_for(s->tint.a);
-                if (r.look == dot_look::untraced &&
-                    std::any_of(m_reached_dots.begin(), m_reached_dots.end(), [&](point q) {
-                        return std::fabs(q.x - pos.x) < 0.05f && std::fabs(q.y - pos.y) < 0.05f;
-                    }))
-                    continue;
-            }
-            else if (s->tint.a == 0)
-                continue;
             if (r.name.kind == picture_kind::button)
                 if (auto* b = e.get<button>())
                     r.label = b->label;
@@ -316,12 +353,18 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
                 continue;
             float scale = 1;
             Uint8 alpha = s->tint.a;
-            if (is_dot && r.look == dot_look::untraced)
-                alpha = 255; // the ring carries its own faintness
             if (is_dot && r.look == dot_look::previewed) {
                 // The way ahead breathes gently, the nearest dot most.
                 float phase = 0.5f + 0.5f * std::sin(2 * std::numbers::pi_v<float> * pulse_hz * static_cast<float>(w.time()));
                 scale = 1 + 0.12f * (static_cast<float>(s->tint.a) / 100.f) * phase;
+                // An opaque white base, so that the faint orange reads the same on the model and off it.
+                if (m_disc) {
+                    float base = static_cast<float>(std::min(pic->width, pic->height)) * scale * 0.46f / (30.5f / 32.f);
+                    SDL_FRect under{at.x - base, at.y - base, 2 * base, 2 * base};
+                    SDL_SetTextureColorMod(m_disc, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(m_disc, 255);
+                    SDL_RenderCopyF(m_renderer, m_disc, nullptr, &under);
+                }
             }
             SDL_SetTextureColorMod(pic->texture, s->tint.r, s->tint.g, s->tint.b);
             SDL_SetTextureAlphaMod(pic->texture, alpha);

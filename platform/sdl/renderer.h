@@ -1,9 +1,11 @@
 #pragma once
 // Draws the world with an SDL renderer: the background, then every active
 // entity in draw order (sprites as painted pictures, captions as text,
-// chalk lines as round-capped strokes), then the particles on top.
+// chalk lines as round-capped strokes), the next-dot cue over the dots, and
+// the particles after the last entity that emits them.
 #include "platform/ads/desktop_ad_sdk.h"
 #include "platform/engine/fields.h"
+#include "platform/sdl/cues.h"
 #include "platform/sdl/effects.h"
 #include "platform/sdl/pictures.h"
 
@@ -64,13 +66,14 @@ private:
     void draw_background(const world& w);
     void draw_entity(const world& w, const entity& e, float ppu);
     void draw_particles(const world& w, const particle_system& fx, float ppu);
+    void draw_cues(const world& w, float ppu);
+    const cached* cue_picture(cue_part part, int side);
 
     SDL_Renderer* m_renderer;
     text_source& m_text;
     log_fn m_log;
     std::unordered_map<std::string, cached> m_cache;
     std::set<std::string> m_unknown_logged;
-    std::vector<point> m_reached_dots; // this frame's lit and previewed dots
     std::uint64_t m_clock = 0;
     SDL_Texture* m_disc = nullptr;  // strokes and caps
     SDL_Texture* m_star = nullptr;  // sparkles
