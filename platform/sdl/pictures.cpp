@@ -290,8 +290,8 @@ canvas paint_cue(cue_part part, int side)
     case cue_part::ring:
         // A ring around the next dot, wider than a lit dot, so that a stroke
         // starting under a lit dot still shows where to go on.
-        c.fill([&](point p) { return sd_ring(p, mid, s * 0.40f, s * 0.10f); }, palette::dot_rim);
-        c.fill([&](point p) { return sd_ring(p, mid, s * 0.40f, s * 0.05f); }, palette::dot_edge);
+        c.fill([&](point p) { return sd_ring(p, mid, s * 0.40f, s * 0.13f); }, palette::dot_rim);
+        c.fill([&](point p) { return sd_ring(p, mid, s * 0.40f, s * 0.07f); }, palette::dot_edge);
         break;
     case cue_part::arrow: {
         // A chevron pointing along +x, dark orange in a white outline.

@@ -1,0 +1,33 @@
+#pragma once
+// The last stage of the desktop's sound: the clips are mixed at reduced
+// level, so that their sum stays inside 16 bits; this stage brings the mix
+// back up and holds its peaks below a ceiling. Its gain drops at once where
+// a sample would pass the ceiling and recovers smoothly afterwards. Plain
+// C++: no SDL here.
+#include <cstddef>
+#include <cstdint>
+
+namespace bram::sdl {
+
+struct limiter_def {
+    int rate = 44100;          // frames a second
+    int channels = 2;          // interleaved samples a frame
+    float makeup = 1;          // gain applied before limiting
+    float ceiling = 0.84f;     // of full scale; 0.84 is about -1.5 dBFS
+    float release_seconds = 0.08f;
+};
+
+class peak_limiter {
+public:
+    explicit peak_limiter(const limiter_def& def = {});
+    // Processes interleaved 16-bit samples in place.
+    void process(std::int16_t* samples, std::size_t count);
+    float gain() const { return m_gain; }
+
+private:
+    limiter_def m_def;
+    float m_gain = 1;
+    float m_release_step = 0; // the share of the way back to 1 a frame
+};
+
+}
