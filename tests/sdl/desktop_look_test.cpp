@@ -93,7 +93,7 @@ const world_box glyph_area{-5.0, -4.8, 5.0, 3.9};
 
 TEST_F(look, the_model_of_every_family_stands_out_from_the_sky)
 {
-    for (const char* screen : {"English_1", "English_Small_1", "Number_1", "Shape_1", "Tamil_1", "mei_1", "uyir_mei_general"}) {
+    for (const char* screen : {"English_1", "English_Small_1", "Number_1", "Shape_1", "Tamil_1", "mei_1"}) {
         SCOPED_TRACE(screen);
         std::string shot_file = path(std::string(screen) + ".png");
         RUN_OR_SKIP(run(std::string("--screen ") + screen + " --prefs " + path("prefs.db") + " --dump " +
@@ -116,17 +116,31 @@ TEST_F(look, the_model_of_every_family_stands_out_from_the_sky)
     }
 }
 
-TEST_F(look, the_combined_letter_caption_reads_clearly)
+TEST_F(look, a_combined_letter_and_its_caption_read_clearly)
 {
-    RUN_OR_SKIP(run("--screen uyir_mei_general --prefs " + path("prefs.db"),
-        "frames 3\npress Buttons/Caption_On\nframes 2\nscreenshot " + path("caption.png") + "\n"));
-    picture shot(path("caption.png"));
+    // Letter 2 of the browser's first page, கா, with its caption shown.
+    RUN_OR_SKIP(run("--screen uyir_mei_all --prefs " + path("prefs.db") + " --dump " + path("state.json"),
+        "frames 3\npress Pages/Page_1/Letter_2\nframes 3\npress Buttons/Caption_On\nframes 2\nscreenshot " +
+            path("letter.png") + "\n"));
+    json state = json::parse(text("state.json"));
+    ASSERT_EQ(state["screen"], "uyir_mei_general");
+    for (const auto& e : state["entities"])
+        if (e["path"] == "Glyph/Caption") {
+            EXPECT_EQ(e["components"][0]["fields"]["picture"], "glyph:\u0b95\u0bbe");
+            EXPECT_TRUE(e["components"][0]["fields"]["enabled"]);
+        }
+    picture shot(path("letter.png"));
     ASSERT_TRUE(shot.ok()) << IMG_GetError();
-    auto ink = ink_contrasts(shot, {-1.0, 3.8, 1.0, 4.8}, {}, 0);
-    ASSERT_GT(ink.size(), 60u) << "no caption drawn";
+
+    auto letter = ink_contrasts(shot, glyph_area, {}, 0);
+    ASSERT_GT(letter.size(), 3000u) << "no letter drawn";
+    EXPECT_GE(percentile(letter, 0.5), 3.0);
+
+    auto caption = ink_contrasts(shot, {-1.2, 3.9, 1.2, 4.8}, {}, 0);
+    ASSERT_GT(caption.size(), 60u) << "no caption drawn";
     // The letters are a few pixels thick, so most of their ink is edge: the
     // colour of the text is that of its fully covered pixels.
-    EXPECT_GE(percentile(ink, 0.9), 4.5);
+    EXPECT_GE(percentile(caption, 0.9), 4.5);
 }
 
 // Dark orange, the colour of the cue's ring and arrow and of no model or sky.
