@@ -103,7 +103,8 @@ TEST_F(look, the_model_of_every_family_stands_out_from_the_sky)
         ASSERT_TRUE(shot.ok()) << IMG_GetError();
         std::vector<std::pair<double, double>> dots;
         double dot_size = 0;
-        for (const auto& e : json::parse(text("state.json"))["entities"])
+        json state = json::parse(text("state.json"));
+        for (const auto& e : state["entities"])
             if (e["active"] && e["path"].get<std::string>().rfind("Glyph/Dots/dot_", 0) == 0 &&
                 e["path"].get<std::string>().find("/Sparkle") == std::string::npos) {
                 dots.emplace_back(e["position"][0].get<double>(), e["position"][1].get<double>());
