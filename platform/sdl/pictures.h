@@ -21,8 +21,8 @@ struct picture_name {
 
 picture_name parse_picture(std::string_view name);
 
-// How a dot looks follows its tint's alpha: 0 is a dot not yet reached,
-// full is a lit dot, anything between previews the way ahead.
+// How a dot looks follows its tint's alpha: 0 is a dot not yet reached and
+// is not drawn, full is a lit dot, anything between previews the way ahead.
 enum class dot_look { untraced, previewed, lit };
 dot_look dot_look_for(std::uint8_t alpha);
 

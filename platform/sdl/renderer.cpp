@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t cache_limit = 400;
 constexpr int max_picture_px = 4096;
 constexpr float pulse_hz = 1.4f;
+constexpr float min_cue_units = 0.45f;
 
 SDL_Texture* make_texture(SDL_Renderer* r, const canvas& c)
 {
@@ -297,7 +298,8 @@ void scene_renderer::draw_cues(const world& w, float ppu)
 {
     for (const next_cue& cue : next_cues(w)) {
         const SDL_FPoint at = to_pixels(w, cue.at.x, cue.at.y);
-        const float dot_px = cue.dot_size * ppu;
+        // Sized by the dot, but never so small that the cue on a dense letter's small dots is lost.
+        const float dot_px = std::max(cue.dot_size, min_cue_units) * ppu;
         const int ring_side = std::clamp(static_cast<int>(std::lround(dot_px * 1.6f)), 2, max_picture_px);
         if (const cached* ring = cue_picture(cue_part::ring, ring_side)) {
             const float side = static_cast<float>(ring->width);

@@ -175,23 +175,28 @@ TEST_F(look, the_next_dot_shows_the_way_also_where_a_stroke_starts_under_a_lit_d
         picture shot(path(r.shot));
         ASSERT_TRUE(shot.ok()) << IMG_GetError();
         auto [cx, cy] = at.at(r.cued);
-        // The ring, wider than a lit dot.
+        // The cue is sized by the dot, and never smaller than for a dot of 0.45.
+        const double cue = std::max(size, 0.45);
+        // The ring, wider than a lit dot: looking out from the dot's rim, every way meets it.
         int on_ring = 0;
         for (int k = 0; k < 48; ++k) {
             double a = 2 * 3.14159265 * k / 48;
-            on_ring += cue_coloured(shot.at_world(cx + 0.64 * size * std::cos(a), cy + 0.64 * size * std::sin(a)));
+            bool met = false;
+            for (double d = 0.5 * size; d < 0.8 * cue && !met; d += 0.01)
+                met = cue_coloured(shot.at_world(cx + d * std::cos(a), cy + d * std::sin(a)));
+            on_ring += met;
         }
-        EXPECT_GE(on_ring, 36) << "of 48 points around dot " << r.cued;
+        EXPECT_GE(on_ring, 44) << "of 48 ways out of dot " << r.cued;
         // The arrow on the side of the dot the stroke goes on to.
         auto [nx, ny] = at.at(r.towards);
         double len = std::hypot(nx - cx, ny - cy);
         auto count_near = [&](double sign) {
             int n = 0;
-            double bx = cx + sign * (nx - cx) / len * 1.25 * size;
-            double by = cy + sign * (ny - cy) / len * 1.25 * size;
+            double bx = cx + sign * (nx - cx) / len * 1.25 * cue;
+            double by = cy + sign * (ny - cy) / len * 1.25 * cue;
             for (int i = -8; i <= 8; ++i)
                 for (int j = -8; j <= 8; ++j)
-                    n += cue_coloured(shot.at_world(bx + i * 0.3 * size / 8, by + j * 0.3 * size / 8));
+                    n += cue_coloured(shot.at_world(bx + i * 0.3 * cue / 8, by + j * 0.3 * cue / 8));
             return n;
         };
         int ahead = count_near(1), behind = count_near(-1);
