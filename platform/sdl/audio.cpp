@@ -27,8 +27,7 @@ constexpr float headroom = 0.45f;
 // A new start of a clip fades out its earlier starts still sounding, so
 // chimes on a fast trace follow each other instead of adding up.
 constexpr int take_over_fade_ms = 60;
-// Starts of one clip closer than this make one sound: a drag over dots in
-// consecutive frames chimes a few times a second, not at the frame rate.
+// Starts of one clip closer than this make one sound.
 constexpr double min_restart_seconds = 0.045;
 
 void limit_mix(void* self, Uint8* stream, int len)
@@ -39,7 +38,7 @@ void limit_mix(void* self, Uint8* stream, int len)
 
 }
 
-sound_player::sound_player(log_fn log) : m_log(std::move(log)) {}
+sound_player::sound_player(log_fn log) : m_log(std::move(log)), m_spacing(min_restart_seconds) {}
 
 sound_player::~sound_player()
 {
@@ -178,17 +177,13 @@ void sound_player::sync(world& w)
     for (const auto& name : w.sounds_started()) {
         if (name == m_music_clip || (music && name == music->clip))
             continue;
-        if (Mix_Chunk* chunk = find(name))
-            play_one_shot(chunk, w.time());
+        if (Mix_Chunk* chunk = find(name); chunk && m_spacing.admit(name, w.time()))
+            play_one_shot(chunk);
     }
 }
 
-void sound_player::play_one_shot(Mix_Chunk* chunk, double now)
+void sound_player::play_one_shot(Mix_Chunk* chunk)
 {
-    if (auto last = m_last_start.find(chunk);
-        last != m_last_start.end() && now >= last->second && now - last->second < min_restart_seconds)
-        return;
-    m_last_start[chunk] = now;
     for (int c = music_channel + 1; c < channel_count; ++c)
         if (Mix_Playing(c) && Mix_GetChunk(c) == chunk && Mix_FadingChannel(c) != MIX_FADING_OUT)
             Mix_FadeOutChannel(c, take_over_fade_ms);

@@ -4,6 +4,8 @@
 // start of a clip fades out its earlier ones), and the background music
 // loops on its own channel while the music entity's audio source is
 // switched on. The mix passes a peak limiter, so it never clips.
+#include "platform/sdl/limiter.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,8 +19,6 @@ class world;
 }
 
 namespace bram::sdl {
-
-class peak_limiter;
 
 class sound_player {
 public:
@@ -46,8 +46,8 @@ private:
     bool open_mixer();
     void make_clips();
     Mix_Chunk* find(const std::string& name);
-    // Plays a one-shot clip started at world time `now`, seconds.
-    void play_one_shot(Mix_Chunk* chunk, double now);
+    // Plays a one-shot clip, fading out its earlier starts still sounding.
+    void play_one_shot(Mix_Chunk* chunk);
 
     log_fn m_log;
     bool m_open = false;
@@ -62,7 +62,7 @@ private:
     int m_music_volume = -1;
     float m_level = 1; // the share of full level the clips are stored at
     std::unique_ptr<peak_limiter> m_limiter;
-    std::map<Mix_Chunk*, double> m_last_start;
+    start_spacing m_spacing;
 };
 
 }

@@ -30,4 +30,16 @@ void peak_limiter::process(std::int16_t* samples, std::size_t count)
     }
 }
 
+bool start_spacing::admit(const std::string& clip, double now)
+{
+    auto [it, first] = m_last.try_emplace(clip, now);
+    if (first)
+        return true;
+    // A clock that went back (a new world) starts afresh.
+    if (now >= it->second && now - it->second < m_min)
+        return false;
+    it->second = now;
+    return true;
+}
+
 }

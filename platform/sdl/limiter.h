@@ -6,6 +6,8 @@
 // C++: no SDL here.
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string>
 
 namespace bram::sdl {
 
@@ -28,6 +30,20 @@ private:
     limiter_def m_def;
     float m_gain = 1;
     float m_release_step = 0; // the share of the way back to 1 a frame
+};
+
+// Keeps starts of one clip apart: a start closer than `min_seconds` to the
+// last one let through makes no sound of its own, so a drag over dots in
+// consecutive frames chimes a few times a second, not at the frame rate.
+class start_spacing {
+public:
+    explicit start_spacing(double min_seconds) : m_min(min_seconds) {}
+    // Whether a start of the clip at `now` (seconds, never going back) should sound.
+    bool admit(const std::string& clip, double now);
+
+private:
+    double m_min;
+    std::map<std::string, double> m_last;
 };
 
 }

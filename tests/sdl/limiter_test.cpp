@@ -78,5 +78,26 @@ TEST(limiter, both_sides_are_turned_down_together)
         }
 }
 
+TEST(start_spacing, starts_in_consecutive_frames_sound_a_few_times_a_second)
+{
+    struct row {
+        const char* clip;
+        double at;
+        bool sounds;
+    } rows[] = {
+        {"chime", 0.0, true},
+        {"chime", 1 / 60.0, false}, // the next frame
+        {"chime", 2 / 60.0, false},
+        {"cheer", 2 / 60.0, true}, // another clip keeps its own spacing
+        {"chime", 3 / 60.0, true}, // 50 ms after the last one that sounded
+        {"chime", 4 / 60.0, false},
+        {"chime", 1.0, true},
+        {"chime", 0.5, true}, // the clock went back: a new world
+    };
+    start_spacing spacing(0.045);
+    for (const auto& r : rows)
+        EXPECT_EQ(spacing.admit(r.clip, r.at), r.sounds) << r.clip << " at " << r.at;
+}
+
 }
 }
