@@ -305,4 +305,36 @@ canvas paint_cue(cue_part part, int side)
     return c;
 }
 
+canvas paint_polyline(int width, int height, const std::vector<point>& points, float half_width, paint colour)
+{
+    canvas c(std::max(1, width), std::max(1, height));
+    if (points.empty())
+        return c;
+    if (points.size() == 1) {
+        c.fill([&](point p) { return sd_circle(p, points[0], half_width); }, colour);
+        return c;
+    }
+    // The canvas is filled row by row; each row looks only at the segments
+    // that reach it, which keeps a long track quick to paint. Leaving out
+    // segments that cannot ink the row keeps the distance true where it matters.
+    const float reach = half_width + 1;
+    float row = -1;
+    std::vector<std::size_t> near;
+    auto sdf = [&](point p) {
+        if (p.y != row) {
+            row = p.y;
+            near.clear();
+            for (std::size_t i = 1; i < points.size(); ++i)
+                if (std::min(points[i - 1].y, points[i].y) - reach <= p.y && p.y <= std::max(points[i - 1].y, points[i].y) + reach)
+                    near.push_back(i);
+        }
+        float d = 1e9f;
+        for (std::size_t i : near)
+            d = std::min(d, sd_segment(p, points[i - 1], points[i], half_width));
+        return d;
+    };
+    c.fill(sdf, colour);
+    return c;
+}
+
 }

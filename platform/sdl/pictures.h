@@ -58,6 +58,10 @@ enum class cue_part { ring, arrow };
 // Paints one part of the cue into a square of `side` pixels; the arrow points right.
 canvas paint_cue(cue_part part, int side);
 
+// A polyline of round-capped, round-jointed stroke painted as one picture:
+// points in the canvas's pixels, half the stroke's width in pixels.
+canvas paint_polyline(int width, int height, const std::vector<point>& points, float half_width, paint colour);
+
 // --- painting helpers shared by the picture painters ---
 
 // A frame for painting in picture units: (0, 0) is the centre, y points up

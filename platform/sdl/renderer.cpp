@@ -294,6 +294,59 @@ void scene_renderer::draw(const world& w, const particle_system& fx)
         draw_particles(w, fx, ppu);
 }
 
+bool scene_renderer::draw_track(const world& w, const line_renderer& l, vec3 pos, float ppu)
+{
+    // A shape's track never moves: painted once as one picture it has none
+    // of the faint seams that the pieces of a live chalk line leave.
+    const colorf& c0 = l.start_color;
+    const colorf& c1 = l.end_color;
+    if (l.material != "track" || l.positions.size() < 2 || l.start_width != l.end_width || c0.r != c1.r ||
+        c0.g != c1.g || c0.b != c1.b || c0.a != c1.a)
+        return false;
+    std::vector<point> px;
+    px.reserve(l.positions.size());
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    for (vec3 p : l.positions) {
+        if (!l.world_space) {
+            p.x += pos.x;
+            p.y += pos.y;
+        }
+        SDL_FPoint q = to_pixels(w, p.x, p.y);
+        px.push_back({q.x, q.y});
+        left = std::min(left, q.x);
+        top = std::min(top, q.y);
+        right = std::max(right, q.x);
+        bottom = std::max(bottom, q.y);
+    }
+    const float half = std::max(0.5f, l.start_width * ppu / 2);
+    const float x0 = std::floor(left - half - 2);
+    const float y0 = std::floor(top - half - 2);
+    const int width = static_cast<int>(std::ceil(right + half + 2 - x0));
+    const int height = static_cast<int>(std::ceil(bottom + half + 2 - y0));
+    if (width > max_picture_px || height > max_picture_px)
+        return false;
+    for (point& q : px)
+        q = q - point{x0, y0};
+    const paint chalk = chalk_colour(l.material);
+    const paint colour{chalk.r * l.start_color.r, chalk.g * l.start_color.g, chalk.b * l.start_color.b, l.start_color.a};
+    std::uint64_t h = mix(mix(mix(1469598103934665603ull, px.data(), px.size() * sizeof(point)), half), colour);
+    std::string key = "track|" + std::to_string(h) + "|" + std::to_string(width) + "x" + std::to_string(height);
+    const cached* pic = nullptr;
+    if (auto it = m_cache.find(key); it != m_cache.end()) {
+        it->second.used = m_clock;
+        pic = &it->second;
+    } else {
+        pic = store(std::move(key), paint_polyline(width, height, px, half, colour), 0);
+    }
+    if (!pic)
+        return false;
+    SDL_SetTextureColorMod(pic->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(pic->texture, 255);
+    SDL_FRect dst{x0, y0, static_cast<float>(width), static_cast<float>(height)};
+    SDL_RenderCopyF(m_renderer, pic->texture, nullptr, &dst);
+    return true;
+}
+
 void scene_renderer::draw_cues(const world& w, float ppu)
 {
     for (const next_cue& cue : next_cues(w)) {
@@ -386,6 +439,8 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
             SDL_RenderCopyF(m_renderer, t->texture, nullptr, &dst);
         } else if (auto* l = dynamic_cast<const line_renderer*>(comp.get())) {
             if (!l->enabled || l->positions.empty() || !m_disc)
+                continue;
+            if (draw_track(w, *l, pos, ppu))
                 continue;
             // Each point a round dab, each stretch between points a band
             // cut from the dab's middle column: a stroke with round caps and joints.

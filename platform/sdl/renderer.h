@@ -21,8 +21,10 @@ struct SDL_Texture;
 namespace bram {
 class world;
 class entity;
+class line_renderer;
 struct rgba;
 struct vec2;
+struct vec3;
 }
 
 namespace bram::sdl {
@@ -67,6 +69,8 @@ private:
     void draw_entity(const world& w, const entity& e, float ppu);
     void draw_particles(const world& w, const particle_system& fx, float ppu);
     void draw_cues(const world& w, float ppu);
+    // Draws a line of the "track" material as one cached picture; false when it is not one.
+    bool draw_track(const world& w, const line_renderer& l, vec3 pos, float ppu);
     const cached* cue_picture(cue_part part, int side);
 
     SDL_Renderer* m_renderer;

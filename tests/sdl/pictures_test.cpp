@@ -135,6 +135,36 @@ TEST(pictures, the_cue_is_a_ring_clear_of_a_lit_dot_and_an_arrow_pointing_right)
     EXPECT_NEAR(top, bottom, 0.02f * (top + bottom)); // symmetric about its axis
 }
 
+TEST(pictures, a_track_of_many_short_pieces_paints_as_one_even_stroke)
+{
+    // An L of 2-pixel pieces: down from (10, 10) to (10, 90), then right to (90, 90); 6 pixels wide.
+    std::vector<point> pts;
+    for (int y = 10; y <= 90; y += 2)
+        pts.push_back({10.5f, static_cast<float>(y) + 0.5f});
+    for (int x = 12; x <= 90; x += 2)
+        pts.push_back({static_cast<float>(x) + 0.5f, 90.5f});
+    const paint ink = rgb(84, 98, 130);
+    canvas c = paint_polyline(100, 100, pts, 3, ink);
+    auto same_as_ink = [&](paint p) {
+        return p.a == 1.f && std::fabs(p.r - ink.r) < 0.003f && std::fabs(p.g - ink.g) < 0.003f &&
+            std::fabs(p.b - ink.b) < 0.003f;
+    };
+    // Along both legs, across the stroke's middle, every pixel is the ink itself: no seams.
+    for (int y = 10; y <= 90; ++y)
+        for (int x = 9; x <= 11; ++x)
+            ASSERT_TRUE(same_as_ink(c.at(x, y))) << x << "," << y;
+    for (int x = 10; x <= 90; ++x)
+        for (int y = 89; y <= 91; ++y)
+            ASSERT_TRUE(same_as_ink(c.at(x, y))) << x << "," << y;
+    // The stroke is as wide as asked and round at its ends; nothing far from it.
+    EXPECT_FLOAT_EQ(c.at(16, 50).a, 0.f);
+    EXPECT_FLOAT_EQ(c.at(4, 50).a, 0.f);
+    EXPECT_FLOAT_EQ(c.at(10, 5).a, 0.f);
+    EXPECT_GT(c.at(10, 8).a, 0.9f);
+    EXPECT_FLOAT_EQ(c.at(50, 50).a, 0.f);
+    EXPECT_FLOAT_EQ(c.at(95, 90).a, 0.f);
+}
+
 TEST(pictures, keys_tell_apart_everything_that_changes_the_picture)
 {
     picture_request a;
