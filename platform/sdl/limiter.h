@@ -1,9 +1,9 @@
 #pragma once
-// The last stage of the desktop's sound: the clips are mixed at reduced
-// level, so that their sum stays inside 16 bits; this stage brings the mix
-// back up and holds its peaks below a ceiling. Its gain drops at once where
-// a sample would pass the ceiling and recovers smoothly afterwards. Plain
-// C++: no SDL here.
+// What keeps the desktop's sound clean, apart from SDL: the peak limiter at
+// the end of the mix and the spacing of a clip's starts. The clips are mixed
+// at reduced level, so that their sum stays inside 16 bits; the limiter
+// brings the mix back up and holds its peaks below a ceiling. Its gain drops
+// at once where a sample would pass the ceiling and recovers smoothly after.
 #include <cstddef>
 #include <cstdint>
 #include <map>
