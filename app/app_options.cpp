@@ -4,6 +4,7 @@
 #include "platform/prefs/sqlite_prefs.h"
 
 #include <cctype>
+#include <ctime>
 #include <filesystem>
 
 namespace bram {
@@ -125,6 +126,36 @@ bool is_ad_unit(std::string_view text)
         && all_digits(rest.substr(17));
 }
 
+std::optional<std::int64_t> parse_clock(std::string_view text)
+{
+    // Positions of the digits in YYYY-MM-DDTHH:MM.
+    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':')
+        return std::nullopt;
+    auto number = [&](std::size_t at, std::size_t length) {
+        const std::string_view piece = text.substr(at, length);
+        return all_digits(piece) ? std::stoi(std::string(piece)) : -1;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2), hour = number(11, 2),
+              minute = number(14, 2);
+    if (year < 1970 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return std::nullopt;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr int days_in_month[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day > days_in_month[month - 1] + (month == 2 && leap ? 1 : 0))
+        return std::nullopt;
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    const std::time_t t = std::mktime(&local);
+    if (t == static_cast<std::time_t>(-1))
+        return std::nullopt;
+    return static_cast<std::int64_t>(t);
+}
+
 std::string usage_text()
 {
     return "usage: brambleton [options]\n"
@@ -135,6 +166,8 @@ std::string usage_text()
            "  --dump FILE         write the final state as JSON\n"
            "  --screenshot FILE   write the last frame as PNG\n"
            "  --prefs PATH        the preference database to use\n"
+           "  --clock YYYY-MM-DDTHH:MM\n"
+           "                      headless: the local time the run starts at, for the record of finished glyphs\n"
            "  --ads fake|off      the ad SDK stand-in to use\n"
            "  --renderer auto|software|accelerated\n"
            "                      how a window draws (auto: software where OpenGL has no GPU)\n"
@@ -195,6 +228,14 @@ parse_result parse_options(const std::vector<std::string>& args, std::string def
             if (!value(v))
                 return r;
             o.screenshot = v;
+        } else if (a == "--clock") {
+            if (!value(v))
+                return r;
+            o.clock = parse_clock(v);
+            if (!o.clock) {
+                r.error = "--clock takes a local time YYYY-MM-DDTHH:MM, not '" + printable(v) + "'";
+                return r;
+            }
         } else if (a == "--content") {
             if (!value(o.content_dir))
                 return r;
@@ -243,6 +284,9 @@ parse_result parse_options(const std::vector<std::string>& args, std::string def
             return r;
         }
     }
+    // A window keeps the real time: a parent's record must never carry made-up dates.
+    if (o.clock && !o.headless)
+        r.error = "--clock works only with --headless";
     return r;
 }
 

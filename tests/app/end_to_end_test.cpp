@@ -117,6 +117,10 @@ TEST_F(binary, bad_command_lines_exit_with_status_2_and_a_message)
         {"--headless --store-host \"$(printf 'h\\377')\"", "--store-host takes a host name"},
         {"--headless --store-host 'evil.example/phish?x='", "--store-host takes a host name"},
         {"--headless --ad-unit pub-1", "--ad-unit takes an identifier"},
+        {"--headless --clock 2026-02-29T10:00", "--clock takes a local time YYYY-MM-DDTHH:MM"},
+        {"--headless --clock 2026-3-14T9:30", "--clock takes a local time YYYY-MM-DDTHH:MM"},
+        {"--headless --clock 2026-03-14T24:00", "--clock takes a local time YYYY-MM-DDTHH:MM"},
+        {"--clock 2026-03-14T09:30", "--clock works only with --headless"},
     };
     fs::create_directories(dir / "scripts" / "kept");
     fs::create_directories(dir / "empty" / "screens");
@@ -309,6 +313,85 @@ TEST_F(binary, every_family_is_reachable_from_the_main_menu_and_back)
     json end = dump("end.json");
     EXPECT_TRUE(end["quit"].get<bool>()) << "the back key on the main menu quits";
     EXPECT_EQ(end["calls"].back()["kind"], "quit");
+}
+
+}
+
+namespace {
+
+// Rows of a query on the preference file, each row's columns joined by "|".
+std::vector<std::string> query_rows(const fs::path& file, const char* sql)
+{
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            db, sql,
+            [](void* out, int n, char** values, char**) {
+                std::string row;
+                for (int i = 0; i < n; ++i)
+                    row += (i ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
+                static_cast<std::vector<std::string>*>(out)->push_back(row);
+                return 0;
+            },
+            &rows, nullptr);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// The glyph's dots, lit in one press from the first to the last.
+std::string trace_all_dots(const json& start)
+{
+    std::ostringstream s;
+    for (int k = 1;; ++k) {
+        const json* e = nullptr;
+        for (const auto& x : start["entities"])
+            if (x["path"] == "Glyph/Dots/dot_" + std::to_string(k))
+                e = &x;
+        if (!e)
+            break;
+        s << (k == 1 ? "down " : "move ") << (*e)["position"][0].get<double>() << " "
+          << (*e)["position"][1].get<double>() << "\n";
+    }
+    s << "up\n";
+    return s.str();
+}
+
+// One row per completion effect with the time of the run's clock, kept
+// across a restart; a reload, a visit left before the effect and a visit
+// without a trace add none. Every glyph screen opened is noted.
+TEST_F(binary, the_record_holds_one_row_per_completion_effect_and_survives_a_restart)
+{
+    const std::string prefs = (dir / "prefs.db").string();
+    ASSERT_EQ(run("--headless --screen Number_1 --prefs " + prefs + " --dump " + (dir / "start.json").string()), 0)
+        << file("err.txt");
+    const std::string trace = trace_all_dots(dump("start.json"));
+    const std::string wait_for_effect = "wait 0.6\n";
+    // Two completions, a reload between them, then a full trace left with
+    // "Next" before the half second in which the effect would start.
+    write("first.txt", trace + wait_for_effect + "press Buttons/Reload\n" + trace + wait_for_effect
+                           + "press Buttons/Reload\n" + trace + "press Buttons/Next\n" + wait_for_effect
+                           + "press Buttons/Home\n");
+    ASSERT_EQ(run("--headless --screen Number_1 --prefs " + prefs + " --clock 2026-03-14T09:30 --script "
+                  + (dir / "first.txt").string()),
+        0)
+        << file("err.txt");
+    write("second.txt", trace + wait_for_effect);
+    ASSERT_EQ(run("--headless --screen Number_1 --prefs " + prefs + " --clock 2026-03-15T18:05 --script "
+                  + (dir / "second.txt").string() + " --dump " + (dir / "end.json").string()),
+        0)
+        << file("err.txt");
+
+    EXPECT_EQ(query_rows(prefs, "PRAGMA user_version"), std::vector<std::string>{"2"});
+    EXPECT_EQ(query_rows(prefs, "SELECT screen, strftime('%Y-%m-%d %H:%M', time, 'unixepoch', 'localtime'), "
+                                "accuracy FROM completions ORDER BY rowid"),
+        (std::vector<std::string>{"Number_1|2026-03-14 09:30|NULL", "Number_1|2026-03-14 09:30|NULL",
+                                  "Number_1|2026-03-15 18:05|NULL"}));
+    EXPECT_EQ(query_rows(prefs, "SELECT screen FROM glyphs_opened ORDER BY screen"),
+        (std::vector<std::string>{"Number_1", "Number_2"}));
+    // The integer preferences keep their keys: three launches counted, nothing else.
+    EXPECT_EQ(dump("end.json")["prefs"], (json{{"val", 3}}));
 }
 
 }
