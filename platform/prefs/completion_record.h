@@ -102,6 +102,13 @@ private:
     std::function<std::int64_t()> m_clock;
 };
 
+// The stars a glyph has earned: one from its first completion, a second at
+// 3 and a third at 10.
+constexpr int stars_for_completions(int completions)
+{
+    return completions >= 10 ? 3 : completions >= 3 ? 2 : completions >= 1 ? 1 : 0;
+}
+
 // A record that lives only in memory.
 class memory_record final : public completion_record {};
 

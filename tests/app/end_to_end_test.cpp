@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <csignal>
 #include <vector>
 
@@ -392,6 +393,74 @@ TEST_F(binary, the_record_holds_one_row_per_completion_effect_and_survives_a_res
         (std::vector<std::string>{"Number_1", "Number_2"}));
     // The integer preferences keep their keys: three launches counted, nothing else.
     EXPECT_EQ(dump("end.json")["prefs"], (json{{"val", 3}}));
+
+    // After another restart the menu shows the glyph's stars: three completions make two.
+    ASSERT_EQ(run("--headless --screen Numbers_All --prefs " + prefs + " --dump " + (dir / "menu.json").string()), 0)
+        << file("err.txt");
+    const json menu = dump("menu.json");
+    const json* stars = entity(menu, "Letters/Letter_1/Stars");
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ((*stars)["components"][0]["fields"]["picture"], "stars:2");
+    EXPECT_EQ(entity(menu, "Letters/Letter_2/Stars"), nullptr);
+}
+
+// A record made by hand: each family menu shows one, two and three stars at
+// 1, 3 and 10 completions of a glyph, none below one.
+TEST_F(binary, family_menus_show_stars_for_the_glyphs_completed)
+{
+    const fs::path prefs = dir / "prefs.db";
+    std::string sql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                      "CREATE TABLE completions(screen TEXT NOT NULL, time INTEGER NOT NULL, accuracy REAL);"
+                      "CREATE TABLE glyphs_opened(screen TEXT PRIMARY KEY);"
+                      "PRAGMA user_version = 2;";
+    struct glyph {
+        const char* screen;
+        int completions;
+        const char* menu;
+        const char* button;
+        int stars;
+    };
+    const glyph glyphs[] = {
+        {"Number_1", 1, "Numbers_All", "Letters/Letter_1", 1},
+        {"Number_2", 2, "Numbers_All", "Letters/Letter_2", 1},
+        {"Number_3", 3, "Numbers_All", "Letters/Letter_3", 2},
+        {"Number_4", 9, "Numbers_All", "Letters/Letter_4", 2},
+        {"Number_5", 10, "Numbers_All", "Letters/Letter_5", 3},
+        {"Number_6", 0, "Numbers_All", "Letters/Letter_6", 0},
+        {"English_Small_26", 11, "English_small_all", "Letters/Letter_26", 3},
+        {"English_26", 0, "English_All", "Letters/Letter_26", 0},
+        {"Tamil_ayutha_yeluthu", 1, "Tamil_All", "Buttons/Aytham", 1},
+        {"mei_18", 3, "mei_All", "Letters/Letter_18", 2},
+        {"Shape_10", 1, "Shapes_All", "Letters/Letter_10", 1},
+        {"Tamil_1", 1, "uyir_all", "Letters/Letter_1", 1},
+    };
+    for (const auto& g : glyphs)
+        for (int k = 0; k < g.completions; ++k)
+            sql += "INSERT INTO completions VALUES('" + std::string(g.screen) + "', " + std::to_string(1773480600 + k)
+                + ", NULL);";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(prefs.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    std::map<std::string, json> menus;
+    for (const auto& g : glyphs) {
+        SCOPED_TRACE(g.screen);
+        if (!menus.count(g.menu)) {
+            ASSERT_EQ(run("--headless --screen " + std::string(g.menu) + " --prefs " + prefs.string() + " --dump "
+                          + (dir / "menu.json").string()),
+                0)
+                << file("err.txt");
+            menus[g.menu] = dump("menu.json");
+        }
+        ASSERT_NE(entity(menus[g.menu], g.button), nullptr);
+        const json* stars = entity(menus[g.menu], std::string(g.button) + "/Stars");
+        if (g.stars == 0) {
+            EXPECT_EQ(stars, nullptr);
+            continue;
+        }
+        ASSERT_NE(stars, nullptr);
+        EXPECT_EQ((*stars)["components"][0]["fields"]["picture"], "stars:" + std::to_string(g.stars));
+    }
 }
 
 }
