@@ -73,6 +73,9 @@ std::string check_paths(const app_options& o)
     if (o.screenshot)
         if (std::string problem = output_problem("screenshot file", *o.screenshot); !problem.empty())
             return problem;
+    if (o.progress_report)
+        if (std::string problem = output_problem("progress report", *o.progress_report); !problem.empty())
+            return problem;
     return {};
 }
 
@@ -166,8 +169,11 @@ std::string usage_text()
            "  --dump FILE         write the final state as JSON\n"
            "  --screenshot FILE   write the last frame as PNG\n"
            "  --prefs PATH        the preference database to use\n"
+           "  --progress-report FILE.png\n"
+           "                      write the picture of progress to FILE.png without a window, then exit\n"
            "  --clock YYYY-MM-DDTHH:MM\n"
-           "                      headless: the local time the run starts at, for the record of finished glyphs\n"
+           "                      headless or with --progress-report: the local time the run starts at,\n"
+           "                      for the record of finished glyphs\n"
            "  --ads fake|off      the ad SDK stand-in to use\n"
            "  --renderer auto|software|accelerated\n"
            "                      how a window draws (auto: software where OpenGL has no GPU)\n"
@@ -228,6 +234,10 @@ parse_result parse_options(const std::vector<std::string>& args, std::string def
             if (!value(v))
                 return r;
             o.screenshot = v;
+        } else if (a == "--progress-report") {
+            if (!value(v))
+                return r;
+            o.progress_report = v;
         } else if (a == "--clock") {
             if (!value(v))
                 return r;
@@ -285,8 +295,8 @@ parse_result parse_options(const std::vector<std::string>& args, std::string def
         }
     }
     // A window keeps the real time: a parent's record must never carry made-up dates.
-    if (o.clock && !o.headless)
-        r.error = "--clock works only with --headless";
+    if (o.clock && !o.headless && !o.progress_report)
+        r.error = "--clock works only with --headless or --progress-report";
     return r;
 }
 

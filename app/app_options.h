@@ -21,6 +21,8 @@ struct app_options {
     std::optional<std::string> dump;
     std::optional<std::string> prefs;
     std::optional<std::string> screenshot;
+    // --progress-report: write the progress picture to this PNG file and exit.
+    std::optional<std::string> progress_report;
     // --clock: the local time, in seconds since the epoch, at which a headless
     // run starts its clock; the record of finished glyphs uses that clock.
     std::optional<std::int64_t> clock;

@@ -156,12 +156,8 @@ void paint_stars(canvas& c, int earned)
     const float inner = outer * 0.45f;
     for (int k = 0; k < 3; ++k) {
         const point centre{w / 2 + (static_cast<float>(k) - 1) * slot, h / 2};
-        std::vector<point> star;
-        for (int i = 0; i < 10; ++i) {
-            const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 5 - std::numbers::pi_v<float> / 2;
-            const float r = i % 2 == 0 ? outer : inner;
-            star.push_back({centre.x + r * std::cos(angle), centre.y + r * std::sin(angle)});
-        }
+        // A tip straight up: y points down in the canvas.
+        const std::vector<point> star = star_points(centre, 5, outer, inner, -std::numbers::pi_v<float> / 2);
         const float edge = std::max(1.f, slot * 0.06f);
         if (k < earned) {
             c.fill([&](point p) { return sd_polygon(p, star); }, palette::star);

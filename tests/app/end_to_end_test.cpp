@@ -121,7 +121,7 @@ TEST_F(binary, bad_command_lines_exit_with_status_2_and_a_message)
         {"--headless --clock 2026-02-29T10:00", "--clock takes a local time YYYY-MM-DDTHH:MM"},
         {"--headless --clock 2026-3-14T9:30", "--clock takes a local time YYYY-MM-DDTHH:MM"},
         {"--headless --clock 2026-03-14T24:00", "--clock takes a local time YYYY-MM-DDTHH:MM"},
-        {"--clock 2026-03-14T09:30", "--clock works only with --headless"},
+        {"--clock 2026-03-14T09:30", "--clock works only with --headless or --progress-report"},
     };
     fs::create_directories(dir / "scripts" / "kept");
     fs::create_directories(dir / "empty" / "screens");
