@@ -48,6 +48,7 @@ json dump_world(const world& w)
     out["screen"] = w.current_screen();
     out["frame"] = w.frame();
     out["time"] = w.time();
+    out["viewport"] = {w.viewport().x, w.viewport().y};
     json entities = json::array();
     for (const auto* e : w.draw_order())
         entities.push_back(entity_json(w, *e));

@@ -151,7 +151,10 @@ bool desktop::open()
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!m_app.options().windowed)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window = SDL_CreateWindow("Brambleton", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w, window_h, flags);
+    const app_options& o = m_app.options();
+    const int open_w = o.width > 0 ? o.width : window_w;
+    const int open_h = o.height > 0 ? o.height : window_h;
+    m_window = SDL_CreateWindow("Brambleton", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, open_w, open_h, flags);
     if (!m_window) {
         std::fprintf(stderr, "brambleton: cannot open a window: %s\n  Run with --headless to run without a window.\n",
             SDL_GetError());

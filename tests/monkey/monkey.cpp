@@ -1,7 +1,9 @@
 // The monkey: a seeded stream of random input over every screen. After
 // every event it checks that the app still holds together: one music
 // entity, lit dots stay lit, preferences hold only values the app writes,
-// and the screen is one of the catalogue's. Exits 1 on the first breach.
+// the screen is one of the catalogue's, and nothing has left the app (no
+// store link, URL or share: they wait behind the parental gate). Exits 1
+// on the first breach.
 #include "app/register_all.h"
 #include "core/glyph_tracer.h"
 #include "navigation/screen_catalogue.h"
@@ -91,6 +93,9 @@ public:
         world& w = *m_world;
         if (!catalogue_name(w.current_screen()))
             return "the screen '" + w.current_screen() + "' is not in the catalogue";
+        for (const auto& c : w.calls())
+            if (c.kind == "open_url" || c.kind == "share")
+                return "a way out of the app ran: " + c.kind + " " + c.detail;
         if (w.all_with_tag("music").size() != 1)
             return std::to_string(w.all_with_tag("music").size()) + " music entities";
         for (const auto& [key, value] : w.prefs().all()) {

@@ -1,0 +1,124 @@
+// Every screen at every landscape shape from 4:3 to 21:9, from the real
+// binary's headless dumps with --size: nothing cut off, touch areas large
+// enough, no overlaps, and no button over the glyph's ink (as the content
+// tools draw it), its dots, the board, the title or a browser letter.
+#include "navigation/screen_catalogue.h"
+#include "platform/engine/screen_library.h"
+#include "tests/support/test_world.h"
+#include "tools/content/layout_check.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace bram::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+struct shape {
+    const char* name;
+    int width;
+    int height;
+};
+
+class every_screen_at : public ::testing::TestWithParam<shape> {
+protected:
+    every_screen_at()
+    {
+        dir = fs::temp_directory_path() / ("bram-layout-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        fs::create_directories(dir);
+        t.add_content_screens();
+    }
+    ~every_screen_at() override { fs::remove_all(dir); }
+
+    // The dump of the screen as the binary lays it out at this shape, after the script.
+    json dump_of(const std::string& screen, const std::string& script = {})
+    {
+        fs::path out = dir / "dump.json";
+        fs::remove(out);
+        std::string cmd = std::string(BRAM_APP_PATH) + " --headless --ads off --size " + std::to_string(GetParam().width) +
+            "x" + std::to_string(GetParam().height) + " --screen " + screen + " --dump " + out.string();
+        if (!script.empty()) {
+            std::ofstream(dir / "script.txt") << script;
+            cmd += " --script " + (dir / "script.txt").string();
+        }
+        cmd += " >/dev/null 2>" + (dir / "err.txt").string();
+        int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+        std::ifstream in(out);
+        std::stringstream s;
+        s << in.rdbuf();
+        return json::parse(s.str(), nullptr, false);
+    }
+
+    std::vector<std::string> problems(const std::string& screen, const json& d)
+    {
+        if (d.is_discarded())
+            return {screen + ": no dump"};
+        EXPECT_EQ(d["viewport"][0].get<float>(), static_cast<float>(GetParam().width));
+        content::layout_input in;
+        in.dump = &d;
+        // The glyph's ink as the content tools draw it, at the same shape.
+        t.reset_world();
+        t.w->set_viewport(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
+        content::screen_ink ink;
+        if (t.load(screen) && t.w->find_path("Glyph")) {
+            ink = content::render_screen_ink(*t.w, 20);
+            in.ink = &ink;
+        }
+        for (const auto& e : d["entities"])
+            if (e["path"] == "Title" && e["active"].get<bool>())
+                for (const auto& c : e["components"])
+                    if (c["class"] == "mesh_renderer")
+                        in.title_half_width =
+                            content::text_half_width(c["fields"]["text"], c["fields"]["height"].get<float>());
+        auto found = content::check_layout(in);
+        for (auto& f : found)
+            f = screen + ": " + f;
+        return found;
+    }
+
+    fs::path dir;
+    test_world t;
+};
+
+TEST_P(every_screen_at, keeps_every_button_clear_whole_and_large_enough)
+{
+    std::vector<std::string> all;
+    int checked = 0;
+    for (const auto& screen : screen_catalogue()) {
+        auto found = problems(screen, dump_of(screen));
+        all.insert(all.end(), found.begin(), found.end());
+        ++checked;
+    }
+    // The browser's other pages, each reached by its next-page button.
+    std::string script;
+    for (int page = 1; page < 5; ++page) {
+        script += "press Pages/Page_" + std::to_string(page) + "/Next_Page\nwait 0.3\n";
+        auto found = problems("uyir_mei_all page " + std::to_string(page + 1), dump_of("uyir_mei_all", script));
+        all.insert(all.end(), found.begin(), found.end());
+    }
+    // The board screen with its last chalk chosen, and a trace screen with its board shown.
+    for (auto [screen, script] : {std::pair{"BlackBoard", "press Buttons/Chalk_4\n"},
+             std::pair{"mei_6", "press Buttons/Board\n"}, std::pair{"Shape_10", "press Buttons/Board\n"}}) {
+        auto found = problems(std::string(screen) + " after a press", dump_of(screen, script));
+        all.insert(all.end(), found.begin(), found.end());
+    }
+    EXPECT_EQ(checked, 115);
+    std::string listing;
+    for (const auto& p : all)
+        listing += p + "\n";
+    EXPECT_TRUE(all.empty()) << all.size() << " problems:\n" << listing;
+}
+
+INSTANTIATE_TEST_SUITE_P(shapes, every_screen_at,
+    ::testing::Values(shape{"4x3", 2048, 1536}, shape{"3x2", 1800, 1200}, shape{"16x10", 1920, 1200},
+        shape{"16x9", 1920, 1080}, shape{"19_5x9", 2340, 1080}, shape{"21x9", 2520, 1080}),
+    [](const ::testing::TestParamInfo<shape>& i) { return std::string(i.param.name); });
+
+}
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The layout rules every screen keeps at every screen shape from 4:3 to
+// 21:9, checked on a state dump (positions as laid out for the dump's
+// viewport): nothing outside the view, buttons at least 1.1 world units
+// across, no two buttons overlapping, and no button over a glyph's dots,
+// its ink, the glyph area, the caption, the black board or the title.
+#include "tools/content/screen_ink.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace bram::content {
+
+// The smallest touch area of a button, world units across.
+inline constexpr float min_touch_size = 1.1f;
+
+// What a glyph screen reserves for the glyph: picture ink, dots, touch
+// areas and shape tracks stay inside, and no button comes in.
+inline constexpr float glyph_area_half_width = 5.0f;
+inline constexpr float glyph_area_bottom = -4.8f;
+inline constexpr float glyph_area_top = 3.9f;
+
+struct layout_input {
+    const nlohmann::json* dump = nullptr; // a dump of the screen, as --dump writes it
+    const screen_ink* ink = nullptr;      // the glyph's picture, on glyph screens
+    float title_half_width = 0;           // measured width of the title text / 2, 0 when none
+};
+
+// Every breach, one line each, naming the entities.
+std::vector<std::string> check_layout(const layout_input& in);
+
+// Half the width in world units of a one-line text drawn `height` units tall.
+float text_half_width(const std::string& text, float height);
+
+}
