@@ -23,8 +23,8 @@ bool inside(const entity& e, vec2 p)
 std::string gate_hold_sentence(const std::string& language)
 {
     if (language == "ta")
-        return "பெரியவர்கள்: கையை இரண்டு நொடி அழுத்திப் பிடியுங்கள்";
-    return "Grown-ups: hold the hand for two seconds";
+        return "கையை இரண்டு நொடி அழுத்திப் பிடியுங்கள்";
+    return "Hold the hand for two seconds";
 }
 
 std::string gate_number_sentence(const std::string& language, int number)
@@ -99,6 +99,7 @@ void parental_gate::show_numbers()
     m_pressing = false;
     if (entity* hand = w().resolve(hold))
         hand->set_active(false);
+    set_progress(0);
     // The number buttons appear under a finger that is still down; a button
     // takes only a press that begins on it, so the finger must lift first.
     for (std::size_t i = 0; i < numbers.size() && i < 3; ++i) {

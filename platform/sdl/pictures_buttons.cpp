@@ -86,14 +86,15 @@ float sd_share(point p)
 
 float sd_star(point p) { return sd_polygon(p, star_points({0, -0.03f}, 5, 0.6f, 0.26f, pi / 2)) - 0.03f; }
 
-// Up to the menu: an arrow pointing up out of a tray, unlike the side
-// arrows of previous and next.
+// Up to the menu: the menu's tiles, four to a square, unlike the side
+// arrows of previous and next and the nine dots of more apps.
 float sd_up_to_menu(point p)
 {
-    float arrow = sd_arrow(rotate(p - point{0, 0.1f}, -pi / 2), 1);
-    float tray = std::min({sd_segment(p, {-0.55f, -0.62f}, {0.55f, -0.62f}, 0.08f),
-        sd_segment(p, {-0.55f, -0.62f}, {-0.55f, -0.3f}, 0.08f), sd_segment(p, {0.55f, -0.62f}, {0.55f, -0.3f}, 0.08f)});
-    return std::min(arrow, tray);
+    float d = 1e9f;
+    for (float x : {-0.27f, 0.27f})
+        for (float y : {-0.27f, 0.27f})
+            d = std::min(d, sd_round_box(p, {x, y}, {0.2f, 0.2f}, 0.07f));
+    return d;
 }
 
 // The caption switch: a name plate (a bar with two lines of writing) over
@@ -320,7 +321,8 @@ void paint_button(canvas& c, const std::string& name, const std::string& label, 
         paint rim = name == "gate_card" ? rgb(120, 144, 156) : rgb(255, 193, 7);
         const float corner = m * (name == "gate_card" ? 0.06f : 0.2f);
         c.fill([&](point p) { return sd_round_box(p, mid, {w * 0.49f, h * 0.49f}, corner); }, rim);
-        c.fill([&](point p) { return sd_round_box(p, mid, {w * 0.49f - m * 0.04f, h * 0.49f - m * 0.04f}, corner * 0.8f); },
+        const float rim_px = m * (name == "gate_card" ? 0.018f : 0.04f);
+        c.fill([&](point p) { return sd_round_box(p, mid, {w * 0.49f - rim_px, h * 0.49f - rim_px}, corner * 0.8f); },
             face);
         return;
     }

@@ -122,3 +122,102 @@ INSTANTIATE_TEST_SUITE_P(shapes, every_screen_at,
 
 }
 }
+
+namespace bram::testing {
+namespace {
+
+std::string picture(test_world& t, const std::string& path) { return t.e(path).get<sprite_renderer>()->picture; }
+
+class screen_buttons : public ::testing::Test {
+protected:
+    screen_buttons() { t.add_content_screens(); }
+    test_world t;
+};
+
+TEST_F(screen_buttons, next_and_previous_look_disabled_at_a_family_s_ends_and_keep_their_operations)
+{
+    for (const auto& family : glyph_families()) {
+        for (int n = 1; n <= family.count; ++n) {
+            std::string screen = std::string(family.prefix) + std::to_string(n);
+            SCOPED_TRACE(screen);
+            ASSERT_TRUE(t.load(screen));
+            EXPECT_EQ(picture(t, "Buttons/Previous"), n == 1 ? "button:previous_off" : "button:previous");
+            EXPECT_EQ(picture(t, "Buttons/Next"), n == family.count ? "button:next_off" : "button:next");
+            EXPECT_EQ(t.e("Buttons/Next").get<button>()->arg, n);
+            EXPECT_EQ(t.e("Buttons/Previous").get<button>()->arg, n);
+            // Up to the menu and previous no longer share a picture.
+            EXPECT_EQ(picture(t, "Buttons/Back"), "button:menu");
+        }
+    }
+    // At the ends the press still runs and loads nothing.
+    ASSERT_TRUE(t.load("mei_18"));
+    t.press("Buttons/Next");
+    EXPECT_EQ(t.w->current_screen(), "mei_18");
+    t.press("Buttons/Previous");
+    EXPECT_EQ(t.w->current_screen(), "mei_17");
+}
+
+TEST_F(screen_buttons, home_sits_top_left_on_every_screen_that_has_it)
+{
+    int homes = 0;
+    for (const auto& screen : screen_catalogue()) {
+        SCOPED_TRACE(screen);
+        ASSERT_TRUE(t.load(screen));
+        entity* home = nullptr;
+        float left = 1e9f, top = -1e9f;
+        for (auto* e : t.w->draw_order()) {
+            if (!e->active_in_hierarchy() || !e->get<button>())
+                continue;
+            vec3 p = e->world_position();
+            left = std::min(left, p.x);
+            top = std::max(top, p.y);
+            if (e->get<sprite_renderer>()->picture == "button:home")
+                home = e;
+        }
+        if (!home)
+            continue;
+        ++homes;
+        EXPECT_FLOAT_EQ(home->world_position().x, left);
+        EXPECT_FLOAT_EQ(home->world_position().y, top);
+    }
+    EXPECT_GT(homes, 100);
+}
+
+TEST_F(screen_buttons, tamil_screens_show_no_latin_letters_on_their_buttons)
+{
+    for (const auto& screen : screen_catalogue()) {
+        bool tamil = screen.rfind("Tamil", 0) == 0 || screen.rfind("mei", 0) == 0 || screen.rfind("uyir", 0) == 0;
+        if (!tamil)
+            continue;
+        SCOPED_TRACE(screen);
+        ASSERT_TRUE(t.load(screen));
+        for (auto* e : t.w->draw_order()) {
+            auto* b = e->get<button>();
+            if (!b)
+                continue;
+            for (char c : b->label)
+                EXPECT_FALSE((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) << t.w->path_of(*e) << ": " << b->label;
+        }
+    }
+}
+
+TEST_F(screen_buttons, shapes_are_pictures_in_their_menu_and_named_on_their_screens)
+{
+    const char* names[] = {"square", "rectangle", "triangle", "pentagon", "hexagon", "diamond", "circle", "oval", "heart", "star"};
+    ASSERT_TRUE(t.load("Shapes_All"));
+    for (int k = 1; k <= 10; ++k) {
+        std::string b = "Letters/Letter_" + std::to_string(k);
+        EXPECT_EQ(picture(t, b + "/Picture"), "shape:" + std::to_string(k));
+        EXPECT_EQ(t.e(b).get<button>()->arg, k);
+    }
+    for (int k = 1; k <= 10; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(t.load("Shapes_All"));
+        t.press("Letters/Letter_" + std::to_string(k));
+        ASSERT_EQ(t.w->current_screen(), "Shape_" + std::to_string(k));
+        EXPECT_EQ(picture(t, "Glyph/Caption"), std::string("caption:") + names[k - 1]);
+    }
+}
+
+}
+}

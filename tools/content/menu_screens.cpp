@@ -387,7 +387,7 @@ named_screen shapes_menu()
     constexpr float pitch = 2.4f;
     for (int i = 0; i < 10; ++i) {
         float x = (static_cast<float>(i % 5) - 2) * pitch;
-        float y = 1.6f - static_cast<float>(i / 5) * pitch;
+        float y = 1.3f - static_cast<float>(i / 5) * pitch;
         auto b = menu_button("Letter_" + std::to_string(i + 1), x, y, "Menu", "shape_manager", "first_letter_select",
             shape_name(i + 1));
         b.arg = i + 1;
@@ -395,9 +395,12 @@ named_screen shapes_menu()
         b.width = size;
         b.height = size;
         ojson button = button_entity(b);
+        // The shape in a colour of its own: the tint darkens the pale track colour.
+        static const int tints[5][3] = {{90, 150, 255}, {255, 120, 90}, {110, 200, 110}, {200, 120, 230}, {255, 180, 60}};
+        const int* tint = tints[i % 5];
         ojson picture = entity_json("Picture", 0, 0);
-        picture["components"] = ojson::array(
-            {{{"class", "sprite_renderer"}, {"picture", "shape:" + std::to_string(i + 1)}, {"size", {1.6, 1.6}}}});
+        picture["components"] = ojson::array({{{"class", "sprite_renderer"}, {"picture", "shape:" + std::to_string(i + 1)},
+            {"size", {1.6, 1.6}}, {"tint", {tint[0], tint[1], tint[2], 255}}}});
         button["children"] = ojson::array({picture});
         group["children"].push_back(button);
     }

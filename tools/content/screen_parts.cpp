@@ -144,8 +144,8 @@ ojson parental_gate_entity(const std::string& language)
     }
     button_spec close;
     close.name = "Close";
-    close.x = 4.8f;
-    close.y = 3.0f;
+    close.x = 4.65f;
+    close.y = 2.85f;
     close.target = root;
     close.component = "parental_gate";
     close.operation = "cancel";
