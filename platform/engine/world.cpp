@@ -516,11 +516,12 @@ void world::step(const frame_input& input)
             continue;
         auto* btn = static_cast<button*>(b);
         if (btn->gate.id != 0) {
-            dispatch(btn, "click", [this, btn, id] {
+            const entity_id held = id;
+            dispatch(btn, "click", [this, btn, held] {
                 entity& gate = require(btn->gate, "gate");
                 for (const auto& c : gate.components())
                     if (auto* guard = dynamic_cast<click_guard*>(c.get())) {
-                        guard->hold_click(id);
+                        guard->hold_click(held);
                         return;
                     }
                 throw handler_stop("gate '" + path_of(gate) + "' has no click guard");

@@ -3,7 +3,10 @@
 // enough, no overlaps, and no button over the glyph's ink (as the content
 // tools draw it), its dots, the board, the title or a browser letter.
 #include "navigation/screen_catalogue.h"
+#include "navigation/parental_gate.h"
+#include "platform/engine/dump.h"
 #include "platform/engine/screen_library.h"
+#include "tools/content/screen_parts.h"
 #include "tests/support/test_world.h"
 #include "tools/content/layout_check.h"
 
@@ -24,6 +27,7 @@ struct shape {
     int width;
     int height;
 };
+void PrintTo(const shape& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
 class every_screen_at : public ::testing::TestWithParam<shape> {
 protected:
@@ -70,12 +74,6 @@ protected:
             ink = content::render_screen_ink(*t.w, 20);
             in.ink = &ink;
         }
-        for (const auto& e : d["entities"])
-            if (e["path"] == "Title" && e["active"].get<bool>())
-                for (const auto& c : e["components"])
-                    if (c["class"] == "mesh_renderer")
-                        in.title_half_width =
-                            content::text_half_width(c["fields"]["text"], c["fields"]["height"].get<float>());
         auto found = content::check_layout(in);
         for (auto& f : found)
             f = screen + ": " + f;
@@ -102,9 +100,12 @@ TEST_P(every_screen_at, keeps_every_button_clear_whole_and_large_enough)
         auto found = problems("uyir_mei_all page " + std::to_string(page + 1), dump_of("uyir_mei_all", script));
         all.insert(all.end(), found.begin(), found.end());
     }
-    // The board screen with its last chalk chosen, and a trace screen with its board shown.
+    // The board screen with its last chalk chosen, trace screens with their
+    // boards shown, and the parental gate open at both of its steps.
     for (auto [screen, script] : {std::pair{"BlackBoard", "press Buttons/Chalk_4\n"},
-             std::pair{"mei_6", "press Buttons/Board\n"}, std::pair{"Shape_10", "press Buttons/Board\n"}}) {
+             std::pair{"mei_6", "press Buttons/Board\n"}, std::pair{"Shape_10", "press Buttons/Board\n"},
+             std::pair{"Intro", "press Buttons/Rate\n"},
+             std::pair{"Intro", "press Buttons/Share\ndown 0 -0.7\nwait 2.1\nup\n"}}) {
         auto found = problems(std::string(screen) + " after a press", dump_of(screen, script));
         all.insert(all.end(), found.begin(), found.end());
     }
@@ -216,6 +217,51 @@ TEST_F(screen_buttons, shapes_are_pictures_in_their_menu_and_named_on_their_scre
         t.press("Letters/Letter_" + std::to_string(k));
         ASSERT_EQ(t.w->current_screen(), "Shape_" + std::to_string(k));
         EXPECT_EQ(picture(t, "Glyph/Caption"), std::string("caption:") + names[k - 1]);
+    }
+}
+
+TEST_F(screen_buttons, the_gate_s_sentences_fit_the_narrowest_screen_in_both_languages)
+{
+    for (const char* language : {"en", "ta"}) {
+        SCOPED_TRACE(language);
+        auto camera = content::camera_entity();
+        content::button_spec share;
+        share.name = "Share";
+        share.target = "Gate_Target";
+        share.component = "parental_gate";
+        share.operation = "cancel";
+        share.picture = "button:share";
+        share.gate = content::gate_path;
+        content::ojson doc = content::screen_json("Gate_Fixture",
+            content::ojson::array({camera, content::button_entity(share), content::parental_gate_entity(language)}));
+        t.add_screen("Gate_Fixture", doc);
+        t.reset_world();
+        t.w->set_viewport(2048, 1536);
+        ASSERT_TRUE(t.load("Gate_Fixture"));
+        auto& gate = *t.e("Parental_Gate").get<parental_gate>();
+        // The hold step, then the question naming each number in turn.
+        t.press("Share");
+        ASSERT_TRUE(gate.open());
+        auto dumped = [&] {
+            json d = dump_world(*t.w);
+            content::layout_input in;
+            in.dump = &d;
+            return content::check_layout(in);
+        };
+        EXPECT_EQ(dumped(), std::vector<std::string>{});
+        t.down_at("Parental_Gate/Panel/Hand");
+        t.wait(2.0);
+        t.up();
+        ASSERT_NE(gate.wanted_number(), 0);
+        // Every sentence stays on the card, clear of its rim.
+        auto& sentence = *t.e("Parental_Gate/Panel/Sentence").get<mesh_renderer>();
+        const float room = t.e("Parental_Gate/Panel/Card").get<sprite_renderer>()->size.x / 2 - 0.3f;
+        EXPECT_LT(content::text_half_width(gate_hold_sentence(language), sentence.height), room);
+        for (int n = 1; n <= 9; ++n) {
+            sentence.text = gate_number_sentence(language, n);
+            EXPECT_LT(content::text_half_width(sentence.text, sentence.height), room) << sentence.text;
+            EXPECT_EQ(dumped(), std::vector<std::string>{}) << n;
+        }
     }
 }
 

@@ -92,6 +92,11 @@ std::vector<std::string> check_layout(const layout_input& in)
         box b;
     };
     std::vector<named> buttons, dots, keep_clear;
+    // An open parental gate takes every touch: only its own buttons count then.
+    std::string modal;
+    for (const auto& e : d["entities"])
+        if (const json* g = component(e, "parental_gate"); g && e["active"].get<bool>() && g->at("fields").value("phase", 0) != 0)
+            modal = e["path"].get<std::string>() + "/";
     for (const auto& e : d["entities"]) {
         const std::string path = e["path"];
         if (e["name"] == "Black_Board" && !e["collider"].is_null())
@@ -102,6 +107,8 @@ std::vector<std::string> check_layout(const layout_input& in)
             continue;
         bool is_button = (has_component(e, "button") || has_component(e, "eraser")) && !e["collider"].is_null() &&
             e["collider"]["enabled"].get<bool>();
+        if (is_button && !modal.empty() && path.rfind(modal, 0) != 0)
+            is_button = false;
         if (is_button) {
             box b = collider_box(e);
             buttons.push_back({path, b});
@@ -110,8 +117,25 @@ std::vector<std::string> check_layout(const layout_input& in)
         }
         if (e["name"].get<std::string>().rfind("dot_", 0) == 0 && !e["collider"].is_null())
             dots.push_back({path, collider_box(e)});
+        if (const json* m = component(e, "mesh_renderer")) {
+            const json& f = m->at("fields");
+            std::string text = f.value("text", std::string());
+            float height = f.value("height", 0.f);
+            if (f.value("enabled", true) && !text.empty() && height > 0) {
+                float half = text_half_width(text, height);
+                const auto& p = e["position"];
+                box t{p[0].get<float>() - half, p[1].get<float>() - height / 2, p[0].get<float>() + half,
+                    p[1].get<float>() + height / 2};
+                if (t.x0 < view.x0 - tolerance || t.x1 > view.x1 + tolerance || t.y0 < view.y0 || t.y1 > view.y1)
+                    out.push_back(path + ": the text \"" + text + "\" " + show(t) + " is cut off by the view " + show(view));
+                if (e["name"] == "Title")
+                    keep_clear.push_back({"the title", {t.x0 - 0.1f, t.y0, t.x1 + 0.1f, t.y1}});
+            }
+        }
+        // A picture that covers the whole view (a shade) is meant to run past it.
         box s;
-        if (sprite_box(e, s) && (s.x0 < view.x0 - tolerance || s.x1 > view.x1 + tolerance || s.y0 < view.y0 - tolerance ||
+        bool fills_view = sprite_box(e, s) && s.x0 <= view.x0 && s.x1 >= view.x1 && s.y0 <= view.y0 && s.y1 >= view.y1;
+        if (!fills_view && sprite_box(e, s) && (s.x0 < view.x0 - tolerance || s.x1 > view.x1 + tolerance || s.y0 < view.y0 - tolerance ||
                                     s.y1 > view.y1 + tolerance))
             out.push_back(path + ": " + show(s) + " is cut off by the view " + show(view));
     }
@@ -119,8 +143,6 @@ std::vector<std::string> check_layout(const layout_input& in)
         keep_clear.push_back({"the glyph area", {-glyph_area_half_width, glyph_area_bottom, glyph_area_half_width, glyph_area_top}});
         keep_clear.push_back({"the caption", {-2.5f, 3.85f, 2.5f, 4.75f}});
     }
-    if (in.title_half_width > 0)
-        keep_clear.push_back({"the title", {-in.title_half_width - 0.1f, 3.7f, in.title_half_width + 0.1f, 4.7f}});
 
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         for (std::size_t j = i + 1; j < buttons.size(); ++j)

@@ -1,9 +1,12 @@
 #pragma once
 // The layout rules every screen keeps at every screen shape from 4:3 to
 // 21:9, checked on a state dump (positions as laid out for the dump's
-// viewport): nothing outside the view, buttons at least 1.1 world units
-// across, no two buttons overlapping, and no button over a glyph's dots,
-// its ink, the glyph area, the caption, the black board or the title.
+// viewport): no picture or text outside the view, buttons at least 1.1
+// world units across, no two buttons overlapping, and no button over a
+// glyph's dots, its ink, the glyph area, the caption, the black board or
+// the title. Texts are measured in the fonts the desktop draws them with.
+// While a parental gate is open only its own buttons are touchable, so
+// only they are checked against the rest.
 #include "tools/content/screen_ink.h"
 
 #include <nlohmann/json.hpp>
@@ -24,7 +27,6 @@ inline constexpr float glyph_area_top = 3.9f;
 struct layout_input {
     const nlohmann::json* dump = nullptr; // a dump of the screen, as --dump writes it
     const screen_ink* ink = nullptr;      // the glyph's picture, on glyph screens
-    float title_half_width = 0;           // measured width of the title text / 2, 0 when none
 };
 
 // Every breach, one line each, naming the entities.

@@ -117,7 +117,8 @@ ojson parental_gate_entity(const std::string& language)
     ojson title = entity_json("Title", 0, 2.9f);
     title["components"] = ojson::array({text(language == "ta" ? "பெரியவர்களுக்கு" : "For grown-ups", 0.7f)});
     ojson sentence = entity_json("Sentence", 0, 1.8f);
-    sentence["components"] = ojson::array({text("", 0.5f)});
+    // Tamil sentences run longer: a smaller line keeps them on the card at 4:3.
+    sentence["components"] = ojson::array({text("", language == "ta" ? 0.4f : 0.5f)});
     ojson hand = entity_json("Hand", 0, -0.7f);
     hand["components"] = ojson::array({sprite("button:gate_hand", 2.6f, 2.6f),
         {{"class", "touch_collider"}, {"shape", "box"}, {"size", {2.6, 2.6}}}});
