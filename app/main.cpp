@@ -3,6 +3,7 @@
 #include "app/app_options.h"
 #include "app/application.h"
 #include "app/automation_script.h"
+#include "app/content_path.h"
 #include "app/run_headless.h"
 
 #include <cstdio>
@@ -13,15 +14,17 @@
 #include "platform/sdl/run_desktop.h"
 #endif
 
-#ifndef BRAM_CONTENT_DIR
-#define BRAM_CONTENT_DIR "content"
+// The content folder relative to the binary's folder, set by the build to
+// match the install layout.
+#ifndef BRAM_CONTENT_FROM_BINARY
+#define BRAM_CONTENT_FROM_BINARY "../share/brambleton/content"
 #endif
 
 int main(int argc, char** argv)
 {
     using namespace bram;
     std::vector<std::string> args(argv + 1, argv + argc);
-    auto parsed = parse_options(args, BRAM_CONTENT_DIR);
+    auto parsed = parse_options(args, content_beside(running_binary(argv[0]), BRAM_CONTENT_FROM_BINARY).string());
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "brambleton: %s\n%s", parsed.error.c_str(), usage_text().c_str());
         return 2;

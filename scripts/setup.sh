@@ -6,7 +6,8 @@ packages=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  libfreetype-dev libharfbuzz-dev libfontconfig-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   fonts-noto-core fonts-sil-andika fonts-dejavu-core
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev

@@ -12,7 +12,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <chrono>
@@ -77,7 +76,6 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     bool m_sdl = false;
-    bool m_ttf = false;
     bool m_vsync = false;
     bool m_native_wait = true;
     bool m_timing = false;
@@ -109,8 +107,6 @@ desktop::~desktop()
     m_scene.reset();
     m_fonts.reset();
     m_sound.reset();
-    if (m_ttf)
-        TTF_Quit();
     if (m_renderer)
         SDL_DestroyRenderer(m_renderer);
     if (m_window)
@@ -183,10 +179,6 @@ bool desktop::open()
     // The sound device opens after the first frame is up: finding it can take a while.
     m_sound = std::make_unique<sdl::sound_player>([this](const std::string& s) { log(s); });
 
-    if (TTF_Init() == 0)
-        m_ttf = true;
-    else
-        log(std::string("the font library did not start: ") + TTF_GetError());
     m_fonts = std::make_unique<sdl::font_set>(sdl::font_paths::standard(), [this](const std::string& s) { log(s); });
     m_scene = std::make_unique<sdl::scene_renderer>(m_renderer, *m_fonts, [this](const std::string& s) { log(s); });
     mark("fonts");

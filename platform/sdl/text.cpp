@@ -1,7 +1,6 @@
 #include "platform/sdl/text.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include "platform/text/font_files.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,12 +25,8 @@ std::size_t code_points(std::string_view s)
 font_paths font_paths::standard()
 {
     font_paths p;
-    p.latin = {"/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-        "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"};
-    p.tamil = {"/usr/share/fonts/truetype/noto/NotoSansTamil-Regular.ttf",
-        "/usr/share/fonts/truetype/noto/NotoSerifTamil-Regular.ttf",
-        "/usr/share/fonts/truetype/lohit-tamil/Lohit-Tamil.ttf"};
+    p.latin = text::latin_font_files();
+    p.tamil = text::tamil_font_files();
     return p;
 }
 
@@ -41,13 +36,7 @@ font_set::font_set(const font_paths& paths, log_fn log) : m_log(std::move(log))
     open_face(m_tamil, paths.tamil, "Taml", "Tamil");
 }
 
-font_set::~font_set()
-{
-    if (m_latin.font)
-        TTF_CloseFont(m_latin.font);
-    if (m_tamil.font)
-        TTF_CloseFont(m_tamil.font);
-}
+font_set::~font_set() = default;
 
 void font_set::open_face(face& f, const std::vector<std::string>& candidates, const char* script, const char* what)
 {
@@ -56,18 +45,18 @@ void font_set::open_face(face& f, const std::vector<std::string>& candidates, co
         std::error_code ec;
         if (!std::filesystem::exists(path, ec))
             continue;
-        f.size = 64;
-        f.font = TTF_OpenFont(path.c_str(), f.size);
+        std::string error;
+        f.font = text::font_face::open(path, 64, &error);
         if (!f.font) {
-            m_log(std::string("cannot open the font '") + path + "': " + TTF_GetError());
+            m_log(std::string("cannot open the font '") + path + "': " + error);
             continue;
         }
         f.path = path;
+        // Interface text is small: snapped to the pixel grid it stays crisp.
+        f.font->set_hinting(true);
         // Tamil vowel signs are placed by shaping: without the script the
         // sign of "கை" would land after the consonant.
-        if (TTF_SetFontScriptName(f.font, script) != 0 || TTF_SetFontDirection(f.font, TTF_DIRECTION_LTR) != 0)
-            m_log(std::string("the font library cannot shape text (") + TTF_GetError() + "); " + what +
-                " letters may be placed wrongly");
+        f.font->set_script(script);
         if (i > 0)
             m_log(std::string("the ") + what + " font '" + candidates[0] + "' is missing; using '" + path + "'");
         return;
@@ -115,31 +104,11 @@ alpha_mask font_set::render(const std::string& text, int em_px)
     face& f = (has_tamil(text) && m_tamil.font) ? m_tamil : m_latin;
     if (!f.font)
         return boxes(text, em_px);
-    if (f.size != em_px) {
-        TTF_SetFontSize(f.font, em_px);
-        f.size = em_px;
-    }
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f.font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s)
-        return m;
-    SDL_Surface* argb = s;
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888)
-        argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb) {
-        m.width = argb->w;
-        m.height = argb->h;
-        m.alpha.resize(static_cast<std::size_t>(m.width) * m.height);
-        SDL_LockSurface(argb);
-        for (int y = 0; y < m.height; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-            for (int x = 0; x < m.width; ++x)
-                m.alpha[static_cast<std::size_t>(y) * m.width + x] = static_cast<std::uint8_t>(row[x] >> 24);
-        }
-        SDL_UnlockSurface(argb);
-        if (argb != s)
-            SDL_FreeSurface(argb);
-    }
-    SDL_FreeSurface(s);
+    f.font->set_size(em_px);
+    text::coverage c = f.font->render(text);
+    m.width = c.w;
+    m.height = c.h;
+    m.alpha = std::move(c.a);
     return m;
 }
 

@@ -1,16 +1,17 @@
 #pragma once
-// Text from TrueType fonts through SDL_ttf: Andika for Latin letters and
-// digits, Noto Sans Tamil (shaped as Tamil) for Tamil, each found by path
-// with a fallback. Text comes out as coverage masks that pictures paint.
+// Text from TrueType fonts, drawn by the same font face as the glyph
+// pictures: Andika for Latin letters and digits, Noto Sans Tamil (shaped as
+// Tamil) for Tamil, each found through fontconfig with a fallback. Text
+// comes out as coverage masks that pictures paint.
 #include "platform/sdl/canvas.h"
+#include "platform/text/font_face.h"
 #include "platform/text/glyph_picture.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace bram::sdl {
 
@@ -39,7 +40,6 @@ struct font_paths {
 class font_set : public text_source {
 public:
     using log_fn = std::function<void(const std::string&)>;
-    // Needs TTF_Init to have run.
     font_set(const font_paths& paths, log_fn log);
     ~font_set() override;
     font_set(const font_set&) = delete;
@@ -52,9 +52,8 @@ public:
 
 private:
     struct face {
-        TTF_Font* font = nullptr;
+        std::unique_ptr<text::font_face> font;
         std::string path;
-        int size = 0;
     };
     void open_face(face& f, const std::vector<std::string>& candidates, const char* script, const char* what);
     // Boxes standing in for the letters when no font could be opened.

@@ -1,19 +1,17 @@
 #include "platform/text/glyph_picture.h"
 
-#include <SDL_ttf.h>
+#include "platform/text/font_face.h"
+#include "platform/text/font_files.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 
 namespace bram::text {
 
 namespace {
-
-constexpr const char* andika = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
-constexpr const char* noto_tamil = "/usr/share/fonts/truetype/noto/NotoSansTamil-Regular.ttf";
-constexpr const char* dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Share of the picture the glyph may fill; the rest is a margin all round.
 constexpr float fill = 0.9f;
@@ -24,7 +22,7 @@ constexpr int reference_size = 1000;
 enum class script { latin, tamil };
 
 struct face {
-    TTF_Font* font = nullptr;
+    std::unique_ptr<font_face> font;
     std::string path;
     bool tried = false;
     // Latin only: the highest and lowest ink of the letters with ascenders
@@ -35,7 +33,6 @@ struct face {
 
 std::mutex guard;
 face faces[2];
-bool ttf_ready = false;
 std::function<void(const std::string&)> log_line = [](const std::string& s) { std::fprintf(stderr, "%s\n", s.c_str()); };
 
 face* open_face(script which)
@@ -44,39 +41,31 @@ face* open_face(script which)
     if (f.tried)
         return f.font ? &f : nullptr;
     f.tried = true;
-    if (!ttf_ready) {
-        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-            log_line(std::string("glyph pictures: the font library did not start: ") + TTF_GetError());
-            return nullptr;
-        }
-        ttf_ready = true;
-    }
-    const char* wanted = which == script::tamil ? noto_tamil : andika;
-    f.font = TTF_OpenFont(wanted, reference_size);
+    const std::string wanted = font_file(which == script::tamil ? font_family::noto_sans_tamil : font_family::andika);
+    f.font = font_face::open(wanted, reference_size);
     f.path = wanted;
     if (!f.font) {
-        f.font = TTF_OpenFont(dejavu, reference_size);
+        const std::string dejavu = font_file(font_family::dejavu_sans);
+        f.font = font_face::open(dejavu, reference_size);
         f.path = dejavu;
-        log_line(std::string("glyph pictures: cannot open ") + wanted + ", using " + (f.font ? dejavu : "no font"));
+        log_line("glyph pictures: cannot open " + wanted + ", using " + (f.font ? dejavu : std::string("no font")));
     }
     if (!f.font) {
         f.path.clear();
         return nullptr;
     }
-    TTF_SetFontHinting(f.font, TTF_HINTING_NONE);
     if (which == script::tamil) {
         // Vowel signs go before, after or around the consonant; shaping as
         // Tamil, left to right, puts them where a reader expects them.
-        TTF_SetFontScriptName(f.font, "Taml");
-        TTF_SetFontDirection(f.font, TTF_DIRECTION_LTR);
+        f.font->set_script("Taml");
     } else {
         // The letters with ascenders are the family's tallest ordinary glyphs.
         const char* tallest = "bdfhkl";
         f.top = 0;
         f.bottom = 0;
         for (const char* c = tallest; *c; ++c) {
-            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-            if (TTF_GlyphMetrics32(f.font, static_cast<Uint32>(*c), &minx, &maxx, &miny, &maxy, &advance) == 0) {
+            int minx = 0, maxx = 0, miny = 0, maxy = 0;
+            if (f.font->glyph_box(static_cast<char32_t>(*c), minx, maxx, miny, maxy)) {
                 f.top = std::max(f.top, maxy);
                 f.bottom = std::min(f.bottom, miny);
             }
@@ -98,37 +87,20 @@ struct line {
 line render_line(face& f, const std::string& text, int size)
 {
     line out;
-    TTF_SetFontSize(f.font, std::max(1, size));
-    out.ascent = TTF_FontAscent(f.font);
-    out.height = TTF_FontHeight(f.font);
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f.font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s)
-        return out;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    if (!argb)
-        return out;
-    out.c.w = argb->w;
-    out.c.h = argb->h;
-    out.c.a.assign(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h), 0);
-    out.ink_x0 = argb->w;
-    out.ink_y0 = argb->h;
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            auto a = static_cast<std::uint8_t>(row[x] >> 24);
-            out.c.a[static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w) + static_cast<std::size_t>(x)] = a;
-            if (a) {
+    f.font->set_size(std::max(1, size));
+    out.ascent = f.font->ascent();
+    out.height = f.font->height();
+    out.c = f.font->render(text);
+    out.ink_x0 = out.c.w;
+    out.ink_y0 = out.c.h;
+    for (int y = 0; y < out.c.h; ++y)
+        for (int x = 0; x < out.c.w; ++x)
+            if (out.c.at(x, y)) {
                 out.ink_x0 = std::min(out.ink_x0, x);
                 out.ink_x1 = std::max(out.ink_x1, x);
                 out.ink_y0 = std::min(out.ink_y0, y);
                 out.ink_y1 = std::max(out.ink_y1, y);
             }
-        }
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
     return out;
 }
 
@@ -187,8 +159,8 @@ void tamil_glyph(coverage& out, face& f, const std::string& text)
 
 void caption(coverage& out, face& f, const std::string& text)
 {
-    TTF_SetFontSize(f.font, reference_size);
-    float per_size = static_cast<float>(TTF_FontHeight(f.font)) / reference_size;
+    f.font->set_size(reference_size);
+    float per_size = static_cast<float>(f.font->height()) / reference_size;
     int size = static_cast<int>(fill * static_cast<float>(out.h) / per_size);
     line l = render_line(f, text, size);
     if (!has_ink(l))

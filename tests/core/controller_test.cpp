@@ -198,6 +198,9 @@ struct walk_case {
 const walk_case walk_cases[] = {
     {"english_1_init", "load_next_scene", 1, "English_2"},
     {"english_1_init", "load_next_scene", 26, nullptr},
+    {"english_1_init", "load_next_scene", 25, "English_26"},
+    {"english_1_init", "load_pre_scene", 27, nullptr},
+    {"english_1_init", "load_pre_scene", 26, "English_25"},
     {"english_1_init", "load_pre_scene", 1, nullptr},
     {"english_1_init", "load_pre_scene", 0, nullptr},
     {"english_1_init", "load_next_scene", 0, nullptr},
@@ -205,20 +208,26 @@ const walk_case walk_cases[] = {
     {"english_1_init", "load_pre_scene", -2147483647 - 1, nullptr},
     {"english_1_init", "load_next_scene_small", 1, "English_Small_2"},
     {"english_1_init", "load_pre_scene_small", 26, "English_Small_25"},
+    {"english_1_init", "load_next_scene_small", 26, nullptr},
     {"numbers_Init", "load_next_scene", 9, "Number_10"},
     {"numbers_Init", "load_next_scene", 10, nullptr},
     {"shape_1_Init", "load_next_scene", 1, "Shape_2"},
+    {"shape_1_Init", "load_next_scene", 10, nullptr},
     {"Init", "load_next_scene", 11, "Tamil_12"},
     {"Init", "load_next_scene", 12, nullptr}, // the aytham lies outside the walk
     {"Init", "load_pre_scene", 12, "Tamil_11"},
     {"mei_1_Init", "load_next_scene", 17, "mei_18"},
+    {"mei_1_Init", "load_next_scene", 18, nullptr},
     {"mei_1_Init", "load_pre_scene", 18, "mei_17"},
     {"mei_1_Init", "load_pre_scene", 19, nullptr},
 };
 
 TEST_F(controller, next_and_previous_walk_their_family_without_wrapping)
 {
-    for (const char* name : {"English_25", "English_Small_25", "Number_10", "Tamil_12", "mei_18"})
+    // The screens one past each end exist too (Tamil_13 is the aytham), so a
+    // walk that overran its family would be seen loading them.
+    for (const char* name : {"English_25", "English_26", "English_27", "English_Small_25", "English_Small_27", "Number_10",
+             "Number_11", "Shape_11", "Tamil_12", "Tamil_13", "mei_18", "mei_19"})
         t.add_screen(name, nlohmann::json{{"entities", nlohmann::json::array()}});
     for (const auto& c : walk_cases) {
         open(c.glyph);

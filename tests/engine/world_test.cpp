@@ -143,6 +143,25 @@ TEST_F(engine, destroys_wait_for_the_end_of_the_frame_and_take_delayed_calls_and
     EXPECT_EQ(count("q:ping"), 1u);
 }
 
+TEST_F(engine, a_call_due_in_the_frame_its_entity_is_destroyed_does_not_run)
+{
+    // The destroy is asked for before the frame in which the calls fall due,
+    // so the entities still exist (marked) when the calls are handed out.
+    t.add_screen("A", screen(json::array({ent("P", json::array({probe_c("p")}),
+                                              {{"children", json::array({ent("C", json::array({probe_c("c")}))})}}),
+                                 ent("Q", json::array({probe_c("q")}))})));
+    ASSERT_TRUE(t.load("A"));
+    t.e("P").find_component("probe")->invoke("ping", 0);
+    t.e("P/C").find_component("probe")->invoke("ping", 0);
+    t.e("Q").find_component("probe")->invoke("ping", 0);
+    t.w->destroy(t.e("P"));
+    t.frame();
+    EXPECT_EQ(count("p:ping"), 0u);
+    EXPECT_EQ(count("c:ping"), 0u) << "a child goes with its parent";
+    EXPECT_EQ(count("q:ping"), 1u);
+    EXPECT_EQ(t.w->find_path("P"), nullptr);
+}
+
 TEST_F(engine, delayed_calls_fire_once_in_the_order_they_fall_due)
 {
     t.add_screen("A", screen(json::array({ent("P", json::array({probe_c("p")}))})));

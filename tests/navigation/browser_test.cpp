@@ -40,6 +40,37 @@ TEST_F(browser, a_page_switch_hides_the_neighbours_then_shows_the_page_and_remem
     EXPECT_EQ(t.prefs.get_int("current_page"), 4);
 }
 
+TEST_F(browser, each_page_switch_hides_its_own_set_of_pages_at_once)
+{
+    // With every page showing, a switch to page k hides these at once and
+    // shows page k 0.2 s later; page 3's switch hides page 1 as well.
+    struct c {
+        int k;
+        std::vector<bool> at_once;
+    };
+    const c cases[] = {
+        {1, {true, false, true, true, true}},
+        {2, {false, true, false, true, true}},
+        {3, {false, false, true, false, true}},
+        {4, {true, true, false, true, false}},
+        {5, {true, true, true, false, true}},
+    };
+    for (const auto& x : cases) {
+        ASSERT_TRUE(t.load("uyir_mei_all"));
+        for (int k = 1; k <= 5; ++k)
+            t.e("Pages/Page_" + std::to_string(k)).set_active(true);
+        auto& browsing = *t.e("Game_Manager").get<uyir_mei_cmn>();
+        const std::string op = "page_" + std::to_string(x.k) + "_select";
+        t.w->dispatch(&browsing, op, [&] { t.w->call_operation(browsing, op); });
+        EXPECT_EQ(pages(), x.at_once) << "switch to page " << x.k;
+        t.wait(0.25);
+        std::vector<bool> after = x.at_once;
+        after[static_cast<std::size_t>(x.k - 1)] = true;
+        EXPECT_EQ(pages(), after) << "after the switch to page " << x.k;
+        EXPECT_EQ(t.prefs.get_int("current_page"), x.k - 1);
+    }
+}
+
 TEST_F(browser, leaving_within_the_switch_drops_it)
 {
     ASSERT_TRUE(t.load("uyir_mei_all"));

@@ -1,22 +1,11 @@
 #include "platform/sdl/text.h"
 
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 namespace bram::sdl {
 namespace {
-
-class text : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (TTF_Init() != 0)
-            GTEST_SKIP() << "the font library does not start: " << TTF_GetError();
-    }
-    void TearDown() override { TTF_Quit(); }
-};
 
 // The column offset at which `part` best overlaps `whole` (both one line at
 // the same em size, so their baselines agree), by the ink they share.
@@ -54,7 +43,7 @@ std::pair<int, int> ink_outside(const alpha_mask& m, int from, int to)
     return {left, right};
 }
 
-TEST_F(text, tamil_vowel_signs_are_placed_around_their_consonant)
+TEST(text, tamil_vowel_signs_are_placed_around_their_consonant)
 {
     font_set fonts(font_paths::standard(), [](const std::string&) {});
     if (!fonts.has_tamil_font())
@@ -81,7 +70,7 @@ TEST_F(text, tamil_vowel_signs_are_placed_around_their_consonant)
     }
 }
 
-TEST_F(text, latin_and_tamil_text_each_find_a_font)
+TEST(text, latin_and_tamil_text_each_find_a_font)
 {
     std::vector<std::string> lines;
     font_set fonts(font_paths::standard(), [&](const std::string& s) { lines.push_back(s); });
@@ -97,7 +86,7 @@ TEST_F(text, latin_and_tamil_text_each_find_a_font)
     EXPECT_TRUE(find_ink(fonts.render("", 64)).empty());
 }
 
-TEST_F(text, missing_fonts_are_logged_and_letters_become_boxes)
+TEST(text, missing_fonts_are_logged_and_letters_become_boxes)
 {
     std::vector<std::string> lines;
     font_paths none;

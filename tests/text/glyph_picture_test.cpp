@@ -1,5 +1,6 @@
 // Glyph and caption pictures from the fonts: where the ink goes in the box.
 #include "platform/text/glyph_picture.h"
+#include "platform/text/font_files.h"
 
 #include <gtest/gtest.h>
 
@@ -41,13 +42,13 @@ ink_box picture(const std::string& name, int size = 400)
     return ink_of(c);
 }
 
-bool have(const char* font) { return std::filesystem::exists(font); }
+bool have(font_family f) { return std::filesystem::exists(font_file(f)); }
 
 TEST(glyph_picture, latin_glyphs_keep_their_relative_sizes_and_sit_centred)
 {
-    if (!have("/usr/share/fonts/truetype/andika/Andika-Regular.ttf"))
+    if (!have(font_family::andika))
         GTEST_SKIP() << "Andika is not installed";
-    EXPECT_EQ(picture_font_path("glyph:A"), "/usr/share/fonts/truetype/andika/Andika-Regular.ttf");
+    EXPECT_EQ(picture_font_path("glyph:A"), font_file(font_family::andika));
     // One font size for the whole family, set so that the letters with
     // ascenders span 90 % of the box: from the top of the f to the foot of
     // the b is 805 of Andika's 1000 units to the em. Each glyph's ink is as
@@ -89,9 +90,9 @@ TEST(glyph_picture, the_placement_is_the_same_at_every_resolution)
 
 TEST(glyph_picture, tamil_letters_are_shaped_and_fitted_to_the_box)
 {
-    if (!have("/usr/share/fonts/truetype/noto/NotoSansTamil-Regular.ttf"))
+    if (!have(font_family::noto_sans_tamil))
         GTEST_SKIP() << "Noto Sans Tamil is not installed";
-    EXPECT_EQ(picture_font_path("glyph:அ"), "/usr/share/fonts/truetype/noto/NotoSansTamil-Regular.ttf");
+    EXPECT_EQ(picture_font_path("glyph:அ"), font_file(font_family::noto_sans_tamil));
     for (const char* name : {"glyph:அ", "glyph:க", "glyph:கொ", "glyph:ஃ"}) {
         auto b = picture(name);
         ASSERT_FALSE(b.empty()) << name;

@@ -1,0 +1,30 @@
+#pragma once
+// Where the app's fonts are: asked of fontconfig by family, with the paths
+// of Debian's font packages as the fallback when fontconfig has no such
+// family (or is not there at all).
+#include <string>
+#include <vector>
+
+namespace bram::text {
+
+enum class font_family {
+    andika,          // Latin letters and digits, shaped for early readers
+    noto_sans_tamil, // Tamil
+    dejavu_sans,     // stands in when a font above is missing
+    noto_sans,
+    noto_serif_tamil,
+    lohit_tamil,
+};
+
+// The file of that family's regular face, or the Debian path when
+// fontconfig does not know it. The file may not exist.
+std::string font_file(font_family f);
+
+// The family's name as fontconfig knows it.
+const char* family_name(font_family f);
+
+// Files to try in order for Latin and for Tamil text.
+std::vector<std::string> latin_font_files();
+std::vector<std::string> tamil_font_files();
+
+}

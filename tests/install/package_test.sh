@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Makes the Debian package from the build and checks what it holds and what
+# it depends on: the binary and the screens under /usr, the libraries found
+# by dpkg-shlibdeps and the fonts. Exit 77 (skipped) without dpkg's tools.
+set -euo pipefail
+build="$1"
+command -v dpkg-deb > /dev/null && command -v dpkg-shlibdeps > /dev/null || { echo "no dpkg-deb or dpkg-shlibdeps"; exit 77; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "package test: $*" >&2; exit 1; }
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" > "$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
+deb="$(ls "$work"/brambleton_*.deb)"
+depends="$(dpkg-deb -f "$deb" Depends)"
+echo "Depends: $depends"
+for want in libc6 libstdc++6 libsqlite3-0 libfreetype6 libharfbuzz0b libfontconfig1 fonts-sil-andika fonts-noto-core \
+  fonts-dejavu-core; do
+  [[ ", $depends," == *", $want"[\ ,]* ]] || fail "the package does not depend on $want"
+done
+[[ "$depends" != *sdl2-ttf* ]] || fail "the package still depends on SDL_ttf"
+contents="$(dpkg-deb -c "$deb")"
+for path in ./usr/bin/brambleton ./usr/share/brambleton/content/screens/English_1.json \
+  ./usr/share/brambleton/content/screens/uyir_mei_all.json; do
+  grep -q " $path\$" <<< "$contents" || fail "the package has no $path"
+done
+echo "package test: passed ($(basename "$deb"))"
