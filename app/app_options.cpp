@@ -1,5 +1,11 @@
 #include "app/app_options.h"
 
+#include "platform/engine/text_safety.h"
+#include "platform/prefs/sqlite_prefs.h"
+
+#include <cctype>
+#include <filesystem>
+
 namespace bram {
 
 namespace {
@@ -19,6 +25,119 @@ bool parse_size(const std::string& v, int& w, int& h)
     return number(v.substr(0, x), w) && number(v.substr(x + 1), h);
 }
 
+bool all_digits(std::string_view s)
+{
+    if (s.empty())
+        return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string named(const std::string& what, const std::string& path)
+{
+    return what + " '" + path + "'";
+}
+
+// A file the app writes: it must not be a folder, and its folder must exist.
+std::string output_problem(const char* what, const std::string& path)
+{
+    std::error_code ec;
+    if (fs::is_directory(fs::status(path, ec)))
+        return named(what, path) + " is a folder";
+    fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && !fs::is_directory(fs::status(folder, ec)))
+        return named(what, path) + " is in a folder that does not exist";
+    return {};
+}
+
+}
+
+std::string check_paths(const app_options& o)
+{
+    std::error_code ec;
+    if (o.script && fs::is_directory(fs::status(*o.script, ec)))
+        return named("script", *o.script) + " is a folder";
+    if (o.content_given) {
+        const fs::file_status status = fs::status(o.content_dir, ec);
+        if (!fs::exists(status))
+            return named("content folder", o.content_dir) + " does not exist";
+        if (!fs::is_directory(status))
+            return named("content folder", o.content_dir) + " is not a folder";
+        bool any = false;
+        for (auto it = fs::directory_iterator(fs::path(o.content_dir) / "screens", ec);
+             !ec && it != fs::directory_iterator() && !any; it.increment(ec))
+            any = it->path().extension() == ".json";
+        if (!any)
+            return named("content folder", o.content_dir) + " has no screens (no .json files in its screens folder)";
+    }
+    if (o.prefs)
+        if (std::string problem = prefs_location_problem(*o.prefs); !problem.empty())
+            return named("preference file", *o.prefs) + " cannot be used: " + problem;
+    if (o.dump)
+        if (std::string problem = output_problem("dump file", *o.dump); !problem.empty())
+            return problem;
+    if (o.screenshot)
+        if (std::string problem = output_problem("screenshot file", *o.screenshot); !problem.empty())
+            return problem;
+    return {};
+}
+
+// Labels of letters, digits and inner hyphens joined by dots, at most 253
+// characters, then an optional ":PORT" of 1 to 65535.
+bool is_host_name(std::string_view text)
+{
+    std::string_view host = text;
+    if (auto colon = text.find(':'); colon != std::string_view::npos) {
+        host = text.substr(0, colon);
+        std::string_view port = text.substr(colon + 1);
+        if (!all_digits(port) || port.size() > 5 || port.front() == '0' || std::stoul(std::string(port)) > 65535)
+            return false;
+    }
+    if (host.empty() || host.size() > 253)
+        return false;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t dot = host.find('.', start);
+        std::string_view label = host.substr(start, dot == std::string_view::npos ? host.npos : dot - start);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+            return false;
+        for (char c : label)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
+                return false;
+        if (dot == std::string_view::npos)
+            return true;
+        start = dot + 1;
+    }
+}
+
+// A publisher number of 16 digits and a unit number of 10 digits:
+// "pub-DDDDDDDDDDDDDDDD/DDDDDDDDDD", where "pub-" may follow lowercase words
+// each ending in '-'.
+bool is_ad_unit(std::string_view text)
+{
+    const std::size_t pub = text.find("pub-");
+    if (pub == std::string_view::npos)
+        return false;
+    std::string_view words = text.substr(0, pub);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const char c = words[i];
+        const bool lower = c >= 'a' && c <= 'z';
+        if (!(lower || (c == '-' && i > 0 && words[i - 1] != '-')))
+            return false;
+    }
+    if (!words.empty() && words.back() != '-')
+        return false;
+    std::string_view rest = text.substr(pub + 4);
+    return rest.size() == 16 + 1 + 10 && all_digits(rest.substr(0, 16)) && rest[16] == '/'
+        && all_digits(rest.substr(17));
 }
 
 std::string usage_text()
@@ -32,8 +151,8 @@ std::string usage_text()
            "  --screenshot FILE   write the last frame as PNG\n"
            "  --prefs PATH        the preference database to use\n"
            "  --ads fake|off      the ad SDK stand-in to use\n"
-           "  --ad-unit ID        the interstitial ad unit identifier\n"
-           "  --store-host HOST   the store's web host for the share link\n"
+           "  --ad-unit ID        the interstitial ad unit identifier, pub-<16 digits>/<10 digits>\n"
+           "  --store-host HOST   the store's web host for the share link, a host name with an optional :PORT\n"
            "  --content DIR       the folder of authored content\n"
            "  --size WxH          drawable size headless, window size windowed (e.g. 2048x1536)\n"
            "  --log               echo the application log to standard error\n"
@@ -50,6 +169,12 @@ parse_result parse_options(const std::vector<std::string>& args, std::string def
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 r.error = a + " needs a value";
+                return false;
+            }
+            // A word starting with '-' is the next option, never a value;
+            // a file of such a name is reached as ./-name.
+            if (args[i + 1][0] == '-') {
+                r.error = a + " needs a value before '" + printable(args[i + 1]) + "'";
                 return false;
             }
             out = args[++i];
@@ -87,17 +212,26 @@ parse_result parse_options(const std::vector<std::string>& args, std::string def
         } else if (a == "--content") {
             if (!value(o.content_dir))
                 return r;
+            o.content_given = true;
         } else if (a == "--ad-unit") {
             if (!value(o.ad_unit))
                 return r;
+            if (!is_ad_unit(o.ad_unit)) {
+                r.error = "--ad-unit takes an identifier like pub-0000000000000000/0000000000 (16 and 10 digits)";
+                return r;
+            }
         } else if (a == "--store-host") {
             if (!value(o.store_host))
                 return r;
+            if (!is_host_name(o.store_host)) {
+                r.error = "--store-host takes a host name with an optional :PORT";
+                return r;
+            }
         } else if (a == "--size") {
             if (!value(v))
                 return r;
             if (!parse_size(v, o.width, o.height)) {
-                r.error = "--size takes WIDTHxHEIGHT in pixels, 64 to 16384 each, not '" + v + "'";
+                r.error = "--size takes WIDTHxHEIGHT in pixels, 64 to 16384 each, not '" + printable(v) + "'";
                 return r;
             }
         } else if (a == "--ads") {
@@ -108,12 +242,12 @@ parse_result parse_options(const std::vector<std::string>& args, std::string def
             else if (v == "off")
                 o.ads = ads_mode::off;
             else {
-                r.error = "--ads takes fake or off, not '" + v + "'";
+                r.error = "--ads takes fake or off, not '" + printable(v) + "'";
                 return r;
             }
             o.ads_given = true;
         } else {
-            r.error = "unknown option '" + a + "'";
+            r.error = "unknown option '" + printable(a) + "'";
             return r;
         }
     }

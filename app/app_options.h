@@ -2,6 +2,7 @@
 // The command line, parsed once into plain settings with defaults.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bram {
@@ -18,6 +19,7 @@ struct app_options {
     std::optional<std::string> prefs;
     std::optional<std::string> screenshot;
     std::string content_dir;
+    bool content_given = false;
     ads_mode ads = ads_mode::desktop;
     bool ads_given = false;
     // The ad unit identifier and the store's web host of the share link.
@@ -39,5 +41,13 @@ struct parse_result {
 parse_result parse_options(const std::vector<std::string>& args, std::string default_content_dir);
 
 std::string usage_text();
+
+// Why a path given on the command line cannot serve (a folder for a file, a
+// missing or empty content folder), naming the path; empty when all can.
+std::string check_paths(const app_options& options);
+
+// The shapes --store-host and --ad-unit accept.
+bool is_host_name(std::string_view text);
+bool is_ad_unit(std::string_view text);
 
 }

@@ -1,5 +1,7 @@
 #include "app/automation_script.h"
 
+#include "platform/engine/text_safety.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -51,14 +53,18 @@ parsed_script parse_script(const std::string& text, const std::string& file_labe
         ++line_no;
         if (!raw.empty() && raw.back() == '\r')
             raw.pop_back();
+        // Editors may begin a UTF-8 file with a byte-order mark.
+        if (line_no == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0)
+            raw.erase(0, 3);
         std::istringstream words(raw);
         std::vector<std::string> w;
-        for (std::string word; words >> word;)
+        // A word starting with '#' begins a comment that runs to the end of the line.
+        for (std::string word; words >> word && word[0] != '#';)
             w.push_back(word);
-        if (w.empty() || w[0][0] == '#')
+        if (w.empty())
             continue;
         auto fail = [&](const std::string& what) {
-            r.error = file_label + ":" + std::to_string(line_no) + ": " + what;
+            r.error = printable(file_label + ":" + std::to_string(line_no) + ": " + what);
             r.commands.clear();
             return r;
         };

@@ -1,6 +1,7 @@
 #pragma once
 // Automation scripts: one command a line, driving the app as a finger and
-// the back key would. Blank lines and lines starting with '#' are skipped.
+// the back key would. A word starting with '#' begins a comment to the end of
+// the line; blank lines are skipped, and so is a leading byte-order mark.
 //   down X Y | move X Y | up      pointer, world units; each advances one frame
 //   tap X Y                       down in one frame, up in the next
 //   press ENTITY_PATH             a click on that button: down and up inside it
@@ -27,7 +28,7 @@ struct script_command {
 
 struct parsed_script {
     std::vector<script_command> commands;
-    std::string error; // "FILE:LINE: what is wrong"; empty when fine
+    std::string error; // "FILE:LINE: what is wrong", control bytes escaped; empty when fine
 };
 
 parsed_script parse_script(const std::string& text, const std::string& file_label);

@@ -5,6 +5,7 @@
 #include "app/automation_script.h"
 #include "app/content_path.h"
 #include "app/run_headless.h"
+#include "platform/engine/text_safety.h"
 
 #include <cstdio>
 #include <fstream>
@@ -34,16 +35,21 @@ int main(int argc, char** argv)
         std::printf("%s", usage_text().c_str());
         return 0;
     }
+    if (std::string problem = check_paths(o); !problem.empty()) {
+        std::fprintf(stderr, "brambleton: %s\n", printable(problem).c_str());
+        return 2;
+    }
 
     std::vector<script_command> script;
     if (o.script) {
         std::ifstream in(*o.script, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "brambleton: cannot read script '%s'\n", o.script->c_str());
+        std::ostringstream text;
+        if (in)
+            text << in.rdbuf();
+        if (!in || in.bad()) {
+            std::fprintf(stderr, "brambleton: cannot read script '%s'\n", printable(*o.script).c_str());
             return 2;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
         auto p = parse_script(text.str(), *o.script);
         if (!p.error.empty()) {
             std::fprintf(stderr, "brambleton: %s\n", p.error.c_str());
@@ -52,9 +58,11 @@ int main(int argc, char** argv)
         script = std::move(p.commands);
     }
 
+    if (o.headless)
+        stop_headless_on_signals();
     application app(o);
     if (o.screen_given && !app.library().contains(o.screen)) {
-        std::fprintf(stderr, "brambleton: unknown screen '%s'\n", o.screen.c_str());
+        std::fprintf(stderr, "brambleton: unknown screen '%s'\n", printable(o.screen).c_str());
         return 2;
     }
 

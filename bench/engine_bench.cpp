@@ -1,9 +1,10 @@
 // Benchmarks of the engine and the tracer: one accepted touch, one frame of
-// a tracing screen, and loading a screen from its content file.
+// a tracing screen, loading a screen from its content file, and a dump.
 #include "app/register_all.h"
 #include "core/glyph_tracer.h"
 #include "core/trace_controller.h"
 #include "platform/engine/builtins.h"
+#include "platform/engine/dump.h"
 #include "platform/engine/screen_library.h"
 #include "platform/engine/world.h"
 #include "tools/content/glyph_geometry.h"
@@ -89,6 +90,18 @@ BENCHMARK_CAPTURE(load_a_screen_from_its_file, English_1, "English_1")->Unit(ben
 BENCHMARK_CAPTURE(load_a_screen_from_its_file, Tamil_12, "Tamil_12")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(load_a_screen_from_its_file, uyir_mei_all, "uyir_mei_all")->Unit(benchmark::kMicrosecond);
 
+// Writing the dump of a screen whose entities are all siblings: the time
+// stays near linear in their number.
+void dump_of_many_siblings(benchmark::State& state)
+{
+    bench_world b;
+    entity& parent = b.w->create_entity("Parent");
+    for (int i = 0; i < state.range(0); ++i)
+        b.w->create_entity(i % 2 ? "Same" : "Dot_" + std::to_string(i), &parent);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dump_text(*b.w));
+    state.SetComplexityN(state.range(0));
 }
+BENCHMARK(dump_of_many_siblings)->Arg(5000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();
 
-
+}

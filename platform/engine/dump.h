@@ -10,4 +10,9 @@ class world;
 
 nlohmann::json dump_world(const world& w);
 
+// The dump as text. Strings that are not UTF-8 (names from files, keys from
+// the store, bytes from the command line) have each bad byte replaced by
+// U+FFFD, so writing a dump never fails on them.
+std::string dump_text(const world& w);
+
 }

@@ -20,16 +20,9 @@ template <typename... Fs> struct overloaded : Fs... {
 };
 template <typename... Fs> overloaded(Fs...) -> overloaded<Fs...>;
 
-json path_or_null(const world& w, entity_handle h)
-{
-    if (auto* e = w.resolve(h))
-        return w.path_of(*e);
-    return nullptr;
-}
-
 class json_writer final : public field_visitor {
 public:
-    json_writer(const world& w) : m_world(w) {}
+    json_writer(const world& w, const entity_namer* namer) : m_world(w), m_namer(namer) {}
     json out = json::object();
     void visit(std::string_view name, field_ref ref, field_access) override
     {
@@ -39,11 +32,11 @@ public:
                        [&](int* v) { out[key] = *v; },
                        [&](float* v) { out[key] = std::isfinite(*v) ? json(*v) : json(nullptr); },
                        [&](std::string* v) { out[key] = *v; },
-                       [&](entity_handle* v) { out[key] = path_or_null(m_world, *v); },
+                       [&](entity_handle* v) { out[key] = path_or_null(*v); },
                        [&](std::vector<entity_handle>* v) {
                            json a = json::array();
                            for (auto h : *v)
-                               a.push_back(path_or_null(m_world, h));
+                               a.push_back(path_or_null(h));
                            out[key] = std::move(a);
                        },
                        [&](std::vector<std::string>* v) { out[key] = *v; },
@@ -61,7 +54,16 @@ public:
     }
 
 private:
+    json path_or_null(entity_handle h) const
+    {
+        const entity* e = m_world.resolve(h);
+        if (!e)
+            return nullptr;
+        return m_namer ? (*m_namer)(*e) : m_world.path_of(*e);
+    }
+
     const world& m_world;
+    const entity_namer* m_namer;
 };
 
 bool read_floats(const json& j, float* out, std::size_t n)
@@ -236,9 +238,9 @@ private:
 
 }
 
-json fields_to_json(const component& c, const world& w)
+json fields_to_json(const component& c, const world& w, const entity_namer* namer)
 {
-    json_writer writer(w);
+    json_writer writer(w, namer);
     const_cast<component&>(c).visit_fields(writer);
     return std::move(writer.out);
 }

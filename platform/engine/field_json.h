@@ -10,8 +10,12 @@ namespace bram {
 
 class world;
 
-// Every field of the component as JSON; entity handles become paths or null.
-nlohmann::json fields_to_json(const component& c, const world& w);
+// Gives an entity's path; a dump of many entities knows them all already.
+using entity_namer = std::function<std::string(const entity&)>;
+
+// Every field of the component as JSON; entity handles become paths (from
+// namer when given, else from the world) or null.
+nlohmann::json fields_to_json(const component& c, const world& w, const entity_namer* namer = nullptr);
 
 // Resolves a path written in a screen file to an entity handle; none when unknown.
 using path_resolver = std::function<entity_handle(const std::string& path)>;

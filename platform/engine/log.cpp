@@ -1,5 +1,7 @@
 #include "platform/engine/log.h"
 
+#include "platform/engine/text_safety.h"
+
 #include <cstdio>
 
 namespace bram {
@@ -7,7 +9,7 @@ namespace bram {
 void app_log::write(std::string line)
 {
     if (m_echo)
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", printable(line).c_str());
     if (m_lines.size() >= kept_lines)
         m_lines.erase(m_lines.begin(), m_lines.begin() + static_cast<std::ptrdiff_t>(kept_lines / 2));
     m_lines.push_back(std::move(line));

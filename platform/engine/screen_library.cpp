@@ -67,10 +67,14 @@ std::optional<nlohmann::json> parse_json_text(const std::string& text, std::stri
                 ++col;
             }
         }
-        std::string msg = e.what();
-        auto colon = msg.rfind(": ");
-        error = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": " +
-            (colon == std::string::npos ? msg : msg.substr(colon + 2));
+        // "[json...] parse error at line L, column C: REASON; last read: '...'":
+        // the reason starts after the first ": " past "parse error" (the part
+        // read may hold ": " itself).
+        const std::string msg = e.what();
+        const std::size_t head = msg.find("parse error");
+        const std::size_t colon = msg.find(": ", head == std::string::npos ? 0 : head);
+        error = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": "
+            + (colon == std::string::npos ? msg : msg.substr(colon + 2));
         return std::nullopt;
     } catch (const nlohmann::json::exception& e) {
         // Numbers too large for a double, and the like.

@@ -747,7 +747,14 @@ void world::destroy_now(entity& e)
 
 // --- platform ---
 
-void world::record_call(std::string kind, std::string detail) { m_platform_calls.push_back({std::move(kind), std::move(detail)}); }
+void world::record_call(std::string kind, std::string detail)
+{
+    if (m_platform_calls.size() >= kept_calls) {
+        m_platform_calls.pop_front();
+        ++m_calls_dropped;
+    }
+    m_platform_calls.push_back({std::move(kind), std::move(detail)});
+}
 
 void world::open_url(const std::string& url)
 {

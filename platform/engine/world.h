@@ -9,6 +9,7 @@
 #include "platform/engine/log.h"
 #include "platform/prefs/pref_store.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -140,8 +141,13 @@ public:
     void dispatch(const component* c, std::string_view what, const std::function<void()>& fn);
 
     // --- platform ---
+    // Keeps the latest kept_calls calls; older ones are dropped and counted.
     void record_call(std::string kind, std::string detail);
-    const std::vector<platform_call>& calls() const { return m_platform_calls; }
+    const std::deque<platform_call>& calls() const { return m_platform_calls; }
+    std::size_t calls_dropped() const { return m_calls_dropped; }
+    // Every call recorded so far, kept or dropped.
+    std::size_t calls_recorded() const { return m_calls_dropped + m_platform_calls.size(); }
+    static constexpr std::size_t kept_calls = 10000;
     std::function<void(const std::string&)> url_opener;
     void open_url(const std::string& url);
     void request_quit();
@@ -217,7 +223,8 @@ private:
     std::vector<std::string> m_sounds_started;
     std::size_t m_sounds_total = 0;
 
-    std::vector<platform_call> m_platform_calls;
+    std::deque<platform_call> m_platform_calls;
+    std::size_t m_calls_dropped = 0;
     entity_id m_modal_root = 0;
     bool m_quit = false;
 };

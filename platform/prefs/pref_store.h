@@ -11,10 +11,14 @@ public:
     virtual ~pref_store() = default;
     // The stored value, or 0 when the key was never stored.
     virtual int get_int(std::string_view key) const = 0;
-    // Stores the value; it is durable when the call returns.
+    // Stores the value. A store backed by a file may keep it in memory for a
+    // while when the file is busy; retry() brings it to the file later.
     virtual void set_int(std::string_view key, int value) = 0;
     // Every stored key with its value, for dumps.
     virtual std::map<std::string, int> all() const = 0;
+    // Called once a frame: a store waiting for its file tries again when due.
+    // Cheap when nothing waits; never blocks.
+    virtual void retry() {}
 };
 
 // A store that lives only in memory: for tests and fixtures.

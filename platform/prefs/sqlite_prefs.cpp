@@ -7,6 +7,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -23,11 +24,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int busy_timeout_ms = 2000;
-constexpr const char* create_table_sql =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
-constexpr const char* upsert_sql = "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)";
+constexpr const char* create_table_sql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+// Touches only the key and value columns, so the other columns of a newer
+// layout keep what they hold.
+constexpr const char* upsert_sql =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 const char* const memory_only = "; keeping preferences in memory for this run";
+// Waiting for another program's lock at exit, when no frame waits on it.
+constexpr int exit_busy_timeout_ms = 500;
 
 struct db_closer {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -65,6 +69,30 @@ bool run(sqlite3* db, const char* sql)
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool is_busy(int rc)
+{
+    rc &= 0xff;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+// Opens a connection on which no trigger, view or function named by the file
+// itself ever runs: a file is only data until the store has checked it.
+int open_db(const fs::path& path, int flags, db_handle& out, int busy_timeout_ms)
+{
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    out.reset(raw);
+    if (rc != SQLITE_OK)
+        return rc;
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    // Zero while the app runs: a lock held elsewhere must never stall a frame.
+    sqlite3_busy_timeout(raw, busy_timeout_ms);
+    return SQLITE_OK;
+}
+
 std::string text_of(sqlite3_stmt* stmt, int column)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -94,7 +122,7 @@ bool is_damage(int rc)
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
-enum class verdict { usable, damaged, unavailable };
+enum class verdict { usable, damaged, unavailable, busy };
 
 struct inspection {
     verdict outcome = verdict::unavailable;
@@ -102,12 +130,15 @@ struct inspection {
     db_handle db;
     value_map values;
     int unreadable = 0; // rows whose key is not text or whose value is not an int
+    int version = 0;     // PRAGMA user_version
+    bool rebuild = false; // a compatible layout to be rewritten as the current one
+    bool has_table = false;
 };
 
 inspection failure(int rc, std::string reason)
 {
     inspection result;
-    result.outcome = is_damage(rc) ? verdict::damaged : verdict::unavailable;
+    result.outcome = is_busy(rc) ? verdict::busy : is_damage(rc) ? verdict::damaged : verdict::unavailable;
     result.reason = std::move(reason);
     return result;
 }
@@ -130,6 +161,16 @@ bool same_word(std::string_view a, std::string_view b)
     return true;
 }
 
+bool has_word(std::string_view text, std::string_view word)
+{
+    if (word.size() > text.size())
+        return false;
+    for (std::size_t i = 0; i + word.size() <= text.size(); ++i)
+        if (same_word(text.substr(i, word.size()), word))
+            return true;
+    return false;
+}
+
 struct column_info {
     std::string name;
     std::string type;
@@ -137,25 +178,48 @@ struct column_info {
     int pk;
 };
 
-bool is_prefs_layout(const std::vector<column_info>& columns)
+const column_info* find_column(const std::vector<column_info>& columns, std::string_view name)
 {
-    return columns.size() == 2
-        && columns[0].name == "key" && same_word(columns[0].type, "TEXT") && columns[0].pk == 1
-        && columns[1].name == "value" && same_word(columns[1].type, "INTEGER") && columns[1].not_null
-        && columns[1].pk == 0;
+    for (const auto& c : columns)
+        if (same_word(c.name, name))
+            return &c;
+    return nullptr;
+}
+
+// The tables a file of the given layout version holds. A version that adds
+// a table names it here and creates it in migrate().
+bool is_store_table(std::string_view name, [[maybe_unused]] int version)
+{
+    return name == "prefs";
+}
+
+// Text keys and integer values, whatever else the table has: SQLite's type
+// affinity rules decide what "text" and "integer" columns are.
+bool is_compatible_layout(const std::vector<column_info>& columns)
+{
+    const column_info* key = find_column(columns, "key");
+    const column_info* value = find_column(columns, "value");
+    if (!key || !value)
+        return false;
+    const bool text_key = key->type.empty() || has_word(key->type, "CHAR") || has_word(key->type, "CLOB")
+        || has_word(key->type, "TEXT");
+    const bool integer_value = has_word(value->type, "INT") || same_word(value->type, "NUMERIC");
+    return text_key && integer_value;
 }
 
 // Opens an existing file and decides whether it holds a preferences store:
 // the database must pass an integrity check and either be empty (a store
-// whose creation was cut short) or have the prefs table with its exact columns.
-inspection inspect(const fs::path& path)
+// whose creation was cut short) or hold the prefs table and nothing the store
+// did not make. A layout with text keys and integer values is read and marked
+// for rebuilding; a newer version's file is read for its keys and values and
+// left as it is otherwise.
+inspection inspect(const fs::path& path, int busy_timeout_ms)
 {
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    db_handle db(raw);
+    db_handle db;
+    int rc = open_db(path, SQLITE_OPEN_READWRITE, db, busy_timeout_ms);
+    sqlite3* raw = db.get();
     if (rc != SQLITE_OK)
         return failure(rc, describe(raw));
-    sqlite3_busy_timeout(raw, busy_timeout_ms);
     // Closing must not fold a write-ahead log into a file that turns out to
     // be bad, nor delete the log; attach turns this back on.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -170,11 +234,38 @@ inspection inspect(const fs::path& path)
     if (integrity != "ok")
         return damaged("integrity check: " + integrity);
 
-    int objects = 0;
-    rc = each_row(raw, "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                  [&](sqlite3_stmt* row) { objects = sqlite3_column_int(row, 0); });
+    inspection result;
+    rc = each_row(raw, "PRAGMA user_version", [&](sqlite3_stmt* row) { result.version = sqlite3_column_int(row, 0); });
     if (rc != SQLITE_OK)
         return failure(rc, describe(raw));
+    const bool newer = result.version > sqlite_prefs::schema_version;
+
+    int objects = 0;
+    std::string foreign;
+    // Constraints, collations and indexes of its own make a layout other
+    // than the store's, even with the same columns: such a table is rebuilt.
+    bool own_sql = false;
+    bool own_indexes = true;
+    rc = each_row(raw, "SELECT type, name, tbl_name, sql FROM sqlite_master", [&](sqlite3_stmt* row) {
+        const std::string type = text_of(row, 0);
+        const std::string name = text_of(row, 1);
+        const std::string table = text_of(row, 2);
+        ++objects;
+        if (type == "table" && name == "prefs")
+            own_sql = text_of(row, 3) == create_table_sql;
+        if (type == "index" && table == "prefs" && name != "sqlite_autoindex_prefs_1")
+            own_indexes = false;
+        // A newer version may add tables and indexes; triggers run code, so
+        // no version may bring them. Indexes on prefs go with a rebuild.
+        const bool ours = (type == "table" && is_store_table(name, result.version))
+            || (type == "index" && table == "prefs") || (newer && (type == "table" || type == "index"));
+        if (!ours && foreign.empty())
+            foreign = type + " \"" + name + "\"";
+    });
+    if (rc != SQLITE_OK)
+        return failure(rc, describe(raw));
+    if (!foreign.empty())
+        return damaged("it holds a " + foreign + " the store did not make");
 
     std::vector<column_info> columns;
     rc = each_row(raw, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* row) {
@@ -184,13 +275,14 @@ inspection inspect(const fs::path& path)
     if (rc != SQLITE_OK)
         return failure(rc, describe(raw));
 
-    inspection result;
     if (columns.empty()) {
         if (objects != 0)
             return damaged("it has no prefs table");
     } else {
-        if (!is_prefs_layout(columns))
-            return damaged("its prefs table has other columns");
+        if (!is_compatible_layout(columns))
+            return damaged("its prefs table does not hold text keys with whole-number values");
+        result.has_table = true;
+        result.rebuild = !newer && !(own_sql && own_indexes);
         rc = each_row(raw, "SELECT key, value FROM prefs", [&](sqlite3_stmt* row) {
             if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
                 ++result.unreadable;
@@ -209,6 +301,38 @@ inspection inspect(const fs::path& path)
     result.outcome = verdict::usable;
     result.db = std::move(db);
     return result;
+}
+
+// Brings a file of an older or compatible layout to the current version in
+// one transaction. Each version adds its step here, so a store of any older
+// version keeps every value it holds.
+int migrate(sqlite3* db, bool rebuild, bool has_table)
+{
+    if (int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        return rc;
+    auto step = [&](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); };
+    int rc = SQLITE_OK;
+    if (!has_table) {
+        rc = step(create_table_sql);
+    } else if (rebuild) {
+        // Rows whose key is not text or whose value is not an int read as 0
+        // already; they are not carried into the new table.
+        rc = step("CREATE TABLE prefs_rebuilt(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                  "INSERT OR REPLACE INTO prefs_rebuilt(key, value) SELECT key, value FROM prefs"
+                  "  WHERE typeof(key) = 'text' AND typeof(value) = 'integer'"
+                  "  AND value BETWEEN -2147483648 AND 2147483647;"
+                  "DROP TABLE prefs;"
+                  "ALTER TABLE prefs_rebuilt RENAME TO prefs;");
+    }
+    // A later version adds its step here, run when the file's version is older.
+    const std::string set_version = "PRAGMA user_version = " + std::to_string(sqlite_prefs::schema_version);
+    if (rc == SQLITE_OK)
+        rc = step(set_version.c_str());
+    if (rc == SQLITE_OK)
+        rc = step("COMMIT");
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db))
+        step("ROLLBACK");
+    return rc;
 }
 
 // Empty when the file and its folder can be written (the folder receives the
@@ -274,17 +398,49 @@ fs::path default_prefs_path()
     return home / ".local" / "share" / tail;
 }
 
-sqlite_prefs::sqlite_prefs(fs::path path, app_log& log)
+std::string prefs_location_problem(const fs::path& path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::exists(status)) {
+        if (fs::is_directory(status))
+            return "it is a folder";
+        if (!fs::is_regular_file(status))
+            return "it is not a regular file";
+        return {};
+    }
+    // The nearest existing folder above must be a folder, or nothing can be created.
+    for (fs::path above = path.parent_path(); !above.empty(); above = above.parent_path()) {
+        const fs::file_status s = fs::status(above, ec);
+        if (fs::exists(s))
+            return fs::is_directory(s) ? std::string() : "\"" + above.string() + "\" is not a folder";
+        if (above == above.parent_path())
+            break;
+    }
+    return {};
+}
+
+sqlite_prefs::sqlite_prefs(fs::path path, app_log& log, prefs_settings settings)
     : m_path(std::move(path))
     , m_log(log)
+    , m_settings(std::move(settings))
 {
 }
 
 sqlite_prefs::~sqlite_prefs()
 {
+    // At exit no frame waits, so a lock held elsewhere gets a moment to go.
+    m_busy_timeout_ms = exit_busy_timeout_ms;
+    if (m_waiting && connect(false))
+        m_waiting = false;
+    if (m_waiting && !m_unsaved.empty())
+        m_log.write("prefs: " + std::to_string(m_unsaved.size()) + " changes could not be saved to " + quoted(m_path)
+                    + " (it stayed locked by another program)");
     if (m_db && !m_unsaved.empty()) {
+        sqlite3_busy_timeout(m_db, exit_busy_timeout_ms);
         std::string error;
-        if (!write_unsaved(error))
+        bool busy = false;
+        if (!write_unsaved(error, busy))
             m_log.write("prefs: " + std::to_string(m_unsaved.size()) + " changes could not be saved to "
                         + quoted(m_path) + " (" + error + ")");
     }
@@ -292,78 +448,110 @@ sqlite_prefs::~sqlite_prefs()
     sqlite3_close_v2(m_db);
 }
 
-std::unique_ptr<sqlite_prefs> sqlite_prefs::open(const fs::path& path, app_log& log)
+std::unique_ptr<sqlite_prefs> sqlite_prefs::open(const fs::path& path, app_log& log, prefs_settings settings)
 {
+    std::unique_ptr<sqlite_prefs> store(new sqlite_prefs(path, log, std::move(settings)));
     try {
-        return open_store(path, log);
+        // The store starts in memory only and is attached to a database once one is ready.
+        if (!store->connect(true)) {
+            store->m_waiting = true;
+            store->m_next_try = std::chrono::steady_clock::now() + store->m_settings.retry_interval;
+        }
     } catch (const std::exception& e) {
         log.write("prefs: cannot open " + quoted(path) + " (" + e.what() + ")" + memory_only);
-        return std::unique_ptr<sqlite_prefs>(new sqlite_prefs(path, log));
     }
-}
-
-std::unique_ptr<sqlite_prefs> sqlite_prefs::open_store(const fs::path& path, app_log& log)
-{
-    // The store starts in memory only and is attached to a database once one is ready.
-    std::unique_ptr<sqlite_prefs> store(new sqlite_prefs(path, log));
-    const std::string where = quoted(path);
-    std::error_code ec;
-
-    if (const fs::path folder = path.parent_path(); !folder.empty()) {
-        fs::create_directories(folder, ec);
-        if (ec) {
-            log.write("prefs: cannot create the folder of " + where + " (" + ec.message() + ")" + memory_only);
-            return store;
-        }
-    }
-
-    const fs::file_status status = fs::status(path, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        if (!store->set_aside(fs::is_directory(status) ? "it is a folder" : "it is not a regular file"))
-            return store;
-    } else if (fs::exists(status)) {
-        inspection found = inspect(path);
-        if (found.outcome == verdict::unavailable) {
-            log.write("prefs: cannot read " + where + " (" + found.reason + ")" + memory_only);
-            return store;
-        }
-        if (found.outcome == verdict::damaged) {
-            found.db.reset();
-            if (!store->set_aside(found.reason))
-                return store;
-        } else {
-            store->m_values = std::move(found.values);
-            if (found.unreadable > 0)
-                log.write("prefs: " + std::to_string(found.unreadable) + " entries in " + where
-                          + " do not hold a whole number that fits an int; they read as 0");
-            std::string error = write_problem(path);
-            if (error.empty() && store->attach(found.db.release(), error))
-                return store;
-            log.write("prefs: cannot write " + where + " (" + error
-                      + "); using the saved preferences and keeping changes in memory for this run");
-            return store;
-        }
-    }
-
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::string error;
-    if (rc == SQLITE_OK) {
-        if (store->attach(raw, error))
-            return store;
-    } else {
-        error = describe(raw);
-        sqlite3_close_v2(raw);
-    }
-    log.write("prefs: cannot create " + where + " (" + error + ")" + memory_only);
     return store;
 }
 
-// Takes ownership of db (closing it on failure) and prepares it for writes.
-bool sqlite_prefs::attach(sqlite3* db, std::string& error)
+bool sqlite_prefs::connect(bool first)
+{
+    const std::string where = quoted(m_path);
+    const char* const later = "; keeping changes in memory and reading it once it is free";
+    if (std::string problem = prefs_location_problem(m_path); !problem.empty()) {
+        // Only a regular file is ever moved aside: a folder or a device is someone else's.
+        m_log.write("prefs: cannot use " + where + " (" + problem + ")" + memory_only);
+        return true;
+    }
+    std::error_code ec;
+    if (const fs::path folder = m_path.parent_path(); !folder.empty()) {
+        fs::create_directories(folder, ec);
+        if (ec) {
+            m_log.write("prefs: cannot create the folder of " + where + " (" + ec.message() + ")" + memory_only);
+            return true;
+        }
+    }
+
+    int version = 0;
+    bool rebuild = false;
+    bool has_table = false;
+    db_handle db;
+    if (fs::exists(fs::status(m_path, ec))) {
+        inspection found = inspect(m_path, m_busy_timeout_ms);
+        if (found.outcome == verdict::busy) {
+            if (first)
+                m_log.write("prefs: " + where + " is locked by another program (" + found.reason + ")" + later);
+            return false;
+        }
+        if (found.outcome == verdict::unavailable) {
+            m_log.write("prefs: cannot read " + where + " (" + found.reason + ")" + memory_only);
+            return true;
+        }
+        if (found.outcome == verdict::damaged) {
+            found.db.reset();
+            if (!set_aside(found.reason))
+                return true;
+            merge_stored({});
+        } else {
+            if (found.unreadable > 0)
+                m_log.write("prefs: " + std::to_string(found.unreadable) + " entries in " + where
+                            + " do not hold a whole number that fits an int; they read as 0");
+            has_table = found.has_table;
+            version = found.version;
+            rebuild = found.rebuild;
+            merge_stored(std::move(found.values));
+            if (std::string error = write_problem(m_path); !error.empty()) {
+                m_log.write("prefs: cannot write " + where + " (" + error
+                            + "); using the saved preferences and keeping changes in memory for this run");
+                return true;
+            }
+            db = std::move(found.db);
+        }
+    } else {
+        merge_stored({});
+    }
+
+    if (!db) {
+        int rc = open_db(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, m_busy_timeout_ms);
+        if (rc != SQLITE_OK) {
+            m_log.write("prefs: cannot create " + where + " (" + describe(db.get()) + ")" + memory_only);
+            return true;
+        }
+    }
+    std::string error;
+    bool busy = false;
+    if (attach(db.release(), version, rebuild, has_table, error, busy)) {
+        if (!first)
+            m_log.write("prefs: " + where + " is free again; its preferences are read");
+        // What changed while the file was locked goes in now.
+        if (!m_unsaved.empty())
+            flush();
+        return true;
+    }
+    if (busy) {
+        if (first)
+            m_log.write("prefs: " + where + " is locked by another program (" + error + ")" + later);
+        return false;
+    }
+    m_log.write("prefs: cannot write " + where + " (" + error
+                + "); using the saved preferences and keeping changes in memory for this run");
+    return true;
+}
+
+// Takes ownership of db (closing it on failure), brings its layout to the
+// current version and prepares it for writes.
+bool sqlite_prefs::attach(sqlite3* db, int version, bool rebuild, bool has_table, std::string& error, bool& busy)
 {
     db_handle owned(db);
-    sqlite3_busy_timeout(db, busy_timeout_ms);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // A rollback journal keeps the store one file at rest and readable from
     // places that cannot be written. EXTRA is FULL plus a sync of the folder
@@ -371,15 +559,45 @@ bool sqlite_prefs::attach(sqlite3* db, std::string& error)
     // power cut in this journal mode. A foreign file that cannot leave WAL
     // mode stays in it, which is durable too.
     run(db, "PRAGMA journal_mode=DELETE");
-    sqlite3_stmt* upsert = nullptr;
-    if (!run(db, "PRAGMA synchronous=EXTRA") || !run(db, create_table_sql)
-        || sqlite3_prepare_v2(db, upsert_sql, -1, &upsert, nullptr) != SQLITE_OK) {
+    auto fail = [&](int rc) {
         error = describe(db);
+        busy = is_busy(rc);
         return false;
-    }
+    };
+    if (int rc = sqlite3_exec(db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        return fail(rc);
+    // A newer version's file is used as it is: its layout is its own.
+    if (version < schema_version || rebuild || !has_table)
+        if (int rc = migrate(db, rebuild, has_table); rc != SQLITE_OK)
+            return fail(rc);
+    sqlite3_stmt* upsert = nullptr;
+    if (int rc = sqlite3_prepare_v2(db, upsert_sql, -1, &upsert, nullptr); rc != SQLITE_OK)
+        return fail(rc);
     m_upsert = upsert;
     m_db = owned.release();
     return true;
+}
+
+// What the file holds, joined with what changed in memory since it was last
+// read: a changed key keeps its value in memory, except a counter, which adds
+// what was counted meanwhile to the stored count.
+void sqlite_prefs::merge_stored(value_map stored)
+{
+    value_map result = stored;
+    for (const std::string& key : m_unsaved) {
+        const int now = get_int(key);
+        if (m_settings.counters.count(key)) {
+            auto base = m_read.find(key);
+            const long long counted = static_cast<long long>(now) - (base == m_read.end() ? 0 : base->second);
+            auto held = stored.find(key);
+            const long long sum = (held == stored.end() ? 0 : held->second) + counted;
+            result[key] = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+        } else {
+            result[key] = now;
+        }
+    }
+    m_values = std::move(result);
+    m_read = std::move(stored);
 }
 
 // Renames the file at m_path to an unused name next to it. Journal files
@@ -388,8 +606,13 @@ bool sqlite_prefs::attach(sqlite3* db, std::string& error)
 bool sqlite_prefs::set_aside(const std::string& reason)
 {
     const std::string where = quoted(m_path);
-    const fs::path target = aside_name(m_path);
     std::error_code ec;
+    if (!fs::is_regular_file(fs::status(m_path, ec))) {
+        m_log.write("prefs: " + where + " is not a usable preferences store (" + reason
+                    + ") and is not a regular file, so it is left alone" + memory_only);
+        return false;
+    }
+    const fs::path target = aside_name(m_path);
     fs::rename(m_path, target, ec);
     if (ec) {
         m_log.write("prefs: " + where + " is not a usable preferences store (" + reason
@@ -399,7 +622,7 @@ bool sqlite_prefs::set_aside(const std::string& reason)
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         fs::path side = m_path;
         side += suffix;
-        if (fs::exists(fs::symlink_status(side, ec))) {
+        if (fs::is_regular_file(fs::symlink_status(side, ec))) {
             fs::path side_target = target;
             side_target += suffix;
             fs::rename(side, side_target, ec);
@@ -428,45 +651,72 @@ void sqlite_prefs::set_int(std::string_view key, int value)
         it = m_values.emplace(std::string(key), value).first;
     else
         it->second = value;
-    if (m_db)
+    if (m_db || m_waiting)
         save(it->first);
+}
+
+void sqlite_prefs::retry()
+{
+    if (!m_waiting && (!m_db || m_unsaved.empty()))
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_next_try)
+        return;
+    m_next_try = now + m_settings.retry_interval;
+    if (m_waiting) {
+        m_waiting = !connect(false);
+        return;
+    }
+    flush();
 }
 
 void sqlite_prefs::save(std::string_view key)
 {
     if (m_unsaved.find(key) == m_unsaved.end())
         m_unsaved.emplace(key);
+    flush();
+}
+
+// Writes the unsaved keys when the file is attached.
+void sqlite_prefs::flush()
+{
+    if (!m_db)
+        return;
     std::string error;
-    if (write_unsaved(error)) {
+    bool busy = false;
+    if (write_unsaved(error, busy)) {
         if (m_failing)
             m_log.write("prefs: saving to " + quoted(m_path) + " works again");
         m_failing = false;
         return;
     }
-    // One line per run of failures, so a full disk does not flood the log.
+    // One line per run of failures, so a full disk or a long lock does not flood the log.
     if (!m_failing)
-        m_log.write("prefs: could not save \"" + std::string(key) + "\" to " + quoted(m_path) + " (" + error
-                    + "); keeping changes in memory until a save succeeds");
+        m_log.write("prefs: could not save to " + quoted(m_path) + " (" + error + ")"
+                    + (busy ? "; keeping changes in memory and trying again every second"
+                            : "; keeping changes in memory until a save succeeds"));
     m_failing = true;
+    m_next_try = std::chrono::steady_clock::now() + m_settings.retry_interval;
 }
 
 // Writes every unsaved key in one transaction; all or none reach the file.
-bool sqlite_prefs::write_unsaved(std::string& error)
+bool sqlite_prefs::write_unsaved(std::string& error, bool& busy)
 {
-    auto give_up = [&] {
+    auto give_up = [&](int rc) {
         error = describe(m_db);
+        busy = is_busy(rc);
         if (!sqlite3_get_autocommit(m_db))
             run(m_db, "ROLLBACK");
         return false;
     };
-    if (!run(m_db, "BEGIN IMMEDIATE"))
-        return give_up();
+    if (int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        return give_up(rc);
     for (const std::string& key : m_unsaved) {
         sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(m_upsert, 2, m_values.find(key)->second);
+        sqlite3_bind_int(m_upsert, 2, get_int(key));
         int rc = sqlite3_step(m_upsert);
         if (rc != SQLITE_DONE) {
-            bool result = give_up();
+            bool result = give_up(rc);
             sqlite3_reset(m_upsert);
             sqlite3_clear_bindings(m_upsert);
             return result;
@@ -474,9 +724,10 @@ bool sqlite_prefs::write_unsaved(std::string& error)
         sqlite3_reset(m_upsert);
     }
     sqlite3_clear_bindings(m_upsert);
-    if (!run(m_db, "COMMIT"))
-        return give_up();
+    if (int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        return give_up(rc);
     m_unsaved.clear();
+    m_read = m_values;
     return true;
 }
 

@@ -298,11 +298,12 @@ frame_input desktop::route_to_panel(frame_input in)
 void desktop::step(const frame_input& raw)
 {
     frame_input in = route_to_panel(raw);
-    const std::size_t calls_before = m_w.calls().size();
+    const std::size_t calls_before = m_w.calls_recorded();
     m_app.step(in);
     // A desktop ad loads over frame time, so frames keep coming until it can have loaded.
     const auto& calls = m_w.calls();
-    for (std::size_t i = calls_before; i < calls.size(); ++i)
+    const std::size_t fresh = std::min(m_w.calls_recorded() - calls_before, calls.size());
+    for (std::size_t i = calls.size() - fresh; i < calls.size(); ++i)
         if (calls[i].kind == "ad" && calls[i].detail == "load")
             m_ads_busy_until = m_w.time() + desktop_ad_sdk::load_seconds + 0.1;
     const bool panel = m_app.desktop_ads() && m_app.desktop_ads()->showing();

@@ -6,7 +6,14 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <vector>
 
 namespace {
 
@@ -95,11 +102,139 @@ TEST_F(binary, bad_command_lines_exit_with_status_2_and_a_message)
         {"--headless --script " + (dir / "bad.txt").string(), (dir / "bad.txt").string() + ":2: unknown command 'fly'"},
         {"--headless --script " + (dir / "missing.txt").string(), "cannot read script"},
         {"--frobnicate", "unknown option '--frobnicate'"},
+        {"--headless --script " + (dir / "scripts").string(), "script '" + (dir / "scripts").string() + "' is a folder"},
+        {"--headless --content " + (dir / "nowhere").string(),
+         "content folder '" + (dir / "nowhere").string() + "' does not exist"},
+        {"--headless --content " + (dir / "empty").string(), "content folder '" + (dir / "empty").string() + "' has no screens"},
+        // The missing content is the problem, not the screen.
+        {"--headless --screen English_1 --content " + (dir / "empty").string(),
+         "content folder '" + (dir / "empty").string() + "' has no screens"},
+        {"--headless --prefs " + (dir / "scripts").string(), "'" + (dir / "scripts").string() + "' cannot be used: it is a folder"},
+        {"--headless --prefs " + (dir / "pipe").string(), "'" + (dir / "pipe").string() + "' cannot be used: it is not a regular file"},
+        {"--headless --dump " + (dir / "scripts").string(), "dump file '" + (dir / "scripts").string() + "' is a folder"},
+        {"--headless --dump " + (dir / "no" / "d.json").string(), "'" + (dir / "no" / "d.json").string() + "' is in a folder"},
+        {"--headless --prefs --log", "--prefs needs a value before '--log'"},
+        {"--headless --store-host \"$(printf 'h\\377')\"", "--store-host takes a host name"},
+        {"--headless --store-host 'evil.example/phish?x='", "--store-host takes a host name"},
+        {"--headless --ad-unit pub-1", "--ad-unit takes an identifier"},
     };
+    fs::create_directories(dir / "scripts" / "kept");
+    fs::create_directories(dir / "empty" / "screens");
+    write("scripts/kept/note.txt", "the user's");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     for (const auto& x : cases) {
         EXPECT_EQ(run(x.args), 2) << x.args;
-        EXPECT_NE(file("err.txt").find(x.says), std::string::npos) << file("err.txt");
+        EXPECT_NE(file("err.txt").find(x.says), std::string::npos) << x.args << "\n" << file("err.txt");
     }
+    EXPECT_EQ(file("scripts/kept/note.txt"), "the user's");
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+    EXPECT_FALSE(fs::exists(dir / "--log"));
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".bad-"), std::string::npos) << entry.path();
+}
+
+TEST_F(binary, bytes_that_are_not_utf8_reach_the_dump_as_replacement_characters)
+{
+    // A press of a name that is not UTF-8 goes to the log; a stored key that
+    // is not UTF-8 goes to the prefs; both must reach the dump.
+    write("s.txt", "press \xff\xfe/Button\n");
+    const fs::path prefs = dir / "prefs.db";
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(prefs.c_str(), &db);
+        ASSERT_EQ(sqlite3_exec(db,
+                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                      "INSERT INTO prefs VALUES(CAST(x'6bff' AS TEXT), 3);",
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_EQ(run("--headless --prefs " + prefs.string() + " --script " + (dir / "s.txt").string() + " --dump " +
+                  (dir / "d.json").string()),
+        0)
+        << file("err.txt");
+    const std::string text = file("d.json");
+    ASSERT_FALSE(text.empty());
+    const json d = json::parse(text); // throws on text that is not UTF-8
+    EXPECT_EQ(d["prefs"]["k\xEF\xBF\xBD"], 3) << d["prefs"].dump();
+    bool logged = false;
+    for (const auto& line : d["log"])
+        logged = logged || line.get<std::string>().find("\xEF\xBF\xBD\xEF\xBF\xBD/Button") != std::string::npos;
+    EXPECT_TRUE(logged) << d["log"].dump();
+}
+
+TEST_F(binary, a_screen_file_that_is_not_utf8_is_logged_with_its_reason_and_dumped)
+{
+    fs::create_directories(dir / "content" / "screens");
+    write("content/screens/Intro.json",
+        "{\"screen\": \"Intro\", \"entities\": [{\"name\": \"Main Camera\", \"components\": [{\"class\": \"camera\"}]},"
+        " {\"name\": \"a: b\", \"components\": []}, {\"name\": \"\xff\", \"components\": []}]}");
+    ASSERT_EQ(run("--headless --content " + (dir / "content").string() + " --dump " + (dir / "d.json").string()), 0)
+        << file("err.txt");
+    const json d = json::parse(file("d.json"));
+    // The reason stands whole, though the part read holds ": " and the bad byte.
+    bool logged = false;
+    for (const auto& line : d["log"]) {
+        const std::string l = line.get<std::string>();
+        logged = logged
+            || (l.find("Intro.json: line 1, column ") != std::string::npos
+                && l.find("syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"\xEF\xBF\xBD'")
+                    != std::string::npos);
+    }
+    EXPECT_TRUE(logged) << d["log"].dump();
+}
+
+TEST_F(binary, a_headless_run_told_to_end_stops_and_removes_its_temporary_folder)
+{
+    const fs::path temp = dir / "tmp";
+    fs::create_directories(temp);
+    write("long.txt", "frames 9999999\n");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("TMPDIR", temp.c_str(), 1);
+        const std::string script = (dir / "long.txt").string();
+        ::execl(BRAM_APP_PATH, BRAM_APP_PATH, "--headless", "--script", script.c_str(), nullptr);
+        ::_exit(127);
+    }
+    // Wait until the run has made its folder, then tell it to end.
+    for (int i = 0; i < 500 && fs::is_empty(temp); ++i)
+        ::usleep(10000);
+    ASSERT_FALSE(fs::is_empty(temp));
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "it ends on its own, not by the signal";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_TRUE(fs::is_empty(temp));
+}
+
+TEST_F(binary, headless_runs_leave_no_temporary_folder_and_sweep_those_of_killed_runs)
+{
+    const fs::path temp = dir / "tmp";
+    fs::create_directories(temp);
+    // A run that was killed: its process is gone, its folder is still there.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const fs::path left = temp / ("brambleton-run-" + std::to_string(gone) + "-AbCdEf");
+    const fs::path running = temp / ("brambleton-run-" + std::to_string(::getpid()) + "-GhIjKl");
+    const fs::path other = temp / "brambleton-notes";
+    for (const fs::path& p : {left, running, other}) {
+        fs::create_directories(p);
+        std::ofstream(p / "prefs.db") << "x";
+    }
+    ASSERT_EQ(std::system(("TMPDIR=" + temp.string() + " " + BRAM_APP_PATH + " --headless --dump " +
+                              (dir / "d.json").string() + " 2>/dev/null").c_str()),
+        0);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(running / "prefs.db")) << "a folder of a live process stays";
+    EXPECT_TRUE(fs::exists(other / "prefs.db"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(temp))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"brambleton-notes", running.filename().string()}));
 }
 
 TEST_F(binary, a_script_dump_mid_run_and_a_press_by_path_work)

@@ -50,20 +50,83 @@ TEST(script, a_malformed_line_names_the_file_and_the_line)
     }
 }
 
+TEST(script, comments_a_byte_order_mark_and_escaped_messages)
+{
+    auto r = parse_script("\xEF\xBB\xBF" "frames 2 # settle\npress Buttons/Home #go home\n  # alone\nup#not a comment\n",
+        "s.txt");
+    // A '#' inside a word is part of the word.
+    EXPECT_NE(r.error.find("s.txt:4: unknown command 'up#not'"), std::string::npos) << r.error;
+
+    r = parse_script("\xEF\xBB\xBF" "frames 2 # settle\npress Buttons/Home #go home\n  # alone\n", "s.txt");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.commands.size(), 2u);
+    EXPECT_EQ(r.commands[0].count, 2);
+    EXPECT_EQ(r.commands[1].text, "Buttons/Home");
+
+    // A byte-order mark only counts at the very start.
+    EXPECT_NE(parse_script("frames 1\n\xEF\xBB\xBF" "frames 1\n", "s.txt").error, "");
+
+    r = parse_script("press\x1b]0;owned\x07 \xff\n", "s\x1b[2J.txt");
+    ASSERT_NE(r.error, "");
+    for (char c : r.error)
+        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << "raw control byte in: " << r.error;
+    EXPECT_EQ(r.error.find('\xff'), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("s\\x1b[2J.txt:1:"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("press\\x1b]0;owned\\x07"), std::string::npos) << r.error;
+}
+
 TEST(options, the_command_line_fills_the_settings_and_refuses_what_it_does_not_know)
 {
-    auto ok = parse_options({"--headless", "--screen", "English_1", "--ads", "fake", "--prefs", "/tmp/p.db", "--ad-unit", "u",
-                                "--store-host", "h"},
+    auto ok = parse_options({"--headless", "--screen", "English_1", "--ads", "fake", "--prefs", "/tmp/p.db", "--ad-unit",
+                                "pub-1234567890123456/0987654321", "--store-host", "store.example.org:8443"},
         "content");
     ASSERT_EQ(ok.error, "");
     EXPECT_TRUE(ok.options.headless);
     EXPECT_EQ(ok.options.screen, "English_1");
     EXPECT_EQ(ok.options.ads, ads_mode::fake);
-    EXPECT_EQ(ok.options.ad_unit, "u");
-    EXPECT_EQ(ok.options.store_host, "h");
+    EXPECT_EQ(ok.options.ad_unit, "pub-1234567890123456/0987654321");
+    EXPECT_EQ(ok.options.store_host, "store.example.org:8443");
     EXPECT_EQ(parse_options({"--bogus"}, "c").error, "unknown option '--bogus'");
     EXPECT_EQ(parse_options({"--screen"}, "c").error, "--screen needs a value");
     EXPECT_EQ(parse_options({"--ads", "maybe"}, "c").error, "--ads takes fake or off, not 'maybe'");
+    EXPECT_EQ(parse_options({"--bogus\x1b[31m"}, "c").error, "unknown option '--bogus\\x1b[31m'");
+}
+
+TEST(options, an_option_word_is_never_taken_as_a_value)
+{
+    for (const char* option : {"--prefs", "--dump", "--script", "--screen", "--content", "--store-host", "--ad-unit"}) {
+        auto r = parse_options({option, "--log"}, "c");
+        EXPECT_EQ(r.error, std::string(option) + " needs a value before '--log'");
+        EXPECT_NE(parse_options({option, "-h"}, "c").error, "") << option;
+    }
+    EXPECT_EQ(parse_options({"--dump", "./--log"}, "c").error, "");
+}
+
+TEST(options, the_store_host_and_ad_unit_must_have_their_shapes)
+{
+    const app_options defaults;
+    EXPECT_TRUE(is_host_name(defaults.store_host));
+    EXPECT_TRUE(is_ad_unit(defaults.ad_unit));
+    for (const char* host : {"localhost", "127.0.0.1:8080", "a-b.example", "x.y.z:65535", "EXAMPLE.org"})
+        EXPECT_TRUE(is_host_name(host)) << host;
+    for (const char* host : {"evil.example/phish?x=", "", "h\xff", "-lead.example", "trail-.example", "a..b", ".a",
+             "a.", "host:0", "host:65536", "host:", "host:80:80", "user@host", "https://host", "sp ace",
+             "host:08"})
+        EXPECT_FALSE(is_host_name(host)) << host;
+    const std::string long_label(64, 'a');
+    EXPECT_FALSE(is_host_name(long_label + ".example"));
+    EXPECT_TRUE(is_host_name(long_label.substr(1) + ".example"));
+
+    for (const char* unit : {"test-unit-pub-1234567890123456/1234567890", "pub-0000000000000000/0000000000"})
+        EXPECT_TRUE(is_ad_unit(unit)) << unit;
+    for (const char* unit : {"u", "pub-123456789012345/1234567890", "pub-12345678901234567/1234567890",
+             "pub-1234567890123456/123456789", "pub-1234567890123456-1234567890", "pub-123456789012345x/1234567890",
+             "Ca-pub-1234567890123456/1234567890", "-pub-1234567890123456/1234567890", "a--pub-1234567890123456/1234567890",
+             "xpub-1234567890123456/1234567890", "pub-1234567890123456/1234567890?x=", ""})
+        EXPECT_FALSE(is_ad_unit(unit)) << unit;
+
+    EXPECT_NE(parse_options({"--store-host", "evil.example/phish?x="}, "c").error, "");
+    EXPECT_NE(parse_options({"--ad-unit", "u"}, "c").error, "");
 }
 
 TEST(options, size_takes_width_x_height_in_pixels)
@@ -73,7 +136,7 @@ TEST(options, size_takes_width_x_height_in_pixels)
     EXPECT_EQ(ok.options.width, 2048);
     EXPECT_EQ(ok.options.height, 1536);
     EXPECT_EQ(parse_options({}, "c").options.width, 0) << "no size: the backend's own";
-    for (const char* bad : {"1024", "1024x", "x768", "1024*768", "-1024x768", "1024x768x2", "10x768", "99999x768", "0x0",
+    for (const char* bad : {"1024", "1024x", "x768", "1024*768", "1024x768x2", "10x768", "99999x768", "0x0",
              "1024 x768", "1e3x768"}) {
         SCOPED_TRACE(bad);
         auto r = parse_options({"--size", bad}, "c");

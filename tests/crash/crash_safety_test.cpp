@@ -1,5 +1,7 @@
 // The app killed at random moments while it writes preferences, restarted
-// each time: the store always opens, and holds only values the app wrote.
+// each time: the store always opens, holds only values the app wrote, the
+// launch count "val" never goes backwards, and a value saved before the
+// launch is still there after the kill.
 #include "platform/engine/log.h"
 #include "platform/prefs/sqlite_prefs.h"
 
@@ -59,6 +61,7 @@ TEST(crash_safety, a_store_killed_mid_write_always_opens_with_written_values)
     std::mt19937 rng(20261223);
     std::uniform_int_distribution<int> when(0, 120);
     int finished = 0;
+    int last_val = 0;
     for (int i = 0; i < rounds; ++i) {
         pid_t pid = start_app(dir);
         ASSERT_GT(pid, 0);
@@ -75,9 +78,18 @@ TEST(crash_safety, a_store_killed_mid_write_always_opens_with_written_values)
         ASSERT_TRUE(log.lines().empty()) << "round " << i << ": " << log.lines().front();
         for (const auto& [key, value] : store->all()) {
             bool written = (key == "bgm" && (value == 0 || value == 1)) || (key == "current_page" && value >= 0 && value <= 4) ||
-                (key == "UyirMei" && value >= 200 && value <= 215) || (key == "val" && value >= 1 && value <= i + 1);
+                (key == "UyirMei" && value >= 200 && value <= 215) || (key == "val" && value >= 1 && value <= i + 1) ||
+                key == "round";
             ASSERT_TRUE(written) << "round " << i << ": " << key << " = " << value;
         }
+        // One launch a round: the count stays or grows by one.
+        const int val = store->get_int("val");
+        ASSERT_TRUE(val == last_val || val == last_val + 1) << "round " << i << ": val " << last_val << " -> " << val;
+        last_val = val;
+        // Saved here and acknowledged, so the next killed run must keep it.
+        ASSERT_EQ(store->get_int("round"), i) << "round " << i;
+        store->set_int("round", i + 1);
+        ASSERT_EQ(store->unsaved_count(), 0u) << "round " << i;
     }
     EXPECT_LT(finished, rounds) << "the kills must land while the app runs";
     fs::remove_all(dir);

@@ -1,5 +1,6 @@
 // The engine: lookups, destroys, delayed calls, routines, pointer routing,
 // buttons and what happens when a screen loads.
+#include "platform/engine/dump.h"
 #include "tests/support/test_world.h"
 
 namespace bram::testing {
@@ -345,6 +346,51 @@ TEST_F(engine, anchored_entities_keep_their_distance_from_the_edge_on_any_window
         EXPECT_NEAR(t.pos("Next").x, x.half_width - 2, 1e-4);
         EXPECT_FLOAT_EQ(t.pos("Home").y, 4) << "only the distance to the side changes";
     }
+}
+
+}
+}
+
+namespace bram::testing {
+namespace {
+
+TEST(dump, paths_match_the_world_and_the_call_record_keeps_the_latest)
+{
+    test_world t;
+    world& w = *t.w;
+    // Same-named siblings at the root and below, and a child of a numbered one.
+    entity& a0 = w.create_entity("A");
+    w.create_entity("A");
+    entity& b = w.create_entity("B", &a0);
+    w.create_entity("B", &a0);
+    entity& c = w.create_entity("C", &b);
+    w.create_entity("Solo", &a0);
+    // A field that names another entity shows that entity's path.
+    w.add_component<button>(c, "button").target = w.find_path("A[1]")->handle();
+    const json d = dump_world(w);
+    std::size_t checked = 0;
+    for (const auto& e : d["entities"]) {
+        const entity* found = nullptr;
+        for (const entity* x : w.draw_order())
+            if (w.path_of(*x) == e["path"])
+                found = x;
+        ASSERT_NE(found, nullptr) << e["path"];
+        EXPECT_EQ(e["parent"], found->parent() ? json(w.path_of(*found->parent())) : json(nullptr));
+        ++checked;
+    }
+    EXPECT_EQ(checked, w.draw_order().size());
+    EXPECT_EQ(d["entities"][2]["path"], "A[0]/B[0]/C");
+    EXPECT_EQ(d["entities"][2]["components"][0]["fields"]["target"], "A[1]");
+
+    const std::size_t extra = 7;
+    for (std::size_t i = 0; i < world::kept_calls + extra; ++i)
+        w.record_call("open_url", std::to_string(i));
+    EXPECT_EQ(w.calls().size(), world::kept_calls);
+    EXPECT_EQ(w.calls().front().detail, std::to_string(extra));
+    EXPECT_EQ(w.calls().back().detail, std::to_string(world::kept_calls + extra - 1));
+    const json after = dump_world(w);
+    EXPECT_EQ(after["calls_dropped"], extra);
+    EXPECT_EQ(after["calls"].size(), world::kept_calls);
 }
 
 }

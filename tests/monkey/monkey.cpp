@@ -1,17 +1,27 @@
-// The monkey: a seeded stream of random input over every screen. After
-// every event it checks that the app still holds together: one music
-// entity, lit dots stay lit, preferences hold only values the app writes,
-// the screen is one of the catalogue's, and nothing has left the app (no
-// store link, URL or share: they wait behind the parental gate). Exits 1
-// on the first breach.
-#include "app/register_all.h"
+// The monkey: a seeded stream of random input over every screen, through
+// the whole app with its real preference file (in a temporary folder), the
+// scripted ad SDK and the share bridge. After every event it checks that the
+// app still holds together: one music entity, lit dots stay lit, preferences
+// hold only values the app writes, the launch count never changes after the
+// launch, the screen is one of the catalogue's, and nothing has left the app
+// (no store link, URL or share: they wait behind the parental gate); every
+// few thousand events and at the end, the file holds what the app holds.
+// Exits 1 on the first breach, or when the browser's five pages were not all
+// shown.
+#include "app/application.h"
 #include "core/glyph_tracer.h"
+#include "platform/ads/fake_ad_sdk.h"
+#include "platform/prefs/sqlite_prefs.h"
 #include "navigation/screen_catalogue.h"
 #include "platform/engine/builtins.h"
 #include "platform/engine/screen_library.h"
 #include "platform/engine/world.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -25,13 +35,16 @@ using namespace bram;
 struct options {
     unsigned long seed = 1;
     long events = 10000;
+    bool require_pages = false;
 };
 
 bool parse(int argc, char** argv, options& o)
 {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if ((a == "--seed" || a == "--events") && i + 1 < argc) {
+        if (a == "--require-pages") {
+            o.require_pages = true;
+        } else if ((a == "--seed" || a == "--events") && i + 1 < argc) {
             char* end = nullptr;
             unsigned long v = std::strtoul(argv[++i], &end, 10);
             if (*end != '\0')
@@ -47,20 +60,89 @@ bool parse(int argc, char** argv, options& o)
     return o.events > 0;
 }
 
+namespace fs = std::filesystem;
+
+// A folder of its own for the preference file, on a memory file system when
+// there is one: the file's syncs then cost nothing.
+fs::path make_folder()
+{
+    std::error_code ec;
+    fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                                                        : fs::temp_directory_path();
+    std::string pattern = (base / "bram-monkey-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+}
+
+app_options app_settings(const fs::path& folder)
+{
+    app_options o;
+    o.headless = true;
+    o.ads = ads_mode::fake;
+    o.content_dir = BRAM_CONTENT_DIR;
+    o.prefs = (folder / "prefs.db").string();
+    return o;
+}
+
+// Every row of the preference file, read as another program would.
+std::map<std::string, int> file_values(const fs::path& path, std::string& error)
+{
+    std::map<std::string, int> values;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+    } else {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            values[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] = sqlite3_column_int(stmt, 1);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return values;
+}
+
 class monkey {
 public:
-    explicit monkey(unsigned long seed) : m_rng(seed), m_library(m_log)
+    explicit monkey(unsigned long seed)
+        : m_rng(seed)
+        , m_folder(make_folder())
+        , m_app(app_settings(m_folder))
     {
-        register_all_components(m_registry);
-        m_library.add_directory(std::string(BRAM_CONTENT_DIR) + "/screens");
-        m_world = std::make_unique<world>(m_registry, m_log, m_prefs);
-        m_world->set_screen_library(&m_library);
-        m_world->load_now("Intro");
+        m_app.start();
+        m_world = &m_app.w();
+        m_store = dynamic_cast<sqlite_prefs*>(&m_world->prefs());
+        m_ads = dynamic_cast<fake_ad_sdk*>(&m_app.ads());
+        m_launch_val = m_world->prefs().get_int("val");
     }
+    ~monkey()
+    {
+        std::error_code ec;
+        fs::remove_all(m_folder, ec);
+    }
+    monkey(const monkey&) = delete;
+    monkey& operator=(const monkey&) = delete;
 
     void event()
     {
         world& w = *m_world;
+        // On the browser a third of the events turn a page (forward twice as
+        // often as back) and let it settle, so that every page is reached
+        // before a letter or the back key leaves the screen.
+        if (uniform(0, 2) == 0) {
+            entity* next = nullptr;
+            entity* previous = nullptr;
+            for (int page = 1; page <= 5; ++page)
+                if (auto* p = w.find_path("Pages/Page_" + std::to_string(page)); p && p->active_in_hierarchy()) {
+                    next = w.find_path("Pages/Page_" + std::to_string(page) + "/Next_Page");
+                    previous = w.find_path("Pages/Page_" + std::to_string(page) + "/Previous_Page");
+                }
+            if (entity* turn = uniform(0, 2) == 0 ? (previous ? previous : next) : (next ? next : previous)) {
+                press_at(turn);
+                for (int k = 0; k < 20; ++k)
+                    step({});
+                return;
+            }
+        }
         int pick = uniform(0, 99);
         vec2 v = w.viewport();
         auto anywhere = [&] { return vec2{static_cast<float>(uniform(0, static_cast<int>(v.x))), static_cast<float>(uniform(0, static_cast<int>(v.y)))}; };
@@ -77,8 +159,16 @@ public:
         } else if (pick < 89) {
             in.back_key = true;
         } else if (pick < 90) {
+            // One load in three goes to the browser, so that all its pages are seen.
             const auto& all = screen_catalogue();
-            w.request_load(all[static_cast<std::size_t>(uniform(0, static_cast<int>(all.size()) - 1))]);
+            w.request_load(uniform(0, 2) == 0 ? std::string("uyir_mei_all")
+                                              : all[static_cast<std::size_t>(uniform(0, static_cast<int>(all.size()) - 1))]);
+        } else if (pick < 92) {
+            // The ad SDK answers: a load ends, or the child closes the ad.
+            if (auto ad = m_ads ? m_ads->last() : nullptr)
+                uniform(0, 1) ? m_ads->finish_load(ad) : m_ads->close(ad);
+            step({});
+            return;
         } else {
             // Several samples in one frame, as a fast swipe gives.
             for (int k = uniform(1, 6); k > 0; --k)
@@ -104,6 +194,15 @@ public:
             if (!fine)
                 return "preference \"" + key + "\" holds " + std::to_string(value);
         }
+        // The scheduler lives across screens: it counts this launch once.
+        if (w.prefs().get_int("val") != m_launch_val)
+            return "\"val\" went from " + std::to_string(m_launch_val) + " to " + std::to_string(w.prefs().get_int("val"));
+        for (int page = 1; page <= 5; ++page)
+            if (auto* e = w.find_path("Pages/Page_" + std::to_string(page)); e && e->active_in_hierarchy())
+                m_pages.insert(page);
+        if (++m_checks % 5000 == 0)
+            if (std::string breach = check_file(); !breach.empty())
+                return breach;
         if (w.loads() != m_seen_loads) {
             m_seen_loads = w.loads();
             m_lit.clear();
@@ -124,8 +223,25 @@ public:
         return "";
     }
 
+    // The file must hold what the app holds, once every change is saved.
+    std::string check_file()
+    {
+        if (!m_store || !m_store->backed_by_file())
+            return "the preferences are not in their file";
+        if (m_store->unsaved_count() != 0)
+            return std::to_string(m_store->unsaved_count()) + " preferences are not saved";
+        std::string error;
+        auto stored = file_values(m_store->path(), error);
+        if (!error.empty())
+            return "the preference file cannot be read: " + error;
+        if (stored != m_world->prefs().all())
+            return "the preference file holds other values than the app";
+        return "";
+    }
+
     world& w() { return *m_world; }
     long frames() const { return m_frames; }
+    const std::set<int>& pages() const { return m_pages; }
 
 private:
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
@@ -155,7 +271,12 @@ private:
             step({});
             return;
         }
-        auto p = buttons[static_cast<std::size_t>(uniform(0, static_cast<int>(buttons.size()) - 1))]->world_position();
+        press_at(buttons[static_cast<std::size_t>(uniform(0, static_cast<int>(buttons.size()) - 1))]);
+    }
+
+    void press_at(entity* e)
+    {
+        auto p = e->world_position();
         vec2 s = m_world->world_to_screen({p.x, p.y});
         step({{{pointer_event::down, s}}});
         step({{{pointer_event::up, s}}});
@@ -163,18 +284,21 @@ private:
 
     void step(const frame_input& in)
     {
-        m_world->step(in);
+        m_app.step(in);
         ++m_frames;
         if (m_world->quit_requested())
             m_quits++;
     }
 
     std::mt19937_64 m_rng;
-    app_log m_log;
-    component_registry m_registry;
-    memory_prefs m_prefs;
-    screen_library m_library;
-    std::unique_ptr<world> m_world;
+    fs::path m_folder;
+    application m_app;
+    world* m_world = nullptr;
+    sqlite_prefs* m_store = nullptr;
+    fake_ad_sdk* m_ads = nullptr;
+    int m_launch_val = 0;
+    std::set<int> m_pages;
+    long m_checks = 0;
     long m_seen_loads = -1;
     std::set<entity_id> m_lit;
     long m_frames = 0;
@@ -187,7 +311,7 @@ int main(int argc, char** argv)
 {
     options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: monkey [--seed N] [--events N]\n");
+        std::fprintf(stderr, "usage: monkey [--seed N] [--events N] [--require-pages]\n");
         return 2;
     }
     monkey m(o.seed);
@@ -202,7 +326,17 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::printf("monkey: seed %lu: %ld events, %ld frames, %zu of %zu screens visited, %zu log lines\n", o.seed, o.events,
-        m.frames(), screens.size(), screen_catalogue().size(), m.w().log().lines().size());
+    if (std::string breach = m.check_file(); !breach.empty()) {
+        std::fprintf(stderr, "monkey: seed %lu, at the end: %s\n", o.seed, breach.c_str());
+        return 1;
+    }
+    std::printf("monkey: seed %lu: %ld events, %ld frames, %zu of %zu screens visited, %zu of 5 browser pages shown, "
+                "%zu log lines\n",
+        o.seed, o.events, m.frames(), screens.size(), screen_catalogue().size(), m.pages().size(),
+        m.w().log().lines().size());
+    if (o.require_pages && m.pages().size() != 5) {
+        std::fprintf(stderr, "monkey: seed %lu: only %zu of the browser's 5 pages were shown\n", o.seed, m.pages().size());
+        return 1;
+    }
     return 0;
 }

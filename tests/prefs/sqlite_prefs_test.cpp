@@ -7,6 +7,8 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,8 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -130,6 +134,23 @@ bool running_as_root()
     return ::geteuid() == 0;
 }
 
+// Permission bits do not bind root, so a test that needs them runs again in
+// a child process as the unprivileged user nobody when the suite runs as root.
+void run_as_nobody()
+{
+    const fs::path exe = fs::read_symlink("/proc/self/exe");
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
+    const fs::path out = fs::temp_directory_path() / ("bram-nobody-" + std::to_string(::getpid()) + ".txt");
+    const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups -- '" + exe.string()
+        + "' --gtest_filter='" + filter + "' > '" + out.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string output = read_bytes(out);
+    fs::remove(out);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << output;
+    EXPECT_NE(output.find("[       OK ] " + filter), std::string::npos) << "the test did not run as nobody:\n" << output;
+}
+
 void make_read_only(const fs::path& folder)
 {
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
@@ -185,6 +206,20 @@ void expect_memory_only(const fs::path& path)
     EXPECT_EQ(store->all(), (std::map<std::string, int>{{"volume", 6}}));
     EXPECT_EQ(log.lines().size(), 1u) << dump(log);
     EXPECT_FALSE(fs::exists(path));
+}
+
+// Like expect_memory_only, for a path where something that is not a
+// preference file already stands and must stay.
+void expect_memory_only_keeping(const fs::path& path)
+{
+    app_log log;
+    auto store = sqlite_prefs::open(path, log);
+    EXPECT_FALSE(store->backed_by_file());
+    ASSERT_EQ(log.lines().size(), 1u) << dump(log);
+    EXPECT_NE(log.lines()[0].find(quoted(path)), std::string::npos) << dump(log);
+    store->set_int("volume", 6);
+    EXPECT_EQ(store->get_int("volume"), 6);
+    store.reset();
 }
 
 TEST(sqlite_prefs, values_survive_closing_and_reopening)
@@ -289,14 +324,42 @@ TEST(sqlite_prefs, unusable_files_are_moved_aside_and_kept)
          [](const fs::path& p) {
              run_sql(p, "CREATE TABLE prefs(name TEXT, level REAL); INSERT INTO prefs VALUES('a', 1.5);");
          }},
-        {"prefs value that may be null",
-         [](const fs::path& p) { run_sql(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER);"); }},
         {"other tables only",
          [](const fs::path& p) { run_sql(p, "CREATE TABLE scores(child TEXT, stars INTEGER);"); }},
-        {"folder",
+        {"prefs keys that are numbers",
+         [](const fs::path& p) { run_sql(p, "CREATE TABLE prefs(key INTEGER PRIMARY KEY, value INTEGER);"); }},
+        // A trigger that never ends: it would hang the first write.
+        {"a trigger",
          [](const fs::path& p) {
-             fs::create_directory(p);
-             write_bytes(p / "note.txt", "kept");
+             run_sql(p,
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                     "INSERT INTO prefs VALUES('val', 2);"
+                     "CREATE TRIGGER spin BEFORE UPDATE ON prefs BEGIN "
+                     "  SELECT count(*) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                     "  SELECT i FROM n); END;"
+                     "CREATE TRIGGER spin_insert BEFORE INSERT ON prefs BEGIN "
+                     "  SELECT count(*) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                     "  SELECT i FROM n); END;");
+         }},
+        {"a trigger in a newer version",
+         [](const fs::path& p) {
+             run_sql(p,
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                     "CREATE TABLE seen(n INTEGER);"
+                     "CREATE TRIGGER count_writes AFTER INSERT ON prefs BEGIN INSERT INTO seen VALUES(1); END;"
+                     "PRAGMA user_version = 99;");
+         }},
+        {"a view",
+         [](const fs::path& p) {
+             run_sql(p,
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                     "CREATE VIEW everything AS SELECT * FROM prefs;");
+         }},
+        {"another table beside prefs",
+         [](const fs::path& p) {
+             run_sql(p,
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                     "CREATE TABLE notes(body TEXT);");
          }},
     };
 
@@ -305,8 +368,7 @@ TEST(sqlite_prefs, unusable_files_are_moved_aside_and_kept)
         temp_dir dir;
         const fs::path path = dir.path() / "prefs.db";
         c.make(path);
-        const bool was_folder = fs::is_directory(path);
-        const std::string before = read_bytes(was_folder ? path / "note.txt" : path);
+        const std::string before = read_bytes(path);
 
         app_log log;
         auto store = sqlite_prefs::open(path, log);
@@ -318,7 +380,7 @@ TEST(sqlite_prefs, unusable_files_are_moved_aside_and_kept)
         ASSERT_EQ(log.lines().size(), 1u) << dump(log);
         EXPECT_NE(log.lines()[0].find(quoted(path)), std::string::npos) << dump(log);
         EXPECT_NE(log.lines()[0].find(quoted(aside[0])), std::string::npos) << dump(log);
-        EXPECT_EQ(read_bytes(was_folder ? aside[0] / "note.txt" : aside[0]), before);
+        EXPECT_EQ(read_bytes(aside[0]), before);
 
         store->set_int("volume", 4);
         store.reset();
@@ -419,7 +481,7 @@ TEST(sqlite_prefs, a_path_through_a_file_keeps_preferences_in_memory)
 TEST(sqlite_prefs, read_only_folders_keep_preferences_in_memory)
 {
     if (running_as_root())
-        GTEST_SKIP() << "permission bits do not bind root";
+        return run_as_nobody();
     temp_dir dir;
     const fs::path folder = dir.path() / "locked";
     fs::create_directory(folder);
@@ -433,7 +495,7 @@ TEST(sqlite_prefs, read_only_folders_keep_preferences_in_memory)
 TEST(sqlite_prefs, a_store_in_a_read_only_folder_keeps_its_saved_values)
 {
     if (running_as_root())
-        GTEST_SKIP() << "permission bits do not bind root";
+        return run_as_nobody();
     temp_dir dir;
     const fs::path folder = dir.path() / "locked";
     const fs::path path = folder / "prefs.db";
@@ -460,7 +522,7 @@ TEST(sqlite_prefs, a_store_in_a_read_only_folder_keeps_its_saved_values)
 TEST(sqlite_prefs, a_bad_file_that_cannot_be_moved_is_left_alone)
 {
     if (running_as_root())
-        GTEST_SKIP() << "permission bits do not bind root";
+        return run_as_nobody();
     temp_dir dir;
     const fs::path folder = dir.path() / "locked";
     const fs::path path = folder / "prefs.db";
@@ -629,4 +691,266 @@ TEST(default_prefs_path, prefers_an_absolute_xdg_data_home_then_home)
     }
 }
 
+}
+
+namespace {
+
+using bram::prefs_settings;
+
+// One SQL query's single integer result, read directly from the file.
+long long query_int(const fs::path& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    long long result = LLONG_MIN;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        result = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return result;
+}
+
+// A connection of another program holding the store's file locked.
+class lock_holder {
+public:
+    explicit lock_holder(const fs::path& path)
+    {
+        sqlite3_open(path.c_str(), &m_db);
+        // EXCLUSIVE shuts out readers too, as a writer in the middle of its commit does.
+        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(m_db);
+    }
+    ~lock_holder() { release(); }
+    void exec(const std::string& sql)
+    {
+        EXPECT_EQ(sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(m_db);
+    }
+    void release()
+    {
+        if (!m_db)
+            return;
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+prefs_settings quick_retry()
+{
+    prefs_settings s;
+    s.counters = {"val"};
+    s.retry_interval = std::chrono::milliseconds(0);
+    return s;
+}
+
+std::size_t lines_with(const app_log& log, const std::string& text)
+{
+    return static_cast<std::size_t>(std::count_if(log.lines().begin(), log.lines().end(),
+                                                  [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+}
+
+TEST(sqlite_prefs, what_is_not_a_regular_file_is_left_alone)
+{
+    struct thing {
+        const char* name;
+        std::function<bool(const fs::path&)> make; // false: cannot be made here
+        fs::file_type type;
+    };
+    const thing things[] = {
+        {"folder with the user's files",
+         [](const fs::path& p) {
+             fs::create_directory(p);
+             write_bytes(p / "note.txt", "kept");
+             return true;
+         },
+         fs::file_type::directory},
+        {"fifo", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, fs::file_type::fifo},
+        // A null device of its own, never the system's; only root may make one.
+        {"device node", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; },
+         fs::file_type::character},
+        {"link to a folder",
+         [](const fs::path& p) {
+             fs::create_directory(p.parent_path() / "real");
+             fs::create_directory_symlink("real", p);
+             return true;
+         },
+         fs::file_type::symlink},
+    };
+    for (const auto& t : things) {
+        SCOPED_TRACE(t.name);
+        temp_dir dir;
+        const fs::path path = dir.path() / "prefs.db";
+        if (!t.make(path)) {
+            std::printf("skipped the %s: %s\n", t.name, std::strerror(errno));
+            continue;
+        }
+        EXPECT_NE(bram::prefs_location_problem(path), "");
+        expect_memory_only_keeping(path);
+        EXPECT_EQ(fs::symlink_status(path).type(), t.type);
+        EXPECT_TRUE(entries_starting(dir.path(), "prefs.db.").empty());
+        if (t.type == fs::file_type::directory) {
+            EXPECT_EQ(read_bytes(path / "note.txt"), "kept");
+        }
+    }
+}
+
+TEST(sqlite_prefs, compatible_layouts_are_read_and_migrated_never_reset)
+{
+    const char* const rows = "INSERT INTO prefs(key, value) VALUES('bgm', 2), ('val', 5), ('current_page', 3);";
+    const std::pair<const char*, const char*> layouts[] = {
+        {"the current layout without a version", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"},
+        {"a nullable value", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER);"},
+        {"one extra column", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, changed TEXT);"},
+        {"INT for INTEGER", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INT NOT NULL);"},
+        {"VARCHAR keys", "CREATE TABLE prefs(key VARCHAR(64) PRIMARY KEY, value INTEGER NOT NULL);"},
+        {"no primary key", "CREATE TABLE prefs(key TEXT, value INTEGER);"},
+        {"an index of its own", "CREATE TABLE prefs(Key TEXT, Value BIGINT); CREATE UNIQUE INDEX by_key ON prefs(Key);"},
+        // The store's own columns, but a write of "UyirMei" would fail.
+        {"a check of its own",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY CHECK(key <> 'UyirMei'), value INTEGER NOT NULL);"},
+        {"without row ids", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"},
+        {"version 1 already", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); PRAGMA user_version = 1;"},
+    };
+    const std::map<std::string, int> stored{{"bgm", 2}, {"current_page", 3}, {"val", 5}};
+    for (const auto& [name, schema] : layouts) {
+        SCOPED_TRACE(name);
+        temp_dir dir;
+        const fs::path path = dir.path() / "prefs.db";
+        run_sql(path, std::string(schema) + rows);
+        {
+            app_log log;
+            auto store = sqlite_prefs::open(path, log);
+            EXPECT_TRUE(store->backed_by_file());
+            EXPECT_EQ(store->all(), stored);
+            EXPECT_TRUE(log.lines().empty()) << dump(log);
+            store->set_int("UyirMei", 7);
+        }
+        EXPECT_TRUE(entries_starting(dir.path(), "prefs.db.").empty());
+        EXPECT_EQ(query_int(path, "PRAGMA user_version"), sqlite_prefs::schema_version);
+        EXPECT_EQ(query_int(path, "SELECT count(*) FROM pragma_table_info('prefs')"), 2);
+        EXPECT_EQ(query_int(path, "SELECT \"notnull\" FROM pragma_table_info('prefs') WHERE name = 'value'"), 1);
+        app_log log;
+        auto again = sqlite_prefs::open(path, log);
+        auto expected = stored;
+        expected["UyirMei"] = 7;
+        EXPECT_EQ(again->all(), expected);
+        EXPECT_TRUE(log.lines().empty()) << dump(log);
+    }
+}
+
+TEST(sqlite_prefs, a_newer_version_is_read_for_its_keys_and_keeps_the_rest)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    run_sql(path,
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, changed INTEGER NOT NULL DEFAULT 0);"
+            "INSERT INTO prefs VALUES('bgm', 1, 111), ('val', 9, 222);"
+            "CREATE TABLE completions(glyph TEXT, stars INTEGER);"
+            "CREATE INDEX by_glyph ON completions(glyph);"
+            "INSERT INTO completions VALUES('A', 3), ('B', 2);"
+            "PRAGMA user_version = 5;");
+    {
+        app_log log;
+        auto store = sqlite_prefs::open(path, log);
+        EXPECT_TRUE(store->backed_by_file());
+        EXPECT_EQ(store->all(), (std::map<std::string, int>{{"bgm", 1}, {"val", 9}}));
+        store->set_int("bgm", 4);
+        store->set_int("current_page", 2);
+        EXPECT_EQ(store->unsaved_count(), 0u) << dump(log);
+    }
+    EXPECT_TRUE(entries_starting(dir.path(), "prefs.db.").empty());
+    EXPECT_EQ(query_int(path, "PRAGMA user_version"), 5);
+    EXPECT_EQ(query_int(path, "SELECT sum(stars) FROM completions"), 5);
+    EXPECT_EQ(query_int(path, "SELECT changed FROM prefs WHERE key = 'bgm'"), 111);
+    EXPECT_EQ(query_int(path, "SELECT changed FROM prefs WHERE key = 'val'"), 222);
+    EXPECT_EQ(query_int(path, "SELECT value FROM prefs WHERE key = 'bgm'"), 4);
+    EXPECT_EQ(query_int(path, "SELECT value FROM prefs WHERE key = 'current_page'"), 2);
+}
+
+TEST(sqlite_prefs, a_busy_file_keeps_writes_in_memory_and_takes_them_when_free)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    app_log log;
+    auto store = sqlite_prefs::open(path, log, quick_retry());
+    store->set_int("bgm", 1);
+    {
+        lock_holder other(path);
+        store->set_int("bgm", 2);
+        store->set_int("current_page", 5);
+        store->retry();
+        store->retry();
+        EXPECT_EQ(store->get_int("bgm"), 2);
+        EXPECT_EQ(store->unsaved_count(), 2u);
+        EXPECT_EQ(lines_with(log, "could not save"), 1u) << "one line per episode:" << dump(log);
+    }
+    store->retry();
+    EXPECT_EQ(store->unsaved_count(), 0u) << dump(log);
+    EXPECT_EQ(lines_with(log, "works again"), 1u) << dump(log);
+    EXPECT_EQ(query_int(path, "SELECT value FROM prefs WHERE key = 'bgm'"), 2);
+    EXPECT_EQ(query_int(path, "SELECT value FROM prefs WHERE key = 'current_page'"), 5);
+}
+
+TEST(sqlite_prefs, a_file_locked_at_launch_is_read_once_free_and_counts_add_up)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    run_sql(path,
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+            "INSERT INTO prefs VALUES('val', 10), ('bgm', 1), ('UyirMei', 4);");
+    lock_holder other(path);
+    app_log log;
+    auto store = sqlite_prefs::open(path, log, quick_retry());
+    EXPECT_TRUE(store->waiting_for_file()) << dump(log);
+    EXPECT_EQ(lines_with(log, "locked"), 1u) << dump(log);
+    // A launch counted while the file could not be read, and a choice made.
+    store->set_int("val", store->get_int("val") + 1);
+    store->set_int("bgm", 3);
+    store->retry();
+    EXPECT_TRUE(store->waiting_for_file());
+    // The other program counts a launch of its own before letting go.
+    other.exec("UPDATE prefs SET value = 11 WHERE key = 'val'");
+    other.release();
+
+    store->retry();
+    EXPECT_FALSE(store->waiting_for_file()) << dump(log);
+    EXPECT_TRUE(store->backed_by_file());
+    EXPECT_EQ(store->all(), (std::map<std::string, int>{{"UyirMei", 4}, {"bgm", 3}, {"val", 12}}));
+    EXPECT_EQ(store->unsaved_count(), 0u) << dump(log);
+    store.reset();
+    app_log again;
+    EXPECT_EQ(sqlite_prefs::open(path, again)->all(), (std::map<std::string, int>{{"UyirMei", 4}, {"bgm", 3}, {"val", 12}}));
+}
+
+TEST(sqlite_prefs, at_exit_a_file_locked_since_launch_gets_a_moment_to_come_free)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    run_sql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO prefs VALUES('val', 4);");
+    for (const bool lets_go : {true, false}) {
+        SCOPED_TRACE(lets_go ? "the lock goes soon" : "the lock stays");
+        const long long before = query_int(path, "SELECT value FROM prefs WHERE key = 'val'");
+        auto other = std::make_unique<lock_holder>(path);
+        app_log log;
+        auto store = sqlite_prefs::open(path, log, quick_retry());
+        ASSERT_TRUE(store->waiting_for_file());
+        store->set_int("val", store->get_int("val") + 1);
+        std::thread release;
+        if (lets_go)
+            release = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                other->release();
+            });
+        store.reset();
+        if (release.joinable())
+            release.join();
+        other.reset();
+        EXPECT_EQ(query_int(path, "SELECT value FROM prefs WHERE key = 'val'"), lets_go ? before + 1 : before);
+        EXPECT_EQ(lines_with(log, "could not be saved"), lets_go ? 0u : 1u) << dump(log);
+    }
 }

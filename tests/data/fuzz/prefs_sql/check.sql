@@ -1,0 +1,1 @@
+CREATE TABLE prefs(key TEXT PRIMARY KEY CHECK(length(key) < 3), value INTEGER NOT NULL DEFAULT (random()));

@@ -1,0 +1,1 @@
+CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO prefs VALUES('val', 3), ('bgm', 0); PRAGMA user_version = 1;

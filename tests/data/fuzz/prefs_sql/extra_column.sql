@@ -1,0 +1,1 @@
+CREATE TABLE prefs(key VARCHAR(20) PRIMARY KEY, value INT NOT NULL, changed TEXT); INSERT INTO prefs VALUES('UyirMei', 200, 'now');

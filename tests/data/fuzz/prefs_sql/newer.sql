@@ -1,0 +1,1 @@
+CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, at INTEGER NOT NULL DEFAULT 0); CREATE TABLE completions(glyph TEXT, stars INTEGER); CREATE INDEX g ON completions(glyph); INSERT INTO completions VALUES('A', 3); PRAGMA user_version = 2;

@@ -1,0 +1,1 @@
+CREATE TABLE prefs(key TEXT, value BIGINT); INSERT INTO prefs VALUES('bgm', 1), ('bgm', 0), (x'ff', 4);

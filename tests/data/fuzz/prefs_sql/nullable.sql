@@ -1,0 +1,1 @@
+CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES('val', NULL), ('current_page', 2);
