@@ -42,6 +42,7 @@ double distance_to_segment(point p, point a, point b)
 struct glyph_layout {
     std::string screen;
     std::vector<point> dots;
+    std::vector<double> radii; // the dots' touch radii
     std::vector<int> stroke_starts;
     bool starts_stroke(int k) const { return std::find(stroke_starts.begin(), stroke_starts.end(), k) != stroke_starts.end(); }
     bool ends_stroke(int k) const { return k == static_cast<int>(dots.size()) || starts_stroke(k + 1); }
@@ -61,13 +62,13 @@ void trace(std::ostringstream& s, const glyph_layout& g, int from, int to)
 }
 
 // A dot to leave out, away from both ends of the trail and kept clear
-// (with a margin over the collider's 0.3) by the dot before it and by every
+// (with a margin over its touch radius) by the dot before it and by every
 // press and move of the trace that goes on after it, so that nothing reaches it by accident; one
 // inside a stroke when there is such. 0 when there is none.
 int dot_to_skip(const glyph_layout& g)
 {
     const int n = static_cast<int>(g.dots.size());
-    constexpr double clear = 0.4;
+    constexpr double margin = 0.02;
     std::vector<int> order;
     for (int d = 0; d < n; ++d)
         for (int k : {n / 2 - d, n / 2 + 1 + d})
@@ -75,6 +76,7 @@ int dot_to_skip(const glyph_layout& g)
                 order.push_back(k);
     auto kept_clear = [&](int k) {
         point at = g.dots[static_cast<std::size_t>(k - 1)];
+        const double clear = g.radii[static_cast<std::size_t>(k - 1)] + margin;
         // Neither the last dot lit before it nor the next one may reach it.
         bool ok = distance(at, g.dots[static_cast<std::size_t>(k - 2)]) > clear &&
             distance(at, g.dots[static_cast<std::size_t>(k)]) > clear;
@@ -166,6 +168,11 @@ protected:
                     break;
                 }
                 g.dots.push_back({(*e)["position"][0].get<double>(), (*e)["position"][1].get<double>()});
+                double radius = 0;
+                for (const auto& c : (*e)["components"])
+                    if (c["class"] == "touch_collider")
+                        radius = c["fields"]["radius"].get<double>();
+                g.radii.push_back(radius);
             }
             out.push_back(std::move(g));
         }

@@ -3,6 +3,7 @@
 #include "glyphs/expectations.h"
 #include "glyphs/glyph_tables.h"
 #include "tests/support/test_world.h"
+#include "tests/support/stroke_fixture.h"
 #include "tools/content/glyph_checks.h"
 #include "tools/content/glyph_geometry.h"
 #include "tools/content/screen_ink.h"
@@ -21,15 +22,6 @@ using content::glyph_geometry;
 using content::stroke_geometry;
 
 float dist(vec2 a, vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-stroke_geometry stroke(std::vector<content::waypoint> points, int dots, bool closed = false)
-{
-    stroke_geometry s;
-    s.points = std::move(points);
-    s.dots = dots;
-    s.closed = closed;
-    return s;
-}
 
 TEST(geometry, a_bad_glyph_is_named_and_left_out_while_the_others_are_read)
 {
@@ -165,15 +157,6 @@ TEST(glyph_measures, spacing_overlaps_and_the_share_of_the_centre_line_reached)
     EXPECT_DOUBLE_EQ(spacing_ratio({{{0, 0}, {1, 0}, {3, 0}}, {{0, 5}, {9, 5}}}), 2.0); // two-dot strokes have one gap
     EXPECT_DOUBLE_EQ(spacing_ratio({{{0, 0}, {1, 0}, {2.5f, 0}}, {{0, 5}, {1, 5}, {2, 5}}}), 1.5);
 
-    // Strokes of three dots: 1-3 and 4-6.
-    struct pair {
-        int a, b;
-        bool allowed;
-    };
-    const pair pairs[] = {{3, 4, true}, {1, 4, true}, {2, 6, true}, {2, 5, false}, {1, 3, false}, {2, 3, false}, {6, 7, false}};
-    for (const auto& p : pairs)
-        EXPECT_EQ(content::overlap_allowed(p.a, p.b, {3, 3}), p.allowed) << p.a << "-" << p.b;
-
     // A centre line of 20 pixels along y = 5; a stroke over its left half.
     std::vector<std::uint8_t> line(30 * 10, 0);
     for (int x = 0; x < 20; ++x)
@@ -257,14 +240,18 @@ TEST(glyph_measures, a_fault_in_an_authored_screen_is_named)
     };
     const c cases[] = {
         {"none", [](test_world&) {}, ""},
-        {"a dot beside the stroke", move(5, 1.5f, 0), "dots off the ink: 5"},
+        {"a dot beside the stroke", move(5, 1.5f, 0), "dots not inside the ink by a tenth of the stroke width (depth of width): 5 ("},
+        {"a dot on the edge of the ink", move(5, 0.4f, 0), "dots not inside the ink by a tenth of the stroke width (depth of width): 5 ("},
         {"a dot pulled back along its stroke", [&](test_world& t) {
              auto a = t.e("Glyph/Dots/dot_3").local_position;
              auto b = t.e("Glyph/Dots/dot_4").local_position;
              t.e("Glyph/Dots/dot_4").local_position = {(a.x + 2 * b.x) / 3, (a.y + 2 * b.y) / 3, 0};
          },
             "uneven spacing along a stroke"},
-        {"two dots of a stroke on one place", onto(3, 2), "dots overlap while both are shown and touchable: 2-3"},
+        {"two previewed dots on one place", onto(3, 2), "previewed dots drawn over each other: 2-3"},
+        {"a stroke's first dot under a lit dot", onto(9, 1), "so its preview cannot be seen: 9 under 1"},
+        {"a touch area over its neighbour's centre", [](test_world& t) { t.e("Glyph/Dots/dot_5").get<touch_collider>()->radius = 1.2f; },
+            "touch areas: 5: its touch area reaches the centre of dot 4"},
         {"another glyph's picture", [](test_world& t) { t.e("Glyph/Picture").get<sprite_renderer>()->picture = "glyph:O"; },
             "the dots' path passes near only"},
     };
@@ -291,9 +278,7 @@ TEST(glyph_measures, a_screen_written_before_its_geometry_changed_is_told_apart)
 {
     auto geometry = content::load_geometry_folder(std::string(BRAM_CONTENT_DIR) + "/glyphs/geometry");
     ASSERT_TRUE(geometry.glyphs.count("English_Small_19"));
-    std::vector<vec2> expected;
-    for (auto u : content::sample_dots(geometry.glyphs.at("English_Small_19")))
-        expected.push_back(content::glyph_box_to_world(u));
+    std::vector<vec2> expected = content::place_glyph(geometry.glyphs.at("English_Small_19"), "glyph:s").dots;
     test_world t;
     t.add_content_screens();
     ASSERT_TRUE(t.load("English_Small_19"));

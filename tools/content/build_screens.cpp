@@ -69,7 +69,13 @@ int main(int argc, char** argv)
                 ++problems;
                 continue;
             }
-            p.dots = sample_dots(it->second);
+            auto placed = place_glyph(it->second, p.picture);
+            p.box = placed.box;
+            p.ink_reach = placed.ink_reach;
+            for (auto d : placed.dots)
+                p.dots.push_back(p.box.to_unit(d));
+            for (const auto& s : it->second.strokes)
+                p.strokes.push_back(s.dots);
             if (row.controller == std::string_view("shape_cmn"))
                 p.track = joined_curve(it->second);
         } else {

@@ -45,7 +45,7 @@ void draw_cell(image& img, int ox, int oy, world& w, const std::string& screen, 
     const glyph_geometry* authored, const cell_options& o)
 {
     int label = o.size / 12;
-    float ppu = static_cast<float>(o.size) / (glyph_box_size + 1.2f);
+    float ppu = static_cast<float>(o.size) / (std::max(box_of_screen(w).size, glyph_box_size) + 1.2f);
     screen_ink ink = render_screen_ink(w, ppu);
     int top = oy + label;
     img.mask(ink.ink, ox, top, {0.70f, 0.76f, 0.86f}, 1);
@@ -57,8 +57,9 @@ void draw_cell(image& img, int ox, int oy, world& w, const std::string& screen, 
                     img.blend(ox + x, top + y, {0.3f, 0.3f, 0.3f}, 0.8f);
     }
     // The glyph box.
-    vec2 b0 = ink.to_px({glyph_box_x - glyph_box_size / 2, glyph_box_y + glyph_box_size / 2});
-    vec2 b1 = ink.to_px({glyph_box_x + glyph_box_size / 2, glyph_box_y - glyph_box_size / 2});
+    glyph_box box = box_of_screen(w);
+    vec2 b0 = ink.to_px({box.centre.x - box.size / 2, box.centre.y + box.size / 2});
+    vec2 b1 = ink.to_px({box.centre.x + box.size / 2, box.centre.y - box.size / 2});
     auto at_img = [&](vec2 px) { return vec2{px.x + static_cast<float>(ox), px.y + static_cast<float>(top)}; };
     colour frame{0.8f, 0.8f, 0.8f};
     vec2 c00 = at_img(b0), c11 = at_img(b1);
@@ -78,7 +79,7 @@ void draw_cell(image& img, int ox, int oy, world& w, const std::string& screen, 
     }
     if (dots.empty())
         return;
-    float r = dot_radius * ppu;
+    float r = 0.3f * ppu; // the numbered marks, a little larger than a dot
     std::size_t k = 0;
     for (std::size_t s = 0; s < lengths.size(); ++s) {
         colour c = stroke_colours[s % (sizeof stroke_colours / sizeof stroke_colours[0])];

@@ -6,6 +6,7 @@
 #include "tools/content/screen_ink.h"
 #include "tools/content/structure_check.h"
 #include "tools/content/trace_screen.h"
+#include "tools/content/dot_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,27 +78,99 @@ double spacing_ratio(const std::vector<std::vector<vec2>>& strokes)
     return worst;
 }
 
-bool overlap_allowed(int a, int b, const std::vector<int>& stroke_lengths)
+std::vector<std::string> touch_order_faults(const std::vector<vec2>& dots, const std::vector<float>& radii,
+    const std::vector<int>& stroke_lengths)
 {
-    auto where = [&](int dot, int& stroke, bool& end) {
-        int first = 1;
-        for (std::size_t s = 0; s < stroke_lengths.size(); ++s) {
-            int last = first + stroke_lengths[s] - 1;
-            if (dot >= first && dot <= last) {
-                stroke = static_cast<int>(s);
-                end = dot == first || dot == last;
-                return;
+    std::vector<std::string> out;
+    const std::size_t n = std::min(dots.size(), radii.size());
+    auto stroke = stroke_of_dots(stroke_lengths, static_cast<int>(n));
+    auto name = [](std::size_t k) { return std::to_string(k + 1); };
+    // Nested corners: a stroke's last dot whose area holds the next stroke's first.
+    std::vector<bool> nested(n, false);
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        if (stroke[k] == stroke[k + 1])
+            continue;
+        float d = dist(dots[k], dots[k + 1]);
+        if (d >= radii[k] + radii[k + 1])
+            continue;
+        if (radii[k + 1] + d <= radii[k] + 1e-3f)
+            nested[k] = true;
+        else
+            out.push_back(name(k) + "-" + name(k + 1) + ": a stroke ends where the next begins and neither touch area lies inside the other");
+    }
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        if (stroke[k] != stroke[k + 1])
+            continue;
+        float d = dist(dots[k], dots[k + 1]);
+        if (radii[k] >= d)
+            out.push_back(name(k) + ": its touch area reaches the centre of dot " + name(k + 1));
+        if (radii[k + 1] >= d && !nested[k + 1])
+            out.push_back(name(k + 1) + ": its touch area reaches the centre of dot " + name(k));
+    }
+    // Along each stroke's path, from a press on its first dot, each dot's
+    // area is entered after the dot before it has lit: the pointer is never
+    // already inside an area when the dot before it lights. A press lights
+    // the run of dots under it in order.
+    std::size_t first = 0;
+    for (int len : stroke_lengths) {
+        std::size_t last = std::min(n, first + static_cast<std::size_t>(std::max(0, len)));
+        std::vector<vec2> path(dots.begin() + static_cast<long>(first), dots.begin() + static_cast<long>(last));
+        std::vector<vec2> walk;
+        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+            float len_i = dist(path[i], path[i + 1]);
+            int steps = std::max(1, static_cast<int>(std::ceil(len_i / 0.01f)));
+            for (int t = 0; t < steps; ++t) {
+                float f = static_cast<float>(t) / static_cast<float>(steps);
+                walk.push_back({path[i].x + (path[i + 1].x - path[i].x) * f, path[i].y + (path[i + 1].y - path[i].y) * f});
             }
-            first = last + 1;
         }
-        stroke = -1;
-        end = false;
-    };
-    int sa = 0, sb = 0;
-    bool ea = false, eb = false;
-    where(a, sa, ea);
-    where(b, sb, eb);
-    return sa >= 0 && sb >= 0 && sa != sb && (ea || eb);
+        if (!path.empty())
+            walk.push_back(path.back());
+        auto inside = [&](std::size_t k, std::size_t at) { return dist(walk[at], dots[k]) <= radii[k]; };
+        std::size_t lit_at = 0; // where along the walk the dot before lit
+        bool pressed_run = true;
+        for (std::size_t k = first + 1; k < last && !walk.empty(); ++k) {
+            if (inside(k, lit_at)) {
+                if (lit_at == 0 && pressed_run)
+                    continue; // under the press with the dots before it
+                out.push_back(name(k) + ": the path is already inside its touch area when dot " + name(k - 1) + " lights");
+            }
+            pressed_run = false;
+            std::size_t at = lit_at;
+            while (at < walk.size() && !inside(k, at))
+                ++at;
+            if (at == walk.size()) {
+                out.push_back(name(k) + ": the path along its stroke never reaches its touch area");
+                break;
+            }
+            // Inside at lit_at (a fault said above): wait for the next entry.
+            lit_at = at;
+        }
+        first = last;
+    }
+    return out;
+}
+
+double largest_gap_over_median(const std::vector<std::vector<vec2>>& strokes, const std::vector<bool>& fixed)
+{
+    std::vector<float> gaps;
+    for (const auto& s : strokes)
+        for (std::size_t i = 1; i < s.size(); ++i)
+            gaps.push_back(dist(s[i - 1], s[i]));
+    if (gaps.empty())
+        return 1;
+    std::vector<float> sorted = gaps;
+    std::sort(sorted.begin(), sorted.end());
+    float median = sorted[sorted.size() / 2];
+    double worst = 1;
+    for (std::size_t s = 0; s < strokes.size(); ++s) {
+        if (s < fixed.size() && fixed[s])
+            continue;
+        for (std::size_t i = 1; i < strokes[s].size(); ++i)
+            if (median > 0)
+                worst = std::max(worst, static_cast<double>(dist(strokes[s][i - 1], strokes[s][i]) / median));
+    }
+    return worst;
 }
 
 std::vector<entity*> trail_dots(const world& w)
@@ -131,7 +204,7 @@ std::string dots_off_their_geometry(const world& w, const std::vector<vec2>& exp
 }
 
 glyph_measure measure_glyph_screen(world& w, const glyph_row& row, const glyph_expectations& e,
-    const std::vector<int>& stroke_lengths)
+    const std::vector<int>& stroke_lengths, const glyph_geometry* authored)
 {
     glyph_measure m;
     m.structure = check_glyph_screen(w, row, e);
@@ -175,27 +248,127 @@ glyph_measure measure_glyph_screen(world& w, const glyph_row& row, const glyph_e
         }
     }
 
-    for (std::size_t k = 0; k < at.size(); ++k) {
-        if (ink.at(at[k]) >= 128)
-            ++m.dots_on_ink;
-    }
-    if (m.dots_on_ink < m.dots) {
+    // Inside the ink by a tenth of the local stroke width, measured on a fine raster.
+    {
+        std::string fine_why;
+        ink_depth depth = measure_depth(render_screen_ink(w, fine_px_per_unit, &fine_why));
         std::string off;
-        for (std::size_t k = 0; k < at.size(); ++k)
-            if (ink.at(at[k]) < 128)
-                off += (off.empty() ? "" : ", ") + std::to_string(k + 1);
-        say("dots off the ink: " + off);
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            float d = depth.at(at[k]);
+            float width = depth.stroke_width(at[k], width_around);
+            if (d >= inside_share * width - 0.5f / fine_px_per_unit) {
+                ++m.dots_on_ink;
+                continue;
+            }
+            off += (off.empty() ? "" : ", ") + std::to_string(k + 1) + " (" + fixed(d, 2) + " of " + fixed(width, 2) + ")";
+        }
+        if (!off.empty())
+            say("dots not inside the ink by a tenth of the stroke width (depth of width): " + off);
     }
     auto line = centre_line(ink.ink, static_cast<int>(spur_length * measure_px_per_unit));
-    m.centre_line_share = share_near_path(line, ink.ink.w, ink.ink.h, strokes_px, dot_radius * measure_px_per_unit);
+    m.centre_line_share = share_near_path(line, ink.ink.w, ink.ink.h, strokes_px, centre_reach * measure_px_per_unit);
     if (m.centre_line_share < min_centre_line_share)
         say("the dots' path passes near only " + fixed(100 * m.centre_line_share, 1) + " % of the centre line");
-    m.spacing_ratio = spacing_ratio(strokes);
+    // A stroke with a dot on every corner is judged piece by piece.
+    std::vector<std::vector<vec2>> pieces;
+    glyph_box box = box_of_screen(w);
+    for (std::size_t s = 0; s < strokes.size(); ++s) {
+        pieces.emplace_back();
+        for (auto d : strokes[s]) {
+            pieces.back().push_back(d);
+            bool on_corner = false;
+            if (authored && s < authored->strokes.size() && authored->strokes[s].corner_dots)
+                for (const auto& wp : authored->strokes[s].points)
+                    on_corner = on_corner || (wp.corner && dist(box.to_world(wp.at), d) < 0.01f);
+            if (on_corner)
+                pieces.push_back({d});
+        }
+    }
+    m.spacing_ratio = spacing_ratio(pieces);
     if (m.spacing_ratio > max_spacing_ratio)
         say("uneven spacing along a stroke: largest gap " + fixed(m.spacing_ratio, 2) + " times the smallest");
 
+    // A stroke whose dot count the preview cuts leave free has no long empty stretch.
+    {
+        std::vector<bool> fixed_count;
+        std::vector<int> ends = e.stroke_ends;
+        ends.push_back(0);
+        ends.push_back(m.dots);
+        auto cut = [&](int k) { return std::find(ends.begin(), ends.end(), k) != ends.end(); };
+        int first = 1;
+        for (int n : stroke_lengths) {
+            fixed_count.push_back(cut(first - 1) && cut(first + n - 1));
+            first += n;
+        }
+        m.gap_over_median = largest_gap_over_median(strokes, fixed_count);
+        if (m.gap_over_median > max_gap_over_median)
+            say("a long empty stretch: a gap " + fixed(m.gap_over_median, 2) + " times the glyph's median gap");
+    }
+
+    // The drawn dot size and the touch areas, as the screen has them.
+    float dot_size = 0.5f;
+    std::vector<float> radii;
+    for (auto* d : dots) {
+        auto* sprite = d->get<sprite_renderer>();
+        auto* collider = d->get<touch_collider>();
+        if (sprite)
+            dot_size = sprite->size.x;
+        radii.push_back(collider ? collider->radius : 0.0f);
+    }
+    m.least_touch = 2 * touch_radius;
+    for (std::size_t k = 1; k < radii.size(); ++k)
+        m.least_touch = std::min(m.least_touch, 2 * radii[k]);
+
+    // A stroke's first and last dot show beside the dots lit before them.
+    {
+        std::string under;
+        auto check = [&](std::size_t k) {
+            for (std::size_t j = 0; j < k; ++j)
+                if (dist(at[k], at[j]) < dot_size / 2 - 0.005f) {
+                    under += (under.empty() ? "" : ", ") + std::to_string(k + 1) + " under " + std::to_string(j + 1);
+                    return;
+                }
+        };
+        std::size_t k = 0;
+        for (int n : stroke_lengths) {
+            check(k);
+            if (n > 1)
+                check(k + static_cast<std::size_t>(n) - 1);
+            k += static_cast<std::size_t>(n);
+        }
+        if (!under.empty())
+            say("a stroke starts or ends under an earlier dot, so its preview cannot be seen: " + under);
+    }
+
+    for (const auto& f : touch_order_faults(at, radii, stroke_lengths))
+        say("touch areas: " + f);
+
+    // Closed strokes end near their first dot; a shape's outline ends where an earlier stroke starts or ends.
+    if (authored) {
+        std::vector<float> gaps;
+        for (const auto& st : strokes)
+            for (std::size_t i = 1; i < st.size(); ++i)
+                gaps.push_back(dist(st[i - 1], st[i]));
+        std::sort(gaps.begin(), gaps.end());
+        float median = gaps.empty() ? 0 : gaps[gaps.size() / 2];
+        for (std::size_t s = 0; s < strokes.size() && s < authored->strokes.size(); ++s) {
+            const auto& st = strokes[s];
+            if (authored->strokes[s].closed && st.size() > 2 && dist(st.back(), st.front()) > closing_share * median)
+                say("closed stroke " + std::to_string(s + 1) + " stops " + fixed(dist(st.back(), st.front()), 2) +
+                    " short of its first dot");
+        }
+        if (std::string(row.controller) == "shape_cmn" && strokes.size() > 1) {
+            float best = dist(at.back(), at.front());
+            for (std::size_t s = 0; s + 1 < strokes.size(); ++s)
+                best = std::min({best, dist(at.back(), strokes[s].front()), dist(at.back(), strokes[s].back())});
+            if (best > closing_share * median)
+                say("the outline stops " + fixed(best, 2) + " short of closing");
+        }
+    }
+
     // Trace in writing order, one press per stroke, and watch which dots are
     // shown and touchable together after every frame.
+    auto stroke = stroke_of_dots(stroke_lengths, m.dots);
     std::set<std::pair<int, int>> seen;
     auto watch = [&] {
         std::vector<int> live;
@@ -203,15 +376,17 @@ glyph_measure measure_glyph_screen(world& w, const glyph_row& row, const glyph_e
             entity* d = dots[k];
             auto* sprite = d->get<sprite_renderer>();
             auto* collider = d->get<touch_collider>();
-            if (d->active_in_hierarchy() && sprite && sprite->enabled && sprite->tint.a > 0 && collider && collider->enabled)
+            if (d->active_in_hierarchy() && sprite && sprite->enabled && sprite->tint.a > 0 && sprite->tint.a < 255 &&
+                collider && collider->enabled)
                 live.push_back(static_cast<int>(k));
         }
         for (std::size_t i = 0; i < live.size(); ++i)
             for (std::size_t j = i + 1; j < live.size(); ++j) {
-                int a = live[i];
-                int b = live[j];
-                float d = dist(at[static_cast<std::size_t>(a)], at[static_cast<std::size_t>(b)]);
-                if (d < 2 * dot_radius && !overlap_allowed(a + 1, b + 1, stroke_lengths) && seen.insert({a, b}).second)
+                auto a = static_cast<std::size_t>(live[i]);
+                auto b = static_cast<std::size_t>(live[j]);
+                float d = dist(at[a], at[b]);
+                bool corner = b == a + 1 && stroke[a] != stroke[b];
+                if (d < dot_size - 0.005f && !corner && seen.insert({live[i], live[j]}).second)
                     m.overlaps.push_back(std::to_string(a + 1) + "-" + std::to_string(b + 1) + " " + fixed(d, 2));
             }
     };
@@ -243,7 +418,7 @@ glyph_measure measure_glyph_screen(world& w, const glyph_row& row, const glyph_e
         std::string list;
         for (const auto& o : m.overlaps)
             list += (list.empty() ? "" : ", ") + o;
-        say("dots overlap while both are shown and touchable: " + list);
+        say("previewed dots drawn over each other: " + list);
     }
     return m;
 }

@@ -94,6 +94,13 @@ geometry_file parse_geometry(const std::string& json_text)
                 }
                 st.closed = s["closed"].get<bool>();
             }
+            if (s.contains("corner_dots")) {
+                if (!s["corner_dots"].is_boolean()) {
+                    bad = "\"corner_dots\" is true or false";
+                    break;
+                }
+                st.corner_dots = s["corner_dots"].get<bool>();
+            }
             if (s["points"].size() > 200) {
                 bad = "a stroke has at most 200 waypoints";
                 break;
@@ -281,6 +288,31 @@ std::vector<vec2> sample_stroke(const stroke_geometry& s)
     for (int k = 0; k < s.dots; ++k) {
         float at = gaps <= 0 ? 0 : total * static_cast<float>(k) / gaps;
         out.push_back(along(curve, at));
+    }
+    return out;
+}
+
+float polyline_length(const std::vector<vec2>& line)
+{
+    float total = 0;
+    for (std::size_t i = 1; i < line.size(); ++i)
+        total += dist(line[i - 1], line[i]);
+    return total;
+}
+
+vec2 point_along(const std::vector<vec2>& line, float at)
+{
+    if (line.empty())
+        return {};
+    return along(line, std::max(0.0f, at));
+}
+
+std::vector<vec2> spread_along(const std::vector<vec2>& line, float from, float to, int dots)
+{
+    std::vector<vec2> out;
+    for (int k = 0; k < dots; ++k) {
+        float t = dots > 1 ? static_cast<float>(k) / static_cast<float>(dots - 1) : 0.0f;
+        out.push_back(point_along(line, from + (to - from) * t));
     }
     return out;
 }

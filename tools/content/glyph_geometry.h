@@ -27,6 +27,9 @@ struct stroke_geometry {
     std::vector<waypoint> points;
     int dots = 0;
     bool closed = false;
+    // A dot on every corner, each piece between corners with evenly spread
+    // dots of its own (for a short flag before a long stem, as on the 1).
+    bool corner_dots = false;
 };
 
 struct glyph_geometry {
@@ -44,7 +47,7 @@ struct geometry_file {
 
 // Reads a geometry document
 //   {"SCREEN": {"glyph": "A", "strokes": [{"points": [[x,y], [x,y,"corner"], ..], "dots": n}, ..]}, ..}
-// ("glyph" is an optional label; a stroke may say "closed": true). Glyphs with errors are left out and named in `errors`.
+// ("glyph" is an optional label; a stroke may say "closed": true and "corner_dots": true). Glyphs with errors are left out and named in `errors`.
 geometry_file parse_geometry(const std::string& json_text);
 
 // Reads every *.json file of the folder, in name order; errors name the file.
@@ -63,6 +66,14 @@ std::vector<vec2> joined_curve(const glyph_geometry& g);
 // Dot centres of one stroke, and of the whole glyph (dots 1 to F in order).
 std::vector<vec2> sample_stroke(const stroke_geometry& s);
 std::vector<vec2> sample_dots(const glyph_geometry& g);
+
+// Length of a polyline, and the point at arc length `at` along it (clamped to its ends).
+float polyline_length(const std::vector<vec2>& line);
+vec2 point_along(const std::vector<vec2>& line, float at);
+
+// `dots` points spread evenly along the polyline between arc lengths `from`
+// and `to`, the first at `from` and the last at `to`.
+std::vector<vec2> spread_along(const std::vector<vec2>& line, float from, float to, int dots);
 
 // A plain arrangement for a glyph without authored geometry: each stroke on
 // rows of its own, left to right, top to bottom.

@@ -135,7 +135,10 @@ std::vector<std::string> check_layout(const layout_input& in)
         // A picture that covers the whole view (a shade) is meant to run past it.
         box s;
         bool fills_view = sprite_box(e, s) && s.x0 <= view.x0 && s.x1 >= view.x1 && s.y0 <= view.y0 && s.y1 >= view.y1;
-        if (!fills_view && sprite_box(e, s) && (s.x0 < view.x0 - tolerance || s.x1 > view.x1 + tolerance || s.y0 < view.y0 - tolerance ||
+        // The glyph's picture may run past the view where it has no ink;
+        // with the ink at hand, its ink is what must be seen whole.
+        bool glyph_picture = in.ink && path == "Glyph/Picture";
+        if (!fills_view && !glyph_picture && sprite_box(e, s) && (s.x0 < view.x0 - tolerance || s.x1 > view.x1 + tolerance || s.y0 < view.y0 - tolerance ||
                                     s.y1 > view.y1 + tolerance))
             out.push_back(path + ": " + show(s) + " is cut off by the view " + show(view));
     }
@@ -144,6 +147,18 @@ std::vector<std::string> check_layout(const layout_input& in)
         keep_clear.push_back({"the caption", {-2.5f, 3.85f, 2.5f, 4.75f}});
     }
 
+    if (in.ink) {
+        const screen_ink& ink = *in.ink;
+        int outside = 0;
+        for (int y = 0; y < ink.ink.h; ++y)
+            for (int x = 0; x < ink.ink.w; ++x)
+                if (ink.ink.at(x, y) >= 128) {
+                    vec2 p = ink.to_world({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+                    outside += (p.x < view.x0 || p.x > view.x1 || p.y < view.y0 || p.y > view.y1) ? 1 : 0;
+                }
+        if (outside)
+            out.push_back("the glyph's ink: " + std::to_string(outside) + " pixels are cut off by the view " + show(view));
+    }
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         for (std::size_t j = i + 1; j < buttons.size(); ++j)
             if (overlap(buttons[i].b, buttons[j].b))

@@ -7,6 +7,7 @@
 // the title. Texts are measured in the fonts the desktop draws them with.
 // While a parental gate is open only its own buttons are touchable, so
 // only they are checked against the rest.
+#include "tools/content/dot_layout.h"
 #include "tools/content/screen_ink.h"
 
 #include <nlohmann/json.hpp>
@@ -18,11 +19,7 @@ namespace bram::content {
 // The smallest touch area of a button, world units across.
 inline constexpr float min_touch_size = 1.1f;
 
-// What a glyph screen reserves for the glyph: picture ink, dots, touch
-// areas and shape tracks stay inside, and no button comes in.
-inline constexpr float glyph_area_half_width = 5.0f;
-inline constexpr float glyph_area_bottom = -4.8f;
-inline constexpr float glyph_area_top = 3.9f;
+// No button comes into the glyph area (glyph_area_* in dot_layout.h).
 
 struct layout_input {
     const nlohmann::json* dump = nullptr; // a dump of the screen, as --dump writes it

@@ -78,6 +78,138 @@ void prune_spurs(std::vector<std::uint8_t>& m, int w, int h, int spur_px)
 
 }
 
+namespace {
+
+// Squared distance to the nearest marked cell along one line (Felzenszwalb and
+// Huttenlocher's lower envelope of parabolas); f holds 0 at marked cells and a
+// large value elsewhere.
+void distance_1d(const std::vector<float>& f, std::vector<float>& d, std::vector<int>& v, std::vector<float>& z)
+{
+    const int n = static_cast<int>(f.size());
+    constexpr float inf = 1e20f;
+    int k = 0;
+    v[0] = 0;
+    z[0] = -inf;
+    z[1] = inf;
+    for (int q = 1; q < n; ++q) {
+        float s = 0;
+        while (true) {
+            int p = v[static_cast<std::size_t>(k)];
+            s = ((f[static_cast<std::size_t>(q)] + static_cast<float>(q) * static_cast<float>(q)) -
+                    (f[static_cast<std::size_t>(p)] + static_cast<float>(p) * static_cast<float>(p))) /
+                static_cast<float>(2 * q - 2 * p);
+            if (s > z[static_cast<std::size_t>(k)] || k == 0)
+                break;
+            --k;
+        }
+        if (s <= z[static_cast<std::size_t>(k)]) {
+            v[0] = q;
+            z[0] = -inf;
+            z[1] = inf;
+            k = 0;
+            continue;
+        }
+        ++k;
+        v[static_cast<std::size_t>(k)] = q;
+        z[static_cast<std::size_t>(k)] = s;
+        z[static_cast<std::size_t>(k) + 1] = inf;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[static_cast<std::size_t>(k) + 1] < static_cast<float>(q))
+            ++k;
+        int p = v[static_cast<std::size_t>(k)];
+        float dq = static_cast<float>(q - p);
+        d[static_cast<std::size_t>(q)] = dq * dq + f[static_cast<std::size_t>(p)];
+    }
+}
+
+// Distance in pixels from every cell to the nearest cell where `marked` holds.
+std::vector<float> distance_to(const std::vector<bool>& marked, int w, int h)
+{
+    constexpr float far = 1e12f;
+    std::vector<float> g(marked.size());
+    for (std::size_t i = 0; i < marked.size(); ++i)
+        g[i] = marked[i] ? 0 : far;
+    int n = std::max(w, h);
+    std::vector<float> f(static_cast<std::size_t>(n)), d(static_cast<std::size_t>(n)), z(static_cast<std::size_t>(n) + 1);
+    std::vector<int> v(static_cast<std::size_t>(n));
+    auto cell = [w](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
+    for (int x = 0; x < w; ++x) {
+        f.resize(static_cast<std::size_t>(h));
+        d.resize(static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y)
+            f[static_cast<std::size_t>(y)] = g[cell(x, y)];
+        distance_1d(f, d, v, z);
+        for (int y = 0; y < h; ++y)
+            g[cell(x, y)] = d[static_cast<std::size_t>(y)];
+    }
+    for (int y = 0; y < h; ++y) {
+        f.resize(static_cast<std::size_t>(w));
+        d.resize(static_cast<std::size_t>(w));
+        for (int x = 0; x < w; ++x)
+            f[static_cast<std::size_t>(x)] = g[cell(x, y)];
+        distance_1d(f, d, v, z);
+        for (int x = 0; x < w; ++x)
+            g[cell(x, y)] = std::sqrt(d[static_cast<std::size_t>(x)]);
+    }
+    return g;
+}
+
+}
+
+ink_depth measure_depth(const screen_ink& ink)
+{
+    ink_depth out;
+    out.w = ink.ink.w;
+    out.h = ink.ink.h;
+    out.px_per_unit = ink.px_per_unit;
+    out.top_left = ink.top_left;
+    if (out.w <= 0 || out.h <= 0)
+        return out;
+    std::vector<bool> inside(ink.ink.a.size());
+    std::vector<bool> outside(ink.ink.a.size());
+    for (std::size_t i = 0; i < inside.size(); ++i) {
+        inside[i] = ink.ink.a[i] >= 128;
+        outside[i] = !inside[i];
+    }
+    // A pixel's centre is half a pixel from the edge it shares with a
+    // neighbour of the other kind.
+    auto to_out = distance_to(outside, out.w, out.h);
+    auto to_in = distance_to(inside, out.w, out.h);
+    out.field.resize(inside.size());
+    for (std::size_t i = 0; i < inside.size(); ++i)
+        out.field[i] = inside[i] ? to_out[i] - 0.5f : -(to_in[i] - 0.5f);
+    return out;
+}
+
+float ink_depth::at(vec2 world) const
+{
+    float px = (world.x - top_left.x) * px_per_unit;
+    float py = (top_left.y - world.y) * px_per_unit;
+    int x = static_cast<int>(std::floor(px));
+    int y = static_cast<int>(std::floor(py));
+    if (x < 0 || y < 0 || x >= w || y >= h)
+        return 0;
+    return field[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] / px_per_unit;
+}
+
+float ink_depth::stroke_width(vec2 world, float around) const
+{
+    float cx = (world.x - top_left.x) * px_per_unit;
+    float cy = (top_left.y - world.y) * px_per_unit;
+    float r = around * px_per_unit;
+    float best = 0;
+    for (int y = std::max(0, static_cast<int>(cy - r)); y <= std::min(h - 1, static_cast<int>(cy + r)); ++y)
+        for (int x = std::max(0, static_cast<int>(cx - r)); x <= std::min(w - 1, static_cast<int>(cx + r)); ++x) {
+            float dx = static_cast<float>(x) + 0.5f - cx;
+            float dy = static_cast<float>(y) + 0.5f - cy;
+            if (dx * dx + dy * dy <= r * r)
+                best = std::max(best, field[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]);
+        }
+    return 2 * best / px_per_unit;
+}
+
 int screen_ink::at(vec2 world) const
 {
     vec2 p = to_px(world);
@@ -118,39 +250,78 @@ void draw_wide_line(screen_ink& into, const std::vector<vec2>& points, float wid
     }
 }
 
-screen_ink render_screen_ink(const world& w, float px_per_unit, std::string* error)
+namespace {
+
+// An empty raster over the box and a margin round it.
+screen_ink blank_ink(const glyph_box& box, float px_per_unit)
 {
     screen_ink out;
     out.px_per_unit = px_per_unit;
-    float half = glyph_box_size / 2 + margin;
-    out.top_left = {glyph_box_x - half, glyph_box_y + half};
+    float half = box.size / 2 + margin;
+    out.top_left = {box.centre.x - half, box.centre.y + half};
     int side = static_cast<int>(std::lround(2 * half * px_per_unit));
     out.ink.w = side;
     out.ink.h = side;
     out.ink.a.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+    return out;
+}
+
+// Draws a picture filling the box into the raster.
+void add_picture(screen_ink& out, const std::string& name, const glyph_box& box, std::string& problems)
+{
+    int side = static_cast<int>(std::lround(box.size * out.px_per_unit));
+    std::string why;
+    auto picture = text::render_picture(name, side, side, &why);
+    if (!why.empty())
+        problems += why + "; ";
+    vec2 corner = out.to_px({box.centre.x - box.size / 2, box.centre.y + box.size / 2});
+    int ox = static_cast<int>(std::lround(corner.x));
+    int oy = static_cast<int>(std::lround(corner.y));
+    for (int y = 0; y < picture.h; ++y)
+        for (int x = 0; x < picture.w; ++x) {
+            int tx = x + ox;
+            int ty = y + oy;
+            if (tx >= 0 && ty >= 0 && tx < out.ink.w && ty < out.ink.h)
+                out.ink.a[index(out.ink, tx, ty)] = std::max(out.ink.a[index(out.ink, tx, ty)], picture.at(x, y));
+        }
+}
+
+}
+
+glyph_box box_of_screen(const world& w)
+{
+    glyph_box box{{glyph_box_x, glyph_box_y}, glyph_box_size};
+    if (entity* pic = w.find_path("Glyph/Picture")) {
+        vec3 at = pic->world_position();
+        box.centre = {at.x, at.y};
+        if (auto* sprite = pic->get<sprite_renderer>())
+            box.size = sprite->size.x;
+    }
+    return box;
+}
+
+screen_ink render_picture_ink(const std::string& picture, const glyph_box& box, float px_per_unit, std::string* error)
+{
+    screen_ink out = blank_ink(box, px_per_unit);
+    std::string problems;
+    add_picture(out, picture, box, problems);
+    if (error)
+        *error = problems;
+    return out;
+}
+
+screen_ink render_screen_ink(const world& w, float px_per_unit, std::string* error)
+{
+    glyph_box box = box_of_screen(w);
+    // The raster covers at least the usual box, so that a shape's track fits.
+    glyph_box area{box.centre, std::max(box.size, glyph_box_size)};
+    screen_ink out = blank_ink(area, px_per_unit);
     std::string problems;
 
     if (entity* pic = w.find_path("Glyph/Picture")) {
         auto* sprite = pic->get<sprite_renderer>();
-        if (sprite && sprite->enabled && !sprite->picture.empty()) {
-            int pw = static_cast<int>(std::lround(sprite->size.x * px_per_unit));
-            int ph = static_cast<int>(std::lround(sprite->size.y * px_per_unit));
-            std::string why;
-            auto picture = text::render_picture(sprite->picture, pw, ph, &why);
-            if (!why.empty())
-                problems += why + "; ";
-            vec3 at = pic->world_position();
-            vec2 corner = out.to_px({at.x - sprite->size.x / 2, at.y + sprite->size.y / 2});
-            int ox = static_cast<int>(std::lround(corner.x));
-            int oy = static_cast<int>(std::lround(corner.y));
-            for (int y = 0; y < picture.h; ++y)
-                for (int x = 0; x < picture.w; ++x) {
-                    int tx = x + ox;
-                    int ty = y + oy;
-                    if (tx >= 0 && ty >= 0 && tx < out.ink.w && ty < out.ink.h)
-                        out.ink.a[index(out.ink, tx, ty)] = std::max(out.ink.a[index(out.ink, tx, ty)], picture.at(x, y));
-                }
-        }
+        if (sprite && sprite->enabled && !sprite->picture.empty())
+            add_picture(out, sprite->picture, box, problems);
     }
     if (entity* track = w.find_path("Glyph/Track")) {
         if (auto* line = track->get<line_renderer>(); line && line->enabled) {

@@ -64,7 +64,7 @@ bool in_family(const glyph_row& row, const std::string& controller) { return std
 void draw_traced(canvas& img, int ox, int oy, int size, world& w, const std::string& screen, const std::vector<int>& lengths)
 {
     int title = size / 10;
-    float ppu = static_cast<float>(size) / (glyph_box_size + 1.2f);
+    float ppu = static_cast<float>(size) / (std::max(box_of_screen(w).size, glyph_box_size) + 1.2f);
     screen_ink ink = render_screen_ink(w, ppu);
     int top = oy + title;
     img.mask(ink.ink, ox, top, ink_colour, 1);
@@ -79,7 +79,7 @@ void draw_traced(canvas& img, int ox, int oy, int size, world& w, const std::str
     }
     if (dots.empty())
         return;
-    float r = dot_radius * ppu;
+    float r = 0.3f * ppu; // the numbered marks, a little larger than a dot
     std::size_t k = 0;
     for (std::size_t s = 0; s < lengths.size() && k < dots.size(); ++s) {
         colour c = stroke_colours[s % (sizeof stroke_colours / sizeof stroke_colours[0])];

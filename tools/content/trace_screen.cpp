@@ -1,13 +1,29 @@
 #include "tools/content/trace_screen.h"
 
+#include "tools/content/screen_ink.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace bram::content {
 
-vec2 glyph_box_to_world(vec2 u)
+glyph_box widened_box(vec2 lo, vec2 hi)
 {
-    return {glyph_box_x + (u.x - 0.5f) * glyph_box_size, glyph_box_y + (u.y - 0.5f) * glyph_box_size};
+    glyph_box box{{glyph_box_x, glyph_box_y}, glyph_box_size};
+    float half_x = std::max(std::fabs(lo.x - 0.5f), std::fabs(hi.x - 0.5f));
+    float tall = hi.y - lo.y;
+    if (half_x <= 0 || tall <= 0)
+        return box;
+    float by_width = (glyph_area_half_width - touch_radius) / half_x;
+    float by_height = (glyph_area_top - glyph_area_bottom - 2 * touch_radius) / tall;
+    float size = std::floor(std::min(by_width, by_height) * 100) / 100;
+    if (size <= box.size)
+        return box;
+    // Centred on the middle of the glyph area, to a hundredth of a unit.
+    float middle = (glyph_area_top + glyph_area_bottom) / 2;
+    box.size = size;
+    box.centre.y = std::round((middle - ((lo.y + hi.y) / 2 - 0.5f) * size) * 100) / 100;
+    return box;
 }
 
 namespace {
@@ -40,7 +56,7 @@ int authored_alpha(int dot, const glyph_expectations& e)
     return preview[dot - 2];
 }
 
-ojson dot_entity(int k, vec2 at, const trace_screen_params& p, float dot_size)
+ojson dot_entity(int k, vec2 at, const trace_screen_params& p, float dot_size, float radius)
 {
     ojson e = entity_json("dot_" + std::to_string(k), at.x, at.y);
     const auto& inactive = p.expect.inactive_entries;
@@ -49,7 +65,7 @@ ojson dot_entity(int k, vec2 at, const trace_screen_params& p, float dot_size)
     int a = authored_alpha(k, p.expect);
     e["components"] = ojson::array({
         {{"class", "sprite_renderer"}, {"picture", "dot"}, {"tint", {255, 255, 255, a}}, {"size", {dot_size, dot_size}}},
-        {{"class", "touch_collider"}, {"shape", "circle"}, {"radius", dot_radius}},
+        {{"class", "touch_collider"}, {"shape", "circle"}, {"radius", radius}},
         {{"class", p.glyph_class}, {"enabled", k == 1}},
     });
     ojson sparkle = entity_json("Sparkle", 0, 0);
@@ -104,10 +120,10 @@ ojson trace_screen(const trace_screen_params& p)
 
     // The glyph group: picture, caption and dots, hidden while the board is shown.
     ojson glyph = entity_json("Glyph", 0, 0);
-    ojson picture = entity_json("Picture", glyph_box_x, glyph_box_y);
+    ojson picture = entity_json("Picture", p.box.centre.x, p.box.centre.y);
     if (!p.picture.empty())
         picture["components"] = ojson::array(
-            {{{"class", "sprite_renderer"}, {"picture", p.picture}, {"size", {glyph_box_size, glyph_box_size}}}});
+            {{{"class", "sprite_renderer"}, {"picture", p.picture}, {"size", {p.box.size, p.box.size}}}});
     ojson caption = entity_json("Caption", 0, 4.3f);
     if (p.sprite_caption)
         caption["components"] = ojson::array(
@@ -117,27 +133,25 @@ ojson trace_screen(const trace_screen_params& p)
             ojson::array({{{"class", "mesh_renderer"}, {"text", p.caption}, {"height", 0.9}, {"enabled", false}}});
     ojson dots = entity_json("Dots", 0, 0);
     dots["children"] = ojson::array();
-    // Dots are half a unit across; on letters too short for their dots they
-    // shrink so neighbours do not cover each other (their touch areas may
-    // overlap: a press reaches every dot under it, in order).
-    float dot_size = 0.5f;
-    for (std::size_t k = 1; k < p.dots.size(); ++k) {
-        vec2 a = glyph_box_to_world(p.dots[k - 1]);
-        vec2 b = glyph_box_to_world(p.dots[k]);
-        float gap = std::hypot(b.x - a.x, b.y - a.y);
-        if (gap > 0.05f)
-            dot_size = std::min(dot_size, 0.92f * gap);
-    }
-    dot_size = std::round(dot_size * 100) / 100;
-    for (std::size_t k = 1; k <= p.dots.size(); ++k)
-        dots["children"].push_back(dot_entity(static_cast<int>(k), glyph_box_to_world(p.dots[k - 1]), p, dot_size));
+    // Dots are half a unit across, smaller where neighbours along a stroke
+    // stand closer; touch areas are larger than the dots (dot_layout.h).
+    std::vector<vec2> at;
+    for (auto u : p.dots)
+        at.push_back(p.box.to_world(u));
+    std::vector<int> strokes = p.strokes;
+    if (strokes.empty())
+        strokes.push_back(static_cast<int>(at.size()));
+    float dot_size = dot_size_for(at, strokes, p.expect.stroke_ends);
+    std::vector<float> radii = touch_radii(at, strokes, p.ink_reach);
+    for (std::size_t k = 1; k <= at.size(); ++k)
+        dots["children"].push_back(dot_entity(static_cast<int>(k), at[k - 1], p, dot_size, radii[k - 1]));
     glyph["children"] = ojson::array({picture});
     if (!p.track.empty()) {
         // The shape's outline: a wide pale line under the dots, in world units.
         ojson positions = ojson::array();
         for (auto u : p.track) {
-            vec2 at = glyph_box_to_world(u);
-            positions.push_back({round_to(at.x, 3), round_to(at.y, 3), 0});
+            vec2 w = p.box.to_world(u);
+            positions.push_back({round_to(w.x, 3), round_to(w.y, 3), 0});
         }
         ojson track = entity_json("Track", 0, 0);
         track["components"] = ojson::array({{{"class", "line_renderer"}, {"positions", positions},
@@ -182,28 +196,28 @@ ojson trace_screen(const trace_screen_params& p)
     ojson buttons = entity_json("Buttons", 0, 0);
     buttons["children"] = ojson::array();
     auto add = [&](const button_spec& b) { buttons["children"].push_back(button_entity(b)); };
-    auto at = [&](std::string name, screen_edge side, float y, std::string op, std::string picture) {
+    auto edge_button = [&](std::string name, screen_edge side, float y, std::string op, std::string picture) {
         auto b = make_button(std::move(name), 0, 0, p.controller, std::move(op), std::move(picture));
         place_at_edge(b, side, y);
         return b;
     };
     const auto left = screen_edge::left;
     const auto right = screen_edge::right;
-    add(at("Home", left, row(0), "home_btn_select", "button:home"));
-    add(at("Back", left, row(1), p.back_op, "button:menu"));
-    add(at("Reload", right, row(0), "reload_btn_select", "button:reload"));
-    add(at("Board", right, row(2), "black_board_select", "button:board"));
-    add(at("Glyph", right, row(3), "normal_board_select", "button:glyph"));
-    add(at("Caption_On", left, row(2), "text_visible_", "button:caption_on"));
-    add(at("Caption_Off", left, row(3), "text_visible_off", "button:caption_off"));
+    add(edge_button("Home", left, row(0), "home_btn_select", "button:home"));
+    add(edge_button("Back", left, row(1), p.back_op, "button:menu"));
+    add(edge_button("Reload", right, row(0), "reload_btn_select", "button:reload"));
+    add(edge_button("Board", right, row(2), "black_board_select", "button:board"));
+    add(edge_button("Glyph", right, row(3), "normal_board_select", "button:glyph"));
+    add(edge_button("Caption_On", left, row(2), "text_visible_", "button:caption_on"));
+    add(edge_button("Caption_Off", left, row(3), "text_visible_off", "button:caption_off"));
     if (!p.next_op.empty()) {
         // At a family's ends next or previous is drawn as disabled; it still
         // runs its operation, which loads nothing there.
         bool last = p.number >= p.family_size;
-        auto next = at("Next", right, bottom_row, p.next_op, last ? "button:next_off" : "button:next");
+        auto next = edge_button("Next", right, bottom_row, p.next_op, last ? "button:next_off" : "button:next");
         next.arg = p.number;
         add(next);
-        auto previous = at("Previous", left, bottom_row, p.prev_op, p.number <= 1 ? "button:previous_off" : "button:previous");
+        auto previous = edge_button("Previous", left, bottom_row, p.prev_op, p.number <= 1 ? "button:previous_off" : "button:previous");
         previous.arg = p.number;
         add(previous);
     }
@@ -211,6 +225,38 @@ ojson trace_screen(const trace_screen_params& p)
     for (const auto& extra : p.extra_entities)
         entities.push_back(extra);
     return screen_json(p.screen, entities);
+}
+
+glyph_placement place_glyph(const glyph_geometry& g, const std::string& picture)
+{
+    glyph_placement out;
+    out.box = {{glyph_box_x, glyph_box_y}, glyph_box_size};
+    if (picture.empty()) {
+        out.dots = lay_out_dots(g, out.box, nullptr);
+        return out;
+    }
+    if (text::has_tamil(picture)) {
+        // Bounds of the ink and the dots in the unit box, from the usual box.
+        screen_ink ink = render_picture_ink(picture, out.box, 40);
+        vec2 lo{1, 1}, hi{0, 0};
+        auto grow = [&](vec2 u) {
+            lo = {std::min(lo.x, u.x), std::min(lo.y, u.y)};
+            hi = {std::max(hi.x, u.x), std::max(hi.y, u.y)};
+        };
+        for (int y = 0; y < ink.ink.h; ++y)
+            for (int x = 0; x < ink.ink.w; ++x)
+                if (ink.ink.at(x, y) >= 128)
+                    grow(out.box.to_unit(ink.to_world({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f})));
+        for (auto u : sample_dots(g))
+            grow(u);
+        out.box = widened_box(lo, hi);
+    }
+    screen_ink ink = render_picture_ink(picture, out.box, fine_px_per_unit);
+    ink_depth depth = measure_depth(ink);
+    out.dots = lay_out_dots(g, out.box, &depth);
+    for (auto d : out.dots)
+        out.ink_reach.push_back(ink_reach_at(depth, d));
+    return out;
 }
 
 std::string shape_name(int number)

@@ -5,6 +5,7 @@
 // function builds it for every glyph screen and for "uyir_mei_general".
 #include "glyphs/expectations.h"
 #include "platform/engine/geometry.h"
+#include "tools/content/dot_layout.h"
 #include "tools/content/screen_parts.h"
 
 #include <string>
@@ -27,27 +28,42 @@ struct trace_screen_params {
     std::string caption;     // the caption text
     float caption_width = 1.6f; // a sprite caption's width, world units
     std::vector<vec2> dots;  // in the unit box, dots 1 to F
+    std::vector<int> strokes; // dots per stroke, in writing order; empty: one stroke
+    glyph_box box;           // where the unit box lies on screen
+    std::vector<float> ink_reach; // per dot, how far the printed stroke reaches round it; may be empty
     std::vector<vec2> track; // in the unit box: a shape's outline, drawn as a soft wide line under the dots
     glyph_expectations expect;
     ojson extra_manager_fields = ojson::object(); // more fields of the controller
     ojson extra_entities = ojson::array();
 };
 
-// The glyph box on screen, in world units: as large as fits between the
-// buttons at the sides and the caption above.
+// The usual glyph box on screen, in world units: as large as fits between
+// the buttons at the sides and the caption above. Wide Tamil letters get a
+// larger one (widened_box).
 inline constexpr float glyph_box_size = 8.6f;
 inline constexpr float glyph_box_x = 0.0f;
 inline constexpr float glyph_box_y = -0.5f;
-inline constexpr float dot_radius = 0.3f;
 inline constexpr float track_width = 0.55f;
 // The black board of a trace screen: the glyph area, which the edge columns
 // leave clear at every screen shape.
 inline constexpr float board_width = 10.0f;
 inline constexpr float board_height = 9.4f;
 
-vec2 glyph_box_to_world(vec2 unit);
+// The largest box, at least the usual one, in which the ink bounds and the
+// dots (both in the unit box) with their touch areas stay in the glyph area.
+glyph_box widened_box(vec2 unit_low, vec2 unit_high);
 
 ojson trace_screen(const trace_screen_params& p);
+
+// Where a glyph with authored geometry goes on its screen: the box (widened
+// for Tamil letters that gain from it) and dots 1 to F in world units, laid
+// against the picture's ink (dot_layout.h). `picture` is empty for a shape.
+struct glyph_placement {
+    glyph_box box;
+    std::vector<vec2> dots;
+    std::vector<float> ink_reach; // per dot; empty for a shape
+};
+glyph_placement place_glyph(const glyph_geometry& g, const std::string& picture);
 
 // The name of shape 1 to 10, as its screen's caption and its menu button say it.
 std::string shape_name(int number);

@@ -1,10 +1,12 @@
 // validate_glyphs [--require-all] CONTENT_DIR
 //
 // Loads every glyph screen of CONTENT_DIR/screens and measures it against
-// the picture drawn on screen: its structure, the dots on the ink, how much
-// of the glyph's centre line the dots' path follows, the evenness of the
-// spacing along each stroke, dots that overlap while both are shown and
-// touchable, and a trace in writing order. Prints one line per glyph and
+// the picture drawn on screen: its structure, the dots inside the ink, how
+// much of the glyph's centre line the dots' path follows, the evenness of
+// the spacing along each stroke and its longest gap, stroke ends hidden
+// under lit dots, previewed dots drawn over each other, the order in which
+// the touch areas are entered, closed shapes, and a trace in writing order.
+// Prints one line per glyph (with its smallest touch diameter) and
 // exits 1 on any breach. Glyphs without authored geometry (a provisional
 // arrangement) are listed but only their structure is judged, unless
 // --require-all makes a missing geometry a breach too.
@@ -21,26 +23,11 @@
 #include "tools/content/trace_screen.h"
 
 #include <cstdio>
-#include <map>
 #include <filesystem>
 #include <string>
 
 using namespace bram;
 using namespace bram::content;
-
-namespace {
-
-// Letters too short, at the size they are printed, for the dots their rows
-// ask for: neighbouring dots must stand closer than two touch radii. Their
-// dots are drawn smaller so they do not cover each other, and tracing still
-// works because a press or a path reaches every dot under it, in order. The
-// overlaps are reported, not failed.
-const std::map<std::string, std::string> dense_letters = {
-    {"Tamil_2", "its 61 dots stand about 0.49 apart along the letter"},
-    {"Tamil_12", "its 62 dots stand about 0.35 apart where the letter is tightest"},
-};
-
-}
 
 int main(int argc, char** argv)
 {
@@ -73,8 +60,8 @@ int main(int argc, char** argv)
     screen_library library{log};
     library.add_directory(dir + "/screens");
 
-    std::printf("%-22s %-9s %-11s %4s %9s %8s %7s %8s  %s\n", "screen", "glyph", "geometry", "dots", "on ink",
-        "centre", "spacing", "overlaps", "result");
+    std::printf("%-22s %-9s %-11s %4s %9s %8s %7s %6s %6s %8s  %s\n", "screen", "glyph", "geometry", "dots", "in ink",
+        "centre", "spacing", "gaps", "touch", "overlaps", "result");
     int authored = 0;
     int checked = 0;
     std::vector<std::string> notes;
@@ -103,22 +90,17 @@ int main(int argc, char** argv)
             continue;
         }
         ++checked;
-        glyph_measure m = measure_glyph_screen(w, row, expect, lengths);
+        glyph_measure m = measure_glyph_screen(w, row, expect, lengths, has_geometry ? &it->second : nullptr);
         std::vector<std::string> judged;
         if (has_geometry) {
             ++authored;
             judged = m.breaches;
-            if (dense_letters.count(screen)) {
-                std::erase_if(judged, [](const std::string& b) { return b.find("dots overlap while both are shown") != std::string::npos; });
-                if (!m.overlaps.empty())
-                    notes.push_back(screen + ": " + dense_letters.at(screen) + "; " + std::to_string(m.overlaps.size()) +
-                        " pairs of neighbouring touch areas overlap (reported, not failed)");
-            }
+            if (m.least_touch < 2 * touch_radius - 1e-3f)
+                notes.push_back(screen + ": touch areas down to " + std::to_string(m.least_touch).substr(0, 4) +
+                    " units across where its dots stand close (reported, not failed)");
             // A screen written before its geometry changed is measured as it
             // stands, but the cause is said first.
-            std::vector<vec2> expected;
-            for (auto u : sample_dots(it->second))
-                expected.push_back(glyph_box_to_world(u));
+            std::vector<vec2> expected = place_glyph(it->second, glyph_screen_params(screen, "", 0).picture).dots;
             world fresh(registry, log, prefs);
             fresh.set_screen_library(&library);
             if (fresh.load_now(screen)) {
@@ -144,8 +126,9 @@ int main(int argc, char** argv)
         for (unsigned char c : glyph)
             points += (c & 0xC0) != 0x80 ? 1 : 0;
         padded.append(points < 9 ? 9 - points : 0, ' ');
-        std::printf("%-22s %s %-11s %4d %9s %8s %7s %8zu  %s\n", screen.c_str(), padded.c_str(),
-            has_geometry ? "authored" : "provisional", m.dots, on_ink, centre, spacing, m.overlaps.size(), result);
+        std::printf("%-22s %s %-11s %4d %9s %8s %7s %6.2f %6.2f %8zu  %s\n", screen.c_str(), padded.c_str(),
+            has_geometry ? "authored" : "provisional", m.dots, on_ink, centre, spacing, m.gap_over_median, m.least_touch,
+            m.overlaps.size(), result);
         for (const auto& b : judged)
             notes.push_back(b);
         if (!judged.empty())
