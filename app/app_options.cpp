@@ -151,6 +151,8 @@ std::string usage_text()
            "  --screenshot FILE   write the last frame as PNG\n"
            "  --prefs PATH        the preference database to use\n"
            "  --ads fake|off      the ad SDK stand-in to use\n"
+           "  --renderer auto|software|accelerated\n"
+           "                      how a window draws (auto: software where OpenGL has no GPU)\n"
            "  --ad-unit ID        the interstitial ad unit identifier, pub-<16 digits>/<10 digits>\n"
            "  --store-host HOST   the store's web host for the share link, a host name with an optional :PORT\n"
            "  --content DIR       the folder of authored content\n"
@@ -246,6 +248,19 @@ parse_result parse_options(const std::vector<std::string>& args, std::string def
                 return r;
             }
             o.ads_given = true;
+        } else if (a == "--renderer") {
+            if (!value(v))
+                return r;
+            if (v == "auto")
+                o.renderer = renderer_mode::automatic;
+            else if (v == "software")
+                o.renderer = renderer_mode::software;
+            else if (v == "accelerated")
+                o.renderer = renderer_mode::accelerated;
+            else {
+                r.error = "--renderer takes auto, software or accelerated, not '" + printable(v) + "'";
+                return r;
+            }
         } else {
             r.error = "unknown option '" + printable(a) + "'";
             return r;

@@ -8,6 +8,8 @@
 namespace bram {
 
 enum class ads_mode { desktop, fake, off };
+// Which SDL renderer a window draws with; auto picks by what the machine's OpenGL is.
+enum class renderer_mode { automatic, software, accelerated };
 
 struct app_options {
     bool headless = false;
@@ -22,6 +24,7 @@ struct app_options {
     bool content_given = false;
     ads_mode ads = ads_mode::desktop;
     bool ads_given = false;
+    renderer_mode renderer = renderer_mode::automatic;
     // The ad unit identifier and the store's web host of the share link.
     std::string ad_unit = "pub-0000000000000000/0000000000";
     std::string store_host = "play.google.com";

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -14,7 +15,6 @@ namespace bram::sdl {
 
 namespace {
 
-constexpr std::size_t cache_limit = 400;
 constexpr int max_picture_px = 4096;
 constexpr float pulse_hz = 1.4f;
 
@@ -41,16 +41,6 @@ SDL_FPoint to_pixels(const world& w, float x, float y)
     vec2 s = w.world_to_screen({x, y});
     return {s.x, w.viewport().y - s.y};
 }
-
-std::uint64_t mix(std::uint64_t h, const void* data, std::size_t n)
-{
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i)
-        h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-template <typename T> std::uint64_t mix(std::uint64_t h, const T& v) { return mix(h, &v, sizeof v); }
-std::uint64_t mix(std::uint64_t h, const std::string& s) { return mix(mix(h, s.data(), s.size()), s.size()); }
 
 // Four corners of a square or rectangle turned by `angle`, as two triangles.
 void push_quad(std::vector<SDL_Vertex>& v, std::vector<int>& idx, SDL_FPoint centre, float hw, float hh, float angle,
@@ -108,17 +98,20 @@ scene_renderer::scene_renderer(SDL_Renderer* renderer, text_source& text, log_fn
 scene_renderer::~scene_renderer()
 {
     forget_pictures();
-    for (SDL_Texture* t : {m_disc, m_star, m_plain, m_background})
+    drop_layer();
+    for (SDL_Texture* t : {m_disc, m_star, m_plain})
         if (t)
             SDL_DestroyTexture(t);
 }
 
 void scene_renderer::forget_pictures()
 {
+    drop_layer();
     for (auto& [key, c] : m_cache)
         if (c.texture)
             SDL_DestroyTexture(c.texture);
     m_cache.clear();
+    m_cache_bytes = 0;
 }
 
 const scene_renderer::cached* scene_renderer::store(std::string key, const canvas& c, float ink_mid_x)
@@ -133,27 +126,35 @@ const scene_renderer::cached* scene_renderer::store(std::string key, const canva
     entry.height = c.height();
     entry.ink_mid_x = ink_mid_x;
     entry.used = m_clock;
+    m_cache_bytes += entry.bytes();
+    auto& slot = m_cache[std::move(key)];
+    if (slot.texture) { // painted anew under the same key
+        m_cache_bytes -= slot.bytes();
+        SDL_DestroyTexture(slot.texture);
+    }
+    slot = entry;
     trim_cache();
-    return &(m_cache[std::move(key)] = entry);
+    return &slot;
 }
 
 void scene_renderer::trim_cache()
 {
-    if (m_cache.size() < cache_limit)
+    if (m_cache_bytes <= m_cache_budget)
         return;
-    // Drop the half used longest ago.
-    std::vector<std::uint64_t> ages;
+    // Drop the pictures used longest ago until a quarter of the budget is
+    // free; what this frame uses stays, even past the budget.
+    std::vector<std::pair<std::uint64_t, std::string>> by_age;
     for (const auto& [k, c] : m_cache)
-        ages.push_back(c.used);
-    std::nth_element(ages.begin(), ages.begin() + ages.size() / 2, ages.end());
-    std::uint64_t cut = ages[ages.size() / 2];
-    for (auto it = m_cache.begin(); it != m_cache.end();) {
-        if (it->second.used <= cut) {
-            SDL_DestroyTexture(it->second.texture);
-            it = m_cache.erase(it);
-        } else {
-            ++it;
-        }
+        if (c.used != m_clock)
+            by_age.emplace_back(c.used, k);
+    std::sort(by_age.begin(), by_age.end());
+    for (const auto& [used, key] : by_age) {
+        if (m_cache_bytes <= m_cache_budget / 4 * 3)
+            break;
+        auto it = m_cache.find(key);
+        m_cache_bytes -= it->second.bytes();
+        SDL_DestroyTexture(it->second.texture);
+        m_cache.erase(it);
     }
 }
 
@@ -185,33 +186,6 @@ const scene_renderer::cached* scene_renderer::text_line(const std::string& text,
     return store(std::move(key), c, static_cast<float>(ink.left) + static_cast<float>(ink.width()) / 2);
 }
 
-std::uint64_t scene_renderer::fingerprint(const world& w) const
-{
-    std::uint64_t h = 1469598103934665603ull;
-    h = mix(h, w.viewport());
-    for (const entity* e : w.draw_order()) {
-        if (!e->active_in_hierarchy())
-            continue;
-        h = mix(h, e->id());
-        h = mix(h, e->world_position());
-        for (const auto& c : e->components()) {
-            if (auto* s = dynamic_cast<const sprite_renderer*>(c.get())) {
-                h = mix(mix(mix(mix(h, s->picture), s->tint), s->size), s->enabled);
-            } else if (auto* m = dynamic_cast<const mesh_renderer*>(c.get())) {
-                h = mix(mix(mix(h, m->text), m->height), m->enabled);
-            } else if (auto* l = dynamic_cast<const line_renderer*>(c.get())) {
-                h = mix(mix(mix(h, l->material), l->enabled), l->positions.size());
-                if (!l->positions.empty())
-                    h = mix(h, l->positions.data(), l->positions.size() * sizeof(vec3));
-                h = mix(mix(mix(mix(h, l->start_color), l->end_color), l->start_width), l->end_width);
-            } else if (auto* b = dynamic_cast<const button*>(c.get())) {
-                h = mix(h, b->label);
-            }
-        }
-    }
-    return h;
-}
-
 bool scene_renderer::animating(const world& w) const
 {
     for (const entity* e : w.draw_order()) {
@@ -226,49 +200,45 @@ bool scene_renderer::animating(const world& w) const
 
 void scene_renderer::draw_background(const world& w)
 {
-    // A soft sky at the top fading to warm paper at the bottom, painted once
-    // per window size and copied without blending: the cheapest full-screen fill.
+    // A soft sky at the top fading to warm paper at the bottom: bands of rows
+    // of one colour, filled without blending. No picture of the window's size
+    // is kept, and a clipped redraw fills only its own part.
     vec2 vp = w.viewport();
     const int width = std::max(1, static_cast<int>(vp.x));
     const int height = std::max(1, static_cast<int>(vp.y));
-    if (!m_background || m_background_w != width || m_background_h != height) {
-        if (m_background)
-            SDL_DestroyTexture(m_background);
-        m_background = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (m_background_w != width || m_background_h != height) {
         m_background_w = width;
         m_background_h = height;
-        if (m_background) {
-            const Uint8 top[3] = {226, 240, 252};
-            const Uint8 bottom[3] = {255, 247, 232};
-            std::vector<Uint8> pixels(static_cast<std::size_t>(width) * height * 4);
-            for (int y = 0; y < height; ++y) {
-                float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.f;
-                Uint8 row[4];
-                for (int k = 0; k < 3; ++k)
-                    row[k] = static_cast<Uint8>(std::lround(top[k] + (bottom[k] - top[k]) * t));
-                row[3] = 255;
-                for (int x = 0; x < width; ++x)
-                    std::memcpy(&pixels[(static_cast<std::size_t>(y) * width + x) * 4], row, 4);
-            }
-            SDL_UpdateTexture(m_background, nullptr, pixels.data(), width * 4);
-            SDL_SetTextureBlendMode(m_background, SDL_BLENDMODE_NONE);
+        m_bands.clear();
+        const int top[3] = {226, 240, 252};
+        const int bottom[3] = {255, 247, 232};
+        for (int y = 0; y < height; ++y) {
+            float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.f;
+            std::array<Uint8, 3> c;
+            for (int k = 0; k < 3; ++k)
+                c[k] = static_cast<Uint8>(std::lround(static_cast<float>(top[k]) + static_cast<float>(bottom[k] - top[k]) * t));
+            if (!m_bands.empty() && m_bands.back().colour == c)
+                ++m_bands.back().rows;
+            else
+                m_bands.push_back({y, 1, c});
         }
     }
-    if (m_background) {
-        SDL_RenderCopy(m_renderer, m_background, nullptr, nullptr);
-    } else {
-        SDL_SetRenderDrawColor(m_renderer, 255, 247, 232, 255);
-        SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    for (const band& b : m_bands) {
+        SDL_SetRenderDrawColor(m_renderer, b.colour[0], b.colour[1], b.colour[2], 255);
+        SDL_Rect r{0, b.y, width, b.rows};
+        SDL_RenderFillRect(m_renderer, &r);
     }
 }
 
 void scene_renderer::draw(const world& w, const particle_system& fx)
 {
     ++m_clock;
-    draw_background(w);
     const float ppu = w.world_to_screen({1, 0}).x - w.world_to_screen({0, 0}).x;
-    if (ppu <= 0)
+    if (ppu <= 0) {
+        draw_background(w);
         return;
+    }
     // Where a stroke starts again at a dot already reached, two dots share a
     // place; the reached one is the one to see.
     m_reached_dots.clear();
@@ -279,9 +249,15 @@ void scene_renderer::draw(const world& w, const particle_system& fx)
                 vec3 p = e->world_position();
                 m_reached_dots.push_back({p.x, p.y});
             }
-    for (const entity* e : w.draw_order())
-        if (e->active_in_hierarchy())
-            draw_entity(w, *e, ppu);
+    const std::size_t layered = update_layer(w, ppu);
+    if (layered > 0)
+        SDL_RenderCopy(m_renderer, m_layer, nullptr, nullptr);
+    else
+        draw_background(w);
+    const auto& order = w.draw_order();
+    for (std::size_t k = layered; k < order.size(); ++k)
+        if (order[k]->active_in_hierarchy())
+            draw_entity(w, *order[k], ppu);
     draw_particles(w, fx, ppu);
 }
 
@@ -342,64 +318,77 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
         } else if (auto* l = dynamic_cast<const line_renderer*>(comp.get())) {
             if (!l->enabled || l->positions.empty() || !m_disc)
                 continue;
-            // Each point a round dab, each stretch between points a band
-            // cut from the dab's middle column: a stroke with round caps and joints.
-            const paint chalk = chalk_colour(l->material);
-            const std::size_t n = l->positions.size();
-            std::vector<float> along(n, 0.f);
-            for (std::size_t i = 1; i < n; ++i) {
-                float dx = l->positions[i].x - l->positions[i - 1].x;
-                float dy = l->positions[i].y - l->positions[i - 1].y;
-                along[i] = along[i - 1] + std::sqrt(dx * dx + dy * dy);
-            }
-            const float total = along.back();
-            std::vector<SDL_Vertex> verts;
-            std::vector<int> idx;
-            verts.reserve(n * 8);
-            idx.reserve(n * 12);
-            std::vector<SDL_FPoint> px(n);
-            std::vector<float> half(n);
-            std::vector<SDL_Color> colour(n);
-            for (std::size_t i = 0; i < n; ++i) {
-                float t = total > 0 ? along[i] / total : 0.f;
-                vec3 p = l->positions[i];
-                if (!l->world_space) {
-                    p.x += pos.x;
-                    p.y += pos.y;
-                }
-                px[i] = to_pixels(w, p.x, p.y);
-                half[i] = std::max(0.5f, (l->start_width + (l->end_width - l->start_width) * t) * ppu / 2);
-                paint c{chalk.r * (l->start_color.r + (l->end_color.r - l->start_color.r) * t),
-                    chalk.g * (l->start_color.g + (l->end_color.g - l->start_color.g) * t),
-                    chalk.b * (l->start_color.b + (l->end_color.b - l->start_color.b) * t),
-                    l->start_color.a + (l->end_color.a - l->start_color.a) * t};
-                colour[i] = to_sdl(c, 1.f);
-            }
-            for (std::size_t i = 0; i < n; ++i) {
-                bool repeat = i > 0 && std::fabs(px[i].x - px[i - 1].x) < 0.5f && std::fabs(px[i].y - px[i - 1].y) < 0.5f;
-                if (!repeat)
-                    push_quad(verts, idx, px[i], half[i], half[i], 0, colour[i], {0, 0, 1, 1});
-                if (i == 0 || repeat)
-                    continue;
-                float dx = px[i].x - px[i - 1].x;
-                float dy = px[i].y - px[i - 1].y;
-                float len = std::sqrt(dx * dx + dy * dy);
-                float nx = -dy / len;
-                float ny = dx / len;
-                int base = static_cast<int>(verts.size());
-                verts.push_back({{px[i - 1].x + nx * half[i - 1], px[i - 1].y + ny * half[i - 1]}, colour[i - 1], {0.5f, 0}});
-                verts.push_back({{px[i - 1].x - nx * half[i - 1], px[i - 1].y - ny * half[i - 1]}, colour[i - 1], {0.5f, 1}});
-                verts.push_back({{px[i].x - nx * half[i], px[i].y - ny * half[i]}, colour[i], {0.5f, 1}});
-                verts.push_back({{px[i].x + nx * half[i], px[i].y + ny * half[i]}, colour[i], {0.5f, 0}});
-                for (int k : {0, 1, 2, 0, 2, 3})
-                    idx.push_back(base + k);
-            }
-            SDL_SetTextureColorMod(m_disc, 255, 255, 255);
-            SDL_SetTextureAlphaMod(m_disc, 255);
-            SDL_RenderGeometry(m_renderer, m_disc, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                static_cast<int>(idx.size()));
+            draw_line(w, *l, pos, ppu, 0);
         }
     }
+}
+
+void scene_renderer::draw_line(const world& w, const line_renderer& l, vec3 pos, float ppu, std::size_t from)
+{
+    // Each point a round dab, each stretch between points a band cut from the
+    // dab's middle column: a stroke with round caps and joints. From a later
+    // point on, only that point's dabs and bands are drawn (the part before
+    // is drawn already; the line has one colour and width then).
+    const paint chalk = chalk_colour(l.material);
+    const std::size_t n = l.positions.size();
+    const std::size_t first = from > 0 ? from - 1 : 0;
+    std::vector<float> along(n, 0.f);
+    if (from == 0)
+        for (std::size_t i = 1; i < n; ++i) {
+            float dx = l.positions[i].x - l.positions[i - 1].x;
+            float dy = l.positions[i].y - l.positions[i - 1].y;
+            along[i] = along[i - 1] + std::sqrt(dx * dx + dy * dy);
+        }
+    const float total = along.back();
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    verts.reserve((n - first) * 8);
+    idx.reserve((n - first) * 12);
+    std::vector<SDL_FPoint> px(n);
+    std::vector<float> half(n);
+    std::vector<SDL_Color> colour(n);
+    for (std::size_t i = first; i < n; ++i) {
+        float t = total > 0 ? along[i] / total : 0.f;
+        vec3 p = l.positions[i];
+        if (!l.world_space) {
+            p.x += pos.x;
+            p.y += pos.y;
+        }
+        px[i] = to_pixels(w, p.x, p.y);
+        half[i] = std::max(0.5f, (l.start_width + (l.end_width - l.start_width) * t) * ppu / 2);
+        paint c{chalk.r * (l.start_color.r + (l.end_color.r - l.start_color.r) * t),
+            chalk.g * (l.start_color.g + (l.end_color.g - l.start_color.g) * t),
+            chalk.b * (l.start_color.b + (l.end_color.b - l.start_color.b) * t),
+            l.start_color.a + (l.end_color.a - l.start_color.a) * t};
+        colour[i] = to_sdl(c, 1.f);
+    }
+    for (std::size_t i = first; i < n; ++i) {
+        bool repeat = i > 0 && std::fabs(px[i].x - px[i - 1].x) < 0.5f && std::fabs(px[i].y - px[i - 1].y) < 0.5f;
+        if (i < from)
+            continue;
+        if (!repeat)
+            push_quad(verts, idx, px[i], half[i], half[i], 0, colour[i], {0, 0, 1, 1});
+        if (i == 0 || repeat)
+            continue;
+        float dx = px[i].x - px[i - 1].x;
+        float dy = px[i].y - px[i - 1].y;
+        float len = std::sqrt(dx * dx + dy * dy);
+        float nx = -dy / len;
+        float ny = dx / len;
+        int base = static_cast<int>(verts.size());
+        verts.push_back({{px[i - 1].x + nx * half[i - 1], px[i - 1].y + ny * half[i - 1]}, colour[i - 1], {0.5f, 0}});
+        verts.push_back({{px[i - 1].x - nx * half[i - 1], px[i - 1].y - ny * half[i - 1]}, colour[i - 1], {0.5f, 1}});
+        verts.push_back({{px[i].x - nx * half[i], px[i].y - ny * half[i]}, colour[i], {0.5f, 1}});
+        verts.push_back({{px[i].x + nx * half[i], px[i].y + ny * half[i]}, colour[i], {0.5f, 0}});
+        for (int k : {0, 1, 2, 0, 2, 3})
+            idx.push_back(base + k);
+    }
+    if (verts.empty())
+        return;
+    SDL_SetTextureColorMod(m_disc, 255, 255, 255);
+    SDL_SetTextureAlphaMod(m_disc, 255);
+    SDL_RenderGeometry(m_renderer, m_disc, verts.data(), static_cast<int>(verts.size()), idx.data(),
+        static_cast<int>(idx.size()));
 }
 
 void scene_renderer::draw_particles(const world& w, const particle_system& fx, float ppu)

@@ -7,6 +7,7 @@
 #include "platform/sdl/effects.h"
 #include "platform/sdl/pictures.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -21,6 +22,8 @@ class world;
 class entity;
 struct rgba;
 struct vec2;
+struct vec3;
+class line_renderer;
 }
 
 namespace bram::sdl {
@@ -38,8 +41,6 @@ public:
 
     // Draws one frame into the renderer's target, sized as the world's viewport.
     void draw(const world& w, const particle_system& fx);
-    // A fingerprint of everything that is drawn: equal fingerprints draw equal frames.
-    std::uint64_t fingerprint(const world& w) const;
     // Whether the screen moves by itself (previewed dots pulse).
     bool animating(const world& w) const;
     // The desktop ad stand-in's panel over the whole window, with its close
@@ -48,6 +49,11 @@ public:
     // Drops every painted picture, as after a change of window size.
     void forget_pictures();
     std::size_t cached_pictures() const { return m_cache.size(); }
+    // The painted pictures' pixels are kept within this many bytes (what one frame draws may go over).
+    void set_cache_budget(std::size_t bytes) { m_cache_budget = bytes; }
+    std::size_t cached_bytes() const { return m_cache_bytes; }
+    // Off: the board's lines are drawn afresh every frame (to compare with the layer).
+    void use_layer(bool on) { m_use_layer = on; }
 
 private:
     struct cached {
@@ -56,6 +62,7 @@ private:
         int height = 0;
         float ink_mid_x = 0; // text only: the middle of the ink across
         std::uint64_t used = 0;
+        std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
     };
     const cached* picture(const picture_request& r);
     const cached* text_line(const std::string& text, int em_px);
@@ -64,18 +71,46 @@ private:
     void draw_background(const world& w);
     void draw_entity(const world& w, const entity& e, float ppu);
     void draw_particles(const world& w, const particle_system& fx, float ppu);
+    // A line, or from point `from` on only its new part.
+    void draw_line(const world& w, const line_renderer& l, vec3 pos, float ppu, std::size_t from);
+    // Brings the board's layer up to date: everything in draw order up to the
+    // last line, painted once into a picture of the window's size, so that a
+    // frame costs what changed and not what is on the board. Returns how many
+    // entities of the draw order the layer holds; 0 when there is no layer.
+    std::size_t update_layer(const world& w, float ppu);
+    void drop_layer();
 
     SDL_Renderer* m_renderer;
     text_source& m_text;
     log_fn m_log;
     std::unordered_map<std::string, cached> m_cache;
+    std::size_t m_cache_bytes = 0;
+    std::size_t m_cache_budget = std::size_t{16} << 20;
     std::set<std::string> m_unknown_logged;
     std::vector<point> m_reached_dots; // this frame's lit and previewed dots
     std::uint64_t m_clock = 0;
     SDL_Texture* m_disc = nullptr;  // strokes and caps
     SDL_Texture* m_star = nullptr;  // sparkles
     SDL_Texture* m_plain = nullptr; // confetti
-    SDL_Texture* m_background = nullptr;
+    struct band {
+        int y = 0;
+        int rows = 0;
+        std::array<std::uint8_t, 3> colour{};
+    };
+    std::vector<band> m_bands; // the background's rows of one colour
+    struct layer_line {
+        entity_id id = 0;
+        std::uint64_t look = 0; // colour, width, material, place
+        std::size_t points = 0;
+        vec3 last;
+        bool operator==(const layer_line&) const = default;
+    };
+    bool m_use_layer = true;
+    SDL_Texture* m_layer = nullptr;
+    int m_layer_w = 0;
+    int m_layer_h = 0;
+    std::uint64_t m_layer_base = 0; // what is under and between the lines
+    std::vector<layer_line> m_layer_lines;
     int m_background_w = 0;
     int m_background_h = 0;
 };

@@ -89,6 +89,11 @@ TEST(options, the_command_line_fills_the_settings_and_refuses_what_it_does_not_k
     EXPECT_EQ(parse_options({"--bogus"}, "c").error, "unknown option '--bogus'");
     EXPECT_EQ(parse_options({"--screen"}, "c").error, "--screen needs a value");
     EXPECT_EQ(parse_options({"--ads", "maybe"}, "c").error, "--ads takes fake or off, not 'maybe'");
+    EXPECT_EQ(parse_options({}, "c").options.renderer, renderer_mode::automatic);
+    EXPECT_EQ(parse_options({"--renderer", "software"}, "c").options.renderer, renderer_mode::software);
+    EXPECT_EQ(parse_options({"--renderer", "accelerated"}, "c").options.renderer, renderer_mode::accelerated);
+    EXPECT_EQ(parse_options({"--renderer", "gl"}, "c").error,
+        "--renderer takes auto, software or accelerated, not 'gl'");
     EXPECT_EQ(parse_options({"--bogus\x1b[31m"}, "c").error, "unknown option '--bogus\\x1b[31m'");
 }
 

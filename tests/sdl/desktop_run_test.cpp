@@ -36,7 +36,7 @@ protected:
     int run(const std::string& args, const std::string& script, const std::string& audio_file = "")
     {
         std::ofstream(dir / "script.txt") << script;
-        std::string env = "SDL_VIDEODRIVER=offscreen ";
+        std::string env = extra_env + " SDL_VIDEODRIVER=offscreen ";
         env += audio_file.empty() ? "SDL_AUDIODRIVER=dummy " : "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio_file + " ";
         std::string cmd = env + BRAM_APP_PATH + " --windowed --ads off --script " + (dir / "script.txt").string() +
             " " + args + " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
@@ -56,6 +56,7 @@ protected:
     std::string path(const std::string& name) const { return (dir / name).string(); }
 
     fs::path dir;
+    std::string extra_env;
     bool skipped = false;
 };
 
@@ -303,6 +304,61 @@ TEST_F(desktop, size_sets_the_window_and_the_corner_buttons_are_drawn_whole_at_4
                 rgb c = shot.at_world(cx + dx, cy + 0.4);
                 EXPECT_GT(c.saturation(), 60) << cx + dx << ", " << cy;
             }
+    }
+}
+
+TEST_F(desktop, drawing_only_what_changed_gives_the_same_frames_as_drawing_everything)
+{
+    // Each script takes screenshots along the way; the run that redraws only
+    // what changed (and keeps the board's lines in a layer) must show the very
+    // pixels of the run that draws every frame whole, lines and all.
+    std::string strokes;
+    for (int s = 0; s < 6; ++s) {
+        strokes += "down " + std::to_string(-4 + 1.4 * s) + " -3\n";
+        for (int i = 1; i <= 40; ++i)
+            strokes += "move " + std::to_string(-4 + 1.4 * s + std::sin(i * 0.3) * 0.8) + " " +
+                std::to_string(-3 + i * 0.15) + "\n";
+        strokes += "up\n";
+    }
+    struct run_case {
+        std::string screen;
+        std::string script;
+        int shots;
+    };
+    const run_case cases[] = {
+        // The trail lights dots, the way ahead pulses, then the next glyph loads.
+        {"English_1",
+            "frames 3\ndown 0 3.078\nmove -0.465 2.084\nmove -0.93 1.09\nshot\nmove -1.395 0.097\nup\nframes 20\nshot\n"
+            "frames 37\nshot\npress Buttons/Next\nframes 10\nshot\n",
+            4},
+        // Strokes on the board, a new chalk, the eraser, and drawing again.
+        {"BlackBoard",
+            "frames 3\n" + strokes + "shot\npress Buttons/Chalk_3\ndown 1 1\nmove 2 1.5\nmove 3 1\nup\nframes 2\nshot\n"
+            "press Eraser\nframes 3\nshot\ndown -2 0\nmove -1 0.5\nmove 0 0\nup\nframes 2\nshot\n",
+            4},
+    };
+    for (const auto& c : cases) {
+        for (const char* mode : {"part", "whole"}) {
+            std::string script = c.script;
+            int n = 0;
+            for (std::size_t at; (at = script.find("shot\n")) != std::string::npos;)
+                script.replace(at, 4, "screenshot " + path(std::string(mode) + std::to_string(n++) + ".png"));
+            ASSERT_EQ(n, c.shots);
+            extra_env = std::string("BRAM_NO_PACING=1 ") + (std::string(mode) == "whole" ? "BRAM_FULL_REDRAW=1 BRAM_NO_LAYER=1" : "");
+            RUN_OR_SKIP(run("--screen " + c.screen + " --prefs " + path(std::string(mode) + ".db"), script));
+        }
+        for (int k = 0; k < c.shots; ++k) {
+            picture part(path("part" + std::to_string(k) + ".png")), whole(path("whole" + std::to_string(k) + ".png"));
+            ASSERT_TRUE(part.ok() && whole.ok()) << c.screen << " shot " << k;
+            ASSERT_EQ(part.width(), whole.width());
+            int differ = 0;
+            for (int y = 0; y < part.height(); ++y)
+                for (int x = 0; x < part.width(); ++x) {
+                    rgb a = part.at(x, y), b = whole.at(x, y);
+                    differ += a.r != b.r || a.g != b.g || a.b != b.b;
+                }
+            EXPECT_EQ(differ, 0) << c.screen << " shot " << k << ": pixels that differ";
+        }
     }
 }
 
