@@ -2,6 +2,7 @@
 
 #include "platform/engine/builtins.h"
 #include "platform/engine/world.h"
+#include "platform/sdl/limiter.h"
 #include "platform/sdl/synth.h"
 
 #include <SDL.h>
@@ -17,15 +18,32 @@ namespace {
 
 constexpr int music_channel = 0;
 constexpr int channel_count = 16;
+constexpr int one_shot_group = 1;
 constexpr int wanted_rate = 44100;
+// Clips are stored at this share of their level, so that the mixer's sum of
+// music, a cheer and a pile of chimes stays inside 16 bits; the limiter
+// restores the level.
+constexpr float headroom = 0.45f;
+// A new start of a clip fades out its earlier starts still sounding, so
+// chimes on a fast trace follow each other instead of adding up.
+constexpr int take_over_fade_ms = 60;
+// Starts of one clip closer than this make one sound.
+constexpr double min_restart_seconds = 0.045;
+
+void limit_mix(void* self, Uint8* stream, int len)
+{
+    static_cast<peak_limiter*>(self)->process(reinterpret_cast<std::int16_t*>(stream),
+        static_cast<std::size_t>(len) / sizeof(std::int16_t));
+}
 
 }
 
-sound_player::sound_player(log_fn log) : m_log(std::move(log)) {}
+sound_player::sound_player(log_fn log) : m_log(std::move(log)), m_spacing(min_restart_seconds) {}
 
 sound_player::~sound_player()
 {
     if (m_open) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         for (auto& [name, c] : m_clips)
             if (c->chunk)
@@ -62,9 +80,18 @@ bool sound_player::open()
     Mix_QuerySpec(&m_rate, &m_format, &m_channels);
     Mix_AllocateChannels(channel_count);
     Mix_ReserveChannels(1); // the music's channel is never taken by a one-shot clip
+    Mix_GroupChannels(music_channel + 1, channel_count - 1, one_shot_group);
     const char* driver = SDL_GetCurrentAudioDriver();
     m_log("sound through '" + std::string(driver ? driver : "?") + "' at " + std::to_string(m_rate) + " Hz");
+    if (m_format == AUDIO_S16SYS) {
+        m_level = headroom;
+        m_limiter = std::make_unique<peak_limiter>(limiter_def{m_rate, m_channels, 1 / headroom});
+    } else {
+        m_log("the sound device mixes in another format; playing without the limiter");
+    }
     make_clips();
+    if (m_limiter)
+        Mix_SetPostMix(limit_mix, m_limiter.get());
     return true;
 }
 
@@ -73,7 +100,7 @@ void sound_player::make_clips()
     auto add = [this](const std::string& name, const std::vector<float>& mono) {
         std::vector<Sint16> s16(mono.size());
         for (std::size_t i = 0; i < mono.size(); ++i)
-            s16[i] = static_cast<Sint16>(std::lround(std::clamp(mono[i], -1.f, 1.f) * 32767));
+            s16[i] = static_cast<Sint16>(std::lround(std::clamp(mono[i] * m_level, -1.f, 1.f) * 32767));
         SDL_AudioCVT cvt;
         if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, m_rate, m_format, static_cast<Uint8>(m_channels), m_rate) < 0) {
             m_log("cannot convert sound '" + name + "': " + SDL_GetError());
@@ -150,8 +177,23 @@ void sound_player::sync(world& w)
     for (const auto& name : w.sounds_started()) {
         if (name == m_music_clip || (music && name == music->clip))
             continue;
-        if (Mix_Chunk* chunk = find(name))
-            Mix_PlayChannel(-1, chunk, 0);
+        if (Mix_Chunk* chunk = find(name); chunk && m_spacing.admit(name, w.time()))
+            play_one_shot(chunk);
+    }
+}
+
+void sound_player::play_one_shot(Mix_Chunk* chunk)
+{
+    for (int c = music_channel + 1; c < channel_count; ++c)
+        if (Mix_Playing(c) && Mix_GetChunk(c) == chunk && Mix_FadingChannel(c) != MIX_FADING_OUT)
+            Mix_FadeOutChannel(c, take_over_fade_ms);
+    if (Mix_PlayChannel(-1, chunk, 0) >= 0)
+        return;
+    // Every channel busy: the oldest sound gives way.
+    int oldest = Mix_GroupOldest(one_shot_group);
+    if (oldest >= 0) {
+        Mix_HaltChannel(oldest);
+        Mix_PlayChannel(oldest, chunk, 0);
     }
 }
 

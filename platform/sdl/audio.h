@@ -1,8 +1,11 @@
 #pragma once
 // Sound on the desktop through SDL_mixer: the clips are synthesised at
-// start-up; one-shot clips play when the world reports them started, and
-// the background music loops on its own channel while the music entity's
-// audio source is switched on.
+// start-up; one-shot clips play when the world reports them started (a new
+// start of a clip fades out its earlier ones), and the background music
+// loops on its own channel while the music entity's audio source is
+// switched on. The mix passes a peak limiter, so it never clips.
+#include "platform/sdl/limiter.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +46,8 @@ private:
     bool open_mixer();
     void make_clips();
     Mix_Chunk* find(const std::string& name);
+    // Plays a one-shot clip, fading out its earlier starts still sounding.
+    void play_one_shot(Mix_Chunk* chunk);
 
     log_fn m_log;
     bool m_open = false;
@@ -55,6 +60,9 @@ private:
     music_state m_music_state = music_state::stopped;
     std::string m_music_clip;
     int m_music_volume = -1;
+    float m_level = 1; // the share of full level the clips are stored at
+    std::unique_ptr<peak_limiter> m_limiter;
+    start_spacing m_spacing;
 };
 
 }

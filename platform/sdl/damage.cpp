@@ -3,6 +3,7 @@
 
 #include "platform/engine/builtins.h"
 #include "platform/engine/world.h"
+#include "platform/sdl/cues.h"
 #include "platform/sdl/pictures.h"
 
 #include <algorithm>
@@ -151,16 +152,20 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
                 if (!s->enabled || s->picture.empty())
                     continue;
                 draws = true;
-                float room = sprite_room;
+                float half_x = std::fabs(s->size.x) * sprite_room / 2;
+                float half_y = std::fabs(s->size.y) * sprite_room / 2;
                 if (s->picture == "dot") {
-                    room = dot_room;
+                    // A dot may carry the next-move cue, which reaches beyond the dot.
+                    const float reach = cue_reach(std::fabs(s->size.x));
+                    half_x = std::max(std::fabs(s->size.x) * dot_room / 2, reach);
+                    half_y = std::max(std::fabs(s->size.y) * dot_room / 2, reach);
                     if (dot_look_for(s->tint.a) == dot_look::previewed)
                         whole = true;
                 }
-                bounds.add(at.x - std::fabs(s->size.x) * ppu * room / 2, at.y, 0);
-                bounds.add(at.x + std::fabs(s->size.x) * ppu * room / 2, at.y, 0);
-                bounds.add(at.x, at.y - std::fabs(s->size.y) * ppu * room / 2, 0);
-                bounds.add(at.x, at.y + std::fabs(s->size.y) * ppu * room / 2, 0);
+                bounds.add(at.x - half_x * ppu, at.y, 0);
+                bounds.add(at.x + half_x * ppu, at.y, 0);
+                bounds.add(at.x, at.y - half_y * ppu, 0);
+                bounds.add(at.x, at.y + half_y * ppu, 0);
             } else if (type == typeid(mesh_renderer)) {
                 auto* m = static_cast<const mesh_renderer*>(c.get());
                 sig = mix(mix(mix(mix(sig, m->text), m->height), m->enabled), 'm');

@@ -30,19 +30,21 @@ void paint_dot(canvas& c, dot_look look)
     const point mid{c.width() / 2.f, c.height() / 2.f};
     switch (look) {
     case dot_look::untraced:
-        // A faint ring: the place is there, but not yet in reach.
-        c.fill([&](point p) { return sd_ring(p, mid, s * 0.34f, s * 0.08f); }, rgb(138, 150, 168, 0.75f));
+        // Not drawn: a dot with alpha 0 is hidden.
         break;
     case dot_look::previewed:
-        // A solid disc; the tint's alpha makes the way ahead fade.
+        // A solid disc; the tint's alpha makes the way ahead fade. The
+        // renderer lays a white base under it, so it shows on the dark model.
         c.fill([&](point p) { return sd_circle(p, mid, s * 0.43f); }, palette::dot);
         c.fill([&](point p) { return sd_ring(p, mid, s * 0.40f, s * 0.07f); }, palette::dot_edge);
         break;
     case dot_look::lit:
-        c.fill([&](point p) { return sd_circle(p, mid, s * 0.48f); }, palette::dot_edge);
-        c.fill([&](point p) { return sd_circle(p, mid, s * 0.40f); }, palette::dot);
+        // A white rim parts the orange from the dark model under it.
+        c.fill([&](point p) { return sd_circle(p, mid, s * 0.49f); }, palette::dot_rim);
+        c.fill([&](point p) { return sd_circle(p, mid, s * 0.43f); }, palette::dot_edge);
+        c.fill([&](point p) { return sd_circle(p, mid, s * 0.35f); }, palette::dot);
         // A highlight off the centre, so the centre keeps the dot's colour.
-        c.fill([&](point p) { return sd_circle(p, mid + point{-s * 0.16f, -s * 0.16f}, s * 0.09f); },
+        c.fill([&](point p) { return sd_circle(p, mid + point{-s * 0.14f, -s * 0.14f}, s * 0.08f); },
             rgb(255, 236, 200, 0.9f));
         break;
     }
@@ -241,15 +243,15 @@ canvas paint_picture(const picture_request& r, text_source& text)
         paint_board(c);
         break;
     case picture_kind::glyph: {
-        // Large and pale: the track under the dots, placed exactly as the
-        // content checks place it, so the dots sit on this very ink.
+        // The model under the dots, dark enough to see against the sky, placed
+        // exactly as the content checks place it, so the dots sit on this very ink.
         std::string error;
         auto ink = text::render_picture("glyph:" + r.name.arg, c.width(), c.height(), &error);
         if (!error.empty()) {
-            paint_text_fitted(c, text, r.name.arg, mid, w, h, palette::track, text_fit::ink);
+            paint_text_fitted(c, text, r.name.arg, mid, w, h, palette::model, text_fit::ink);
             break;
         }
-        c.fill_mask({ink.w, ink.h, std::move(ink.a)}, 0, 0, palette::track);
+        c.fill_mask({ink.w, ink.h, std::move(ink.a)}, 0, 0, palette::model);
         break;
     }
     case picture_kind::caption:
@@ -276,6 +278,62 @@ canvas paint_picture(const picture_request& r, text_source& text)
             rgb(200, 60, 160, 0.8f));
         break;
     }
+    return c;
+}
+
+canvas paint_cue(cue_part part, int side)
+{
+    canvas c(std::max(1, side), std::max(1, side));
+    const float s = static_cast<float>(c.width());
+    const point mid{s / 2, s / 2};
+    switch (part) {
+    case cue_part::ring:
+        // A ring around the next dot, wider than a lit dot, so that a stroke
+        // starting under a lit dot still shows where to go on.
+        c.fill([&](point p) { return sd_ring(p, mid, s * 0.40f, s * 0.13f); }, palette::dot_rim);
+        c.fill([&](point p) { return sd_ring(p, mid, s * 0.40f, s * 0.07f); }, palette::dot_edge);
+        break;
+    case cue_part::arrow: {
+        // A chevron pointing along +x, dark orange in a white outline.
+        const std::vector<point> tips{{s * 0.22f, s * 0.16f}, {s * 0.74f, s * 0.5f}, {s * 0.22f, s * 0.84f}};
+        auto chevron = [&](point p, float half) { return sd_polyline(p, tips, half); };
+        c.fill([&](point p) { return chevron(p, s * 0.14f); }, palette::dot_rim);
+        c.fill([&](point p) { return chevron(p, s * 0.075f); }, palette::dot_edge);
+        break;
+    }
+    }
+    return c;
+}
+
+canvas paint_polyline(int width, int height, const std::vector<point>& points, float half_width, paint colour)
+{
+    canvas c(std::max(1, width), std::max(1, height));
+    if (points.empty())
+        return c;
+    if (points.size() == 1) {
+        c.fill([&](point p) { return sd_circle(p, points[0], half_width); }, colour);
+        return c;
+    }
+    // The canvas is filled row by row; each row looks only at the segments
+    // that reach it, which keeps a long track quick to paint. Leaving out
+    // segments that cannot ink the row keeps the distance true where it matters.
+    const float reach = half_width + 1;
+    float row = -1;
+    std::vector<std::size_t> near;
+    auto sdf = [&](point p) {
+        if (p.y != row) {
+            row = p.y;
+            near.clear();
+            for (std::size_t i = 1; i < points.size(); ++i)
+                if (std::min(points[i - 1].y, points[i].y) - reach <= p.y && p.y <= std::max(points[i - 1].y, points[i].y) + reach)
+                    near.push_back(i);
+        }
+        float d = 1e9f;
+        for (std::size_t i : near)
+            d = std::min(d, sd_segment(p, points[i - 1], points[i], half_width));
+        return d;
+    };
+    c.fill(sdf, colour);
     return c;
 }
 

@@ -21,8 +21,8 @@ struct picture_name {
 
 picture_name parse_picture(std::string_view name);
 
-// How a dot looks follows its tint's alpha: 0 is a dot not yet reached,
-// full is a lit dot, anything between previews the way ahead.
+// How a dot looks follows its tint's alpha: 0 is a dot not yet reached and
+// is not drawn, full is a lit dot, anything between previews the way ahead.
 enum class dot_look { untraced, previewed, lit };
 dot_look dot_look_for(std::uint8_t alpha);
 
@@ -44,11 +44,23 @@ canvas paint_picture(const picture_request& r, text_source& text);
 namespace palette {
 inline const paint dot = rgb(255, 122, 26);
 inline const paint dot_edge = rgb(196, 74, 0);
+inline const paint dot_rim = rgb(255, 255, 255);
+// The model under the dots: a glyph's ink and a shape's track.
+inline const paint model = rgb(84, 98, 130);
 inline const paint track = rgb(206, 219, 236);
 inline const paint track_edge = rgb(178, 196, 221);
 inline const paint caption = rgb(62, 72, 98);
 inline const paint board = rgb(30, 46, 38);
 }
+
+// The cue on the next dot: a ring around it and an arrow the way to go.
+enum class cue_part { ring, arrow };
+// Paints one part of the cue into a square of `side` pixels; the arrow points right.
+canvas paint_cue(cue_part part, int side);
+
+// A polyline of round-capped, round-jointed stroke painted as one picture:
+// points in the canvas's pixels, half the stroke's width in pixels.
+canvas paint_polyline(int width, int height, const std::vector<point>& points, float half_width, paint colour);
 
 // --- painting helpers shared by the picture painters ---
 

@@ -1,4 +1,6 @@
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/cues.h"
+#include "platform/sdl/hash_mix.h"
 
 #include "platform/engine/builtins.h"
 #include "platform/engine/world.h"
@@ -72,9 +74,9 @@ paint chalk_colour(std::string_view material)
         return rgb(112, 184, 250);
     if (material == "chalk_white")
         return rgb(244, 244, 238);
-    // The soft track a shape's dots lie on, the colour of a glyph picture's ink.
+    // The track a shape's dots lie on, the colour of a glyph picture's ink.
     if (material == "track")
-        return palette::track;
+        return palette::model;
     return rgb(255, 255, 255);
 }
 
@@ -239,26 +241,126 @@ void scene_renderer::draw(const world& w, const particle_system& fx)
         draw_background(w);
         return;
     }
-    // Where a stroke starts again at a dot already reached, two dots share a
-    // place; the reached one is the one to see.
-    m_reached_dots.clear();
-    for (const entity* e : w.draw_order())
-        if (e->active_in_hierarchy())
-            if (auto* s = e->get<sprite_renderer>();
-                s && s->enabled && s->picture == "dot" && dot_look_for(s->tint.a) != dot_look::untraced) {
-                vec3 p = e->world_position();
-                m_reached_dots.push_back({p.x, p.y});
-            }
-    const std::size_t layered = update_layer(w, ppu);
+    const auto& order = w.draw_order();
+    // Particles belong to the layer of what emits them: drawn right after the
+    // last emitter, so the board and the buttons drawn later cover them.
+    std::size_t particles_after = order.size();
+    std::size_t last_dot = order.size();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i]->get<particle_effect>())
+            particles_after = i;
+        if (order[i]->active_in_hierarchy())
+            if (auto* s = order[i]->get<sprite_renderer>(); s && s->enabled && s->picture == "dot")
+                last_dot = i;
+    }
+    // The board's still picture may not reach the cues or live particles,
+    // which are drawn among the entities: then the frame is drawn whole.
+    std::size_t layer_limit = last_dot;
+    if (fx.alive())
+        layer_limit = std::min(layer_limit, particles_after);
+    const std::size_t layered = update_layer(w, ppu, layer_limit);
     if (layered > 0)
         SDL_RenderCopy(m_renderer, m_layer, nullptr, nullptr);
     else
         draw_background(w);
-    const auto& order = w.draw_order();
-    for (std::size_t k = layered; k < order.size(); ++k)
-        if (order[k]->active_in_hierarchy())
-            draw_entity(w, *order[k], ppu);
-    draw_particles(w, fx, ppu);
+    for (std::size_t i = layered; i < order.size(); ++i) {
+        if (order[i]->active_in_hierarchy())
+            draw_entity(w, *order[i], ppu);
+        if (i == last_dot)
+            draw_cues(w, ppu);
+        if (i == particles_after)
+            draw_particles(w, fx, ppu);
+    }
+    if (particles_after == order.size())
+        draw_particles(w, fx, ppu);
+}
+
+bool scene_renderer::draw_track(const world& w, const line_renderer& l, vec3 pos, float ppu)
+{
+    // A shape's track never moves: painted once as one picture it has none
+    // of the faint seams that the pieces of a live chalk line leave.
+    const colorf& c0 = l.start_color;
+    const colorf& c1 = l.end_color;
+    if (l.material != "track" || l.positions.size() < 2 || l.start_width != l.end_width || c0.r != c1.r ||
+        c0.g != c1.g || c0.b != c1.b || c0.a != c1.a)
+        return false;
+    std::vector<point> px;
+    px.reserve(l.positions.size());
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    for (vec3 p : l.positions) {
+        if (!l.world_space) {
+            p.x += pos.x;
+            p.y += pos.y;
+        }
+        SDL_FPoint q = to_pixels(w, p.x, p.y);
+        px.push_back({q.x, q.y});
+        left = std::min(left, q.x);
+        top = std::min(top, q.y);
+        right = std::max(right, q.x);
+        bottom = std::max(bottom, q.y);
+    }
+    const float half = std::max(0.5f, l.start_width * ppu / 2);
+    const float x0 = std::floor(left - half - 2);
+    const float y0 = std::floor(top - half - 2);
+    const int width = static_cast<int>(std::ceil(right + half + 2 - x0));
+    const int height = static_cast<int>(std::ceil(bottom + half + 2 - y0));
+    if (width > max_picture_px || height > max_picture_px)
+        return false;
+    for (point& q : px)
+        q = q - point{x0, y0};
+    const paint chalk = chalk_colour(l.material);
+    const paint colour{chalk.r * l.start_color.r, chalk.g * l.start_color.g, chalk.b * l.start_color.b, l.start_color.a};
+    std::uint64_t h = mix(mix(mix(mix_start, px.data(), px.size() * sizeof(point)), half), colour);
+    std::string key = "track|" + std::to_string(h) + "|" + std::to_string(width) + "x" + std::to_string(height);
+    const cached* pic = nullptr;
+    if (auto it = m_cache.find(key); it != m_cache.end()) {
+        it->second.used = m_clock;
+        pic = &it->second;
+    } else {
+        pic = store(std::move(key), paint_polyline(width, height, px, half, colour), 0);
+    }
+    if (!pic)
+        return false;
+    SDL_SetTextureColorMod(pic->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(pic->texture, 255);
+    SDL_FRect dst{x0, y0, static_cast<float>(width), static_cast<float>(height)};
+    SDL_RenderCopyF(m_renderer, pic->texture, nullptr, &dst);
+    return true;
+}
+
+void scene_renderer::draw_cues(const world& w, float ppu)
+{
+    for (const next_cue& cue : next_cues(w)) {
+        const SDL_FPoint at = to_pixels(w, cue.at.x, cue.at.y);
+        const float dot_px = cue_units(cue.dot_size) * ppu;
+        const int ring_side = std::clamp(static_cast<int>(std::lround(dot_px * 1.6f)), 2, max_picture_px);
+        if (const cached* ring = cue_picture(cue_part::ring, ring_side)) {
+            const float side = static_cast<float>(ring->width);
+            SDL_FRect dst{at.x - side / 2, at.y - side / 2, side, side};
+            SDL_RenderCopyF(m_renderer, ring->texture, nullptr, &dst);
+        }
+        if (!cue.has_way)
+            continue;
+        const int arrow_side = std::clamp(static_cast<int>(std::lround(dot_px * 1.1f)), 2, max_picture_px);
+        if (const cached* arrow = cue_picture(cue_part::arrow, arrow_side)) {
+            const float side = static_cast<float>(arrow->width);
+            const float reach = dot_px * 1.25f;
+            // World y points up, the screen's down.
+            SDL_FRect dst{at.x + cue.way.x * reach - side / 2, at.y - cue.way.y * reach - side / 2, side, side};
+            const double degrees = -std::atan2(cue.way.y, cue.way.x) * 180.0 / std::numbers::pi;
+            SDL_RenderCopyExF(m_renderer, arrow->texture, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
+        }
+    }
+}
+
+const scene_renderer::cached* scene_renderer::cue_picture(cue_part part, int side)
+{
+    std::string key = "cue|" + std::to_string(static_cast<int>(part)) + "|" + std::to_string(side);
+    if (auto it = m_cache.find(key); it != m_cache.end()) {
+        it->second.used = m_clock;
+        return &it->second;
+    }
+    return store(std::move(key), paint_cue(part, side), 0);
 }
 
 void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
@@ -272,16 +374,10 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
             picture_request r;
             r.name = parse_picture(s->picture);
             const bool is_dot = r.name.kind == picture_kind::dot;
-            if (is_dot) {
+            if (s->tint.a == 0)
+                continue; // a hidden dot, or any picture faded out
+            if (is_dot)
                 r.look = dot_look_for(s->tint.a);
-                if (r.look == dot_look::untraced &&
-                    std::any_of(m_reached_dots.begin(), m_reached_dots.end(), [&](point q) {
-                        return std::fabs(q.x - pos.x) < 0.05f && std::fabs(q.y - pos.y) < 0.05f;
-                    }))
-                    continue;
-            }
-            else if (s->tint.a == 0)
-                continue;
             if (r.name.kind == picture_kind::button)
                 if (auto* b = e.get<button>())
                     r.label = b->label;
@@ -292,12 +388,18 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
                 continue;
             float scale = 1;
             Uint8 alpha = s->tint.a;
-            if (is_dot && r.look == dot_look::untraced)
-                alpha = 255; // the ring carries its own faintness
             if (is_dot && r.look == dot_look::previewed) {
                 // The way ahead breathes gently, the nearest dot most.
                 float phase = 0.5f + 0.5f * std::sin(2 * std::numbers::pi_v<float> * pulse_hz * static_cast<float>(w.time()));
                 scale = 1 + 0.12f * (static_cast<float>(s->tint.a) / 100.f) * phase;
+                // An opaque white base, so that the faint orange reads the same on the model and off it.
+                if (m_disc) {
+                    float base = static_cast<float>(std::min(pic->width, pic->height)) * scale * 0.46f / (30.5f / 32.f);
+                    SDL_FRect under{at.x - base, at.y - base, 2 * base, 2 * base};
+                    SDL_SetTextureColorMod(m_disc, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(m_disc, 255);
+                    SDL_RenderCopyF(m_renderer, m_disc, nullptr, &under);
+                }
             }
             SDL_SetTextureColorMod(pic->texture, s->tint.r, s->tint.g, s->tint.b);
             SDL_SetTextureAlphaMod(pic->texture, alpha);
@@ -317,6 +419,8 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
             SDL_RenderCopyF(m_renderer, t->texture, nullptr, &dst);
         } else if (auto* l = dynamic_cast<const line_renderer*>(comp.get())) {
             if (!l->enabled || l->positions.empty() || !m_disc)
+                continue;
+            if (draw_track(w, *l, pos, ppu))
                 continue;
             draw_line(w, *l, pos, ppu, 0);
         }

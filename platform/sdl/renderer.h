@@ -1,9 +1,11 @@
 #pragma once
 // Draws the world with an SDL renderer: the background, then every active
 // entity in draw order (sprites as painted pictures, captions as text,
-// chalk lines as round-capped strokes), then the particles on top.
+// chalk lines as round-capped strokes), the next-dot cue over the dots, and
+// the particles after the last entity that emits them.
 #include "platform/ads/desktop_ad_sdk.h"
 #include "platform/engine/fields.h"
+#include "platform/sdl/cues.h"
 #include "platform/sdl/effects.h"
 #include "platform/sdl/pictures.h"
 
@@ -20,10 +22,10 @@ struct SDL_Texture;
 namespace bram {
 class world;
 class entity;
+class line_renderer;
 struct rgba;
 struct vec2;
 struct vec3;
-class line_renderer;
 }
 
 namespace bram::sdl {
@@ -76,9 +78,14 @@ private:
     // Brings the board's layer up to date: everything in draw order up to the
     // last line, painted once into a picture of the window's size, so that a
     // frame costs what changed and not what is on the board. Returns how many
-    // entities of the draw order the layer holds; 0 when there is no layer.
-    std::size_t update_layer(const world& w, float ppu);
+    // entities of the draw order the layer holds; 0 when there is no layer,
+    // or when it would have to hold more than the first `limit` entities.
+    std::size_t update_layer(const world& w, float ppu, std::size_t limit);
     void drop_layer();
+    void draw_cues(const world& w, float ppu);
+    // Draws a line of the "track" material as one cached picture; false when it is not one.
+    bool draw_track(const world& w, const line_renderer& l, vec3 pos, float ppu);
+    const cached* cue_picture(cue_part part, int side);
 
     SDL_Renderer* m_renderer;
     text_source& m_text;
@@ -87,7 +94,6 @@ private:
     std::size_t m_cache_bytes = 0;
     std::size_t m_cache_budget = std::size_t{16} << 20;
     std::set<std::string> m_unknown_logged;
-    std::vector<point> m_reached_dots; // this frame's lit and previewed dots
     std::uint64_t m_clock = 0;
     SDL_Texture* m_disc = nullptr;  // strokes and caps
     SDL_Texture* m_star = nullptr;  // sparkles

@@ -40,7 +40,7 @@ void scene_renderer::drop_layer()
     m_layer_lines.clear();
 }
 
-std::size_t scene_renderer::update_layer(const world& w, float ppu)
+std::size_t scene_renderer::update_layer(const world& w, float ppu, std::size_t limit)
 {
     if (!m_use_layer) {
         drop_layer();
@@ -57,6 +57,9 @@ std::size_t scene_renderer::update_layer(const world& w, float ppu)
         drop_layer();
         return 0;
     }
+    // Kept as it is for the frames after: lines drawn meanwhile are added then.
+    if (end > limit)
+        return 0;
 
     // What is drawn under and between the lines, and the lines as they are now.
     const vec2 vp = w.viewport();

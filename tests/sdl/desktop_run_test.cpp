@@ -1,130 +1,15 @@
 // The real binary in a window: SDL's offscreen video driver draws into
 // memory, its disk audio driver records the mix to a file in real time.
-#include <SDL.h>
-#include <SDL_image.h>
-#include <gtest/gtest.h>
+#include "tests/sdl/desktop_fixture.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <map>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-using json = nlohmann::json;
-
-class desktop : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "bram-desktop-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    // Runs the app in a 1280x800 window with the script; the audio goes to `audio_file` when given.
-    int run(const std::string& args, const std::string& script, const std::string& audio_file = "")
-    {
-        std::ofstream(dir / "script.txt") << script;
-        std::string env = extra_env + " SDL_VIDEODRIVER=offscreen ";
-        env += audio_file.empty() ? "SDL_AUDIODRIVER=dummy " : "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio_file + " ";
-        std::string cmd = env + BRAM_APP_PATH + " --windowed --ads off --script " + (dir / "script.txt").string() +
-            " " + args + " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
-        int status = std::system(cmd.c_str());
-        int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (code == 1 && text("err.txt").find("cannot open a window") != std::string::npos)
-            skipped = true;
-        return code;
-    }
-    std::string text(const std::string& name)
-    {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-
-    fs::path dir;
-    std::string extra_env;
-    bool skipped = false;
-};
-
-#define RUN_OR_SKIP(call)                                                                                              \
-    do {                                                                                                               \
-        int code_ = (call);                                                                                            \
-        if (skipped)                                                                                                   \
-            GTEST_SKIP() << "SDL's offscreen driver cannot start here: " << text("err.txt");                           \
-        ASSERT_EQ(code_, 0) << text("err.txt");                                                                        \
-    } while (0)
-
-struct rgb {
-    int r, g, b;
-    int saturation() const { return std::max({r, g, b}) - std::min({r, g, b}); }
-};
-
-class picture {
-public:
-    explicit picture(const std::string& file) : m_surface(IMG_Load(file.c_str()))
-    {
-        if (m_surface) {
-            SDL_Surface* s = SDL_ConvertSurfaceFormat(m_surface, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(m_surface);
-            m_surface = s;
-        }
-    }
-    ~picture()
-    {
-        if (m_surface)
-            SDL_FreeSurface(m_surface);
-    }
-    bool ok() const { return m_surface != nullptr; }
-    int width() const { return m_surface->w; }
-    int height() const { return m_surface->h; }
-    rgb at(int x, int y) const
-    {
-        const auto* p = static_cast<const Uint8*>(m_surface->pixels) + y * m_surface->pitch + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-    // The pixel under a world point, the camera at the origin showing 10 units top to bottom.
-    rgb at_world(double x, double y) const
-    {
-        double ppu = height() / 10.0;
-        return at(static_cast<int>(std::lround(width() / 2.0 + x * ppu)),
-            static_cast<int>(std::lround(height() / 2.0 - y * ppu)));
-    }
-
-private:
-    SDL_Surface* m_surface;
-};
-
-struct dot {
-    std::string path;
-    double x, y;
-    int alpha;
-};
-
-std::vector<dot> dots_of(const json& dump)
-{
-    std::vector<dot> out;
-    for (const auto& e : dump["entities"]) {
-        std::string path = e["path"];
-        if (path.rfind("Glyph/Dots/dot_", 0) != 0 || path.find("/Sparkle") != std::string::npos || !e["active"])
-            continue;
-        out.push_back({path, e["position"][0], e["position"][1], e["tint"][3]});
-    }
-    return out;
-}
+using namespace bram::testing::desktop_run;
 
 // Down on the first dot and through the next three, as a finger drags: the
 // positions come from the authored screen, so new geometry needs no change here.
@@ -201,16 +86,6 @@ TEST_F(desktop, a_partial_trace_shows_lit_dots_where_the_state_says_they_are_lit
     EXPECT_LT(saturation_by_alpha[70], saturation_by_alpha[100]);
     EXPECT_LT(saturation_by_alpha[100], 170);
     EXPECT_GT(saturation_by_alpha[50], 20);
-}
-
-// The samples of a disk-driver recording: 16-bit stereo at 44.1 kHz as the app opens it.
-std::vector<std::int16_t> samples_of(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> s(bytes.size() / 2);
-    std::memcpy(s.data(), bytes.data(), s.size() * 2);
-    return s;
 }
 
 double rms(const std::vector<std::int16_t>& s)

@@ -76,7 +76,7 @@ TEST(pictures, a_dot_looks_the_way_its_alpha_says)
         EXPECT_EQ(dot_look_for(static_cast<std::uint8_t>(r.alpha)), r.look) << r.alpha;
 }
 
-TEST(pictures, the_three_dot_looks_differ_where_a_finger_lands)
+TEST(pictures, a_hidden_dot_paints_nothing_and_the_others_differ_where_a_finger_lands)
 {
     block_text text;
     auto paint_dot = [&](dot_look look) {
@@ -86,21 +86,83 @@ TEST(pictures, the_three_dot_looks_differ_where_a_finger_lands)
         r.look = look;
         return paint_picture(r, text);
     };
-    canvas untraced = paint_dot(dot_look::untraced);
+    canvas hidden = paint_dot(dot_look::untraced);
     canvas previewed = paint_dot(dot_look::previewed);
     canvas lit = paint_dot(dot_look::lit);
-    // Not yet reached: a ring with nothing in the middle.
-    EXPECT_FLOAT_EQ(untraced.at(20, 20).a, 0.f);
-    EXPECT_GT(untraced.at(20 + 13, 20).a, 0.5f);
-    // Previewed and lit dots are solid in the dot's colour; the lit one has a rim.
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_FLOAT_EQ(hidden.at(x, y).a, 0.f) << x << "," << y;
+    // Previewed and lit dots are solid in the dot's colour.
     for (const canvas* c : {&previewed, &lit}) {
         paint mid = c->at(20, 20);
         EXPECT_FLOAT_EQ(mid.a, 1.f);
         EXPECT_NEAR(mid.r, palette::dot.r, 0.01f);
         EXPECT_NEAR(mid.g, palette::dot.g, 0.01f);
     }
-    EXPECT_GT(lit.at(20, 1).a, 0.4f);
+    // The lit dot's outer rim is white, to part it from the dark model; the previewed dot has none.
+    paint rim = lit.at(20, 1);
+    EXPECT_GT(rim.a, 0.4f);
+    EXPECT_GT(std::min({rim.r, rim.g, rim.b}), 0.95f);
     EXPECT_LT(previewed.at(20, 1).a, 0.1f);
+}
+
+TEST(pictures, the_cue_is_a_ring_clear_of_a_lit_dot_and_an_arrow_pointing_right)
+{
+    const int side = 64;
+    canvas ring = paint_cue(cue_part::ring, side);
+    // Nothing over the middle, where the cued dot (or a lit dot over it) shows;
+    // ink beyond the rim of a lit dot of 40 pixels (the ring is 1.6 dots wide).
+    const float dot_rim = 0.49f * side / 1.6f;
+    for (int x = 32; x < side; ++x) {
+        float r = static_cast<float>(x) + 0.5f - 32;
+        if (r < dot_rim) {
+            EXPECT_FLOAT_EQ(ring.at(x, 32).a, 0.f) << x;
+        }
+    }
+    int inked_outside = 0;
+    for (int x = 32; x < side; ++x)
+        inked_outside += static_cast<float>(x) + 0.5f - 32 > dot_rim && ring.at(x, 32).a > 0.9f;
+    EXPECT_GT(inked_outside, 2);
+
+    // The arrow: a chevron with its tip on the right and open on the left.
+    canvas arrow = paint_cue(cue_part::arrow, side);
+    float top = 0, bottom = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            (y < side / 2 ? top : bottom) += arrow.at(x, y).a;
+    EXPECT_GT(arrow.at(side * 3 / 4 - 4, side / 2).a, 0.9f); // the tip
+    EXPECT_FLOAT_EQ(arrow.at(side / 4 - 2, side / 2).a, 0.f); // open behind
+    EXPECT_NEAR(top, bottom, 0.02f * (top + bottom)); // symmetric about its axis
+}
+
+TEST(pictures, a_track_of_many_short_pieces_paints_as_one_even_stroke)
+{
+    // An L of 2-pixel pieces: down from (10, 10) to (10, 90), then right to (90, 90); 6 pixels wide.
+    std::vector<point> pts;
+    for (int y = 10; y <= 90; y += 2)
+        pts.push_back({10.5f, static_cast<float>(y) + 0.5f});
+    for (int x = 12; x <= 90; x += 2)
+        pts.push_back({static_cast<float>(x) + 0.5f, 90.5f});
+    const paint ink = rgb(84, 98, 130);
+    canvas c = paint_polyline(100, 100, pts, 3, ink);
+    auto same_as_ink = [&](paint p) {
+        return p.a == 1.f && std::fabs(p.r - ink.r) < 0.003f && std::fabs(p.g - ink.g) < 0.003f &&
+            std::fabs(p.b - ink.b) < 0.003f;
+    };
+    // Along both legs, across the stroke's middle, every pixel is the ink itself: no seams.
+    for (int y = 10; y <= 90; ++y)
+        for (int x = 9; x <= 11; ++x)
+            ASSERT_TRUE(same_as_ink(c.at(x, y))) << x << "," << y;
+    for (int x = 10; x <= 90; ++x)
+        for (int y = 89; y <= 91; ++y)
+            ASSERT_TRUE(same_as_ink(c.at(x, y))) << x << "," << y;
+    // The stroke is as wide as asked and round at its ends; nothing far from it.
+    EXPECT_FLOAT_EQ(c.at(16, 50).a, 0.f);
+    EXPECT_FLOAT_EQ(c.at(4, 50).a, 0.f);
+    EXPECT_FLOAT_EQ(c.at(10, 5).a, 0.f);
+    EXPECT_GT(c.at(10, 8).a, 0.9f);
+    EXPECT_FLOAT_EQ(c.at(50, 50).a, 0.f);
+    EXPECT_FLOAT_EQ(c.at(95, 90).a, 0.f);
 }
 
 TEST(pictures, keys_tell_apart_everything_that_changes_the_picture)
