@@ -123,6 +123,9 @@ application::application(app_options options) : m_options(std::move(options)), m
         m_prefs->record().set_clock([start = *m_options.clock, w = m_world.get()] {
             return start + static_cast<std::int64_t>(w->time());
         });
+    // A headless run lays out for --size; a window reports its own size.
+    if (m_options.width > 0 && m_options.height > 0)
+        m_world->set_viewport(static_cast<float>(m_options.width), static_cast<float>(m_options.height));
     m_ads->attach(m_world.get());
     m_ads->initialise(child_directed_settings{});
 }
