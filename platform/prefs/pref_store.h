@@ -24,6 +24,7 @@ public:
     virtual void retry() {}
     // The record of finished glyphs kept with these preferences.
     virtual completion_record& record() = 0;
+    const completion_record& record() const { return const_cast<pref_store*>(this)->record(); }
 };
 
 // A store that lives only in memory: for tests and fixtures.

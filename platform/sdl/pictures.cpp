@@ -194,6 +194,8 @@ picture_name parse_picture(std::string_view name)
         p.kind = picture_kind::button;
     else if (head == "stars")
         p.kind = picture_kind::stars;
+    else if (head == "progress")
+        p.kind = picture_kind::progress;
     else
         p.arg = std::string(name);
     return p;
@@ -292,6 +294,9 @@ canvas paint_picture(const picture_request& r, text_source& text)
     }
     case picture_kind::button:
         paint_button(c, r.name.arg, r.label, text);
+        break;
+    case picture_kind::progress:
+        // Painted by the renderer, which holds the record; nothing here.
         break;
     case picture_kind::stars:
         paint_stars(c, std::clamp(std::atoi(r.name.arg.c_str()), 0, 3));

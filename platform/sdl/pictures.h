@@ -1,7 +1,8 @@
 #pragma once
 // The app's pictures, all painted by the program: dots, the black board,
 // glyphs and captions from fonts, the ten shapes, the buttons and the stars
-// of a finished glyph ("stars:2": two of three earned). A picture
+// of a finished glyph ("stars:2": two of three earned). "progress:N" is the
+// picture of progress, which the renderer paints from the record itself. A picture
 // is named as the content names it ("dot", "glyph:A", "button:home") and
 // painted at a pixel size into a canvas. Plain C++: no SDL here.
 #include "platform/sdl/canvas.h"
@@ -13,7 +14,7 @@
 
 namespace bram::sdl {
 
-enum class picture_kind { dot, board, glyph, shape, caption, button, stars, unknown };
+enum class picture_kind { dot, board, glyph, shape, caption, button, stars, progress, unknown };
 
 struct picture_name {
     picture_kind kind = picture_kind::unknown;
