@@ -4,6 +4,7 @@
 #include "platform/prefs/sqlite_prefs.h"
 
 #include <cctype>
+#include <ctime>
 #include <filesystem>
 
 namespace bram {
@@ -87,6 +88,9 @@ std::string check_paths(const app_options& o)
     if (o.screenshot)
         if (std::string problem = output_problem("screenshot file", *o.screenshot); !problem.empty())
             return problem;
+    if (o.progress_report)
+        if (std::string problem = output_problem("progress report", *o.progress_report); !problem.empty())
+            return problem;
     return {};
 }
 
@@ -140,6 +144,36 @@ bool is_ad_unit(std::string_view text)
         && all_digits(rest.substr(17));
 }
 
+std::optional<std::int64_t> parse_clock(std::string_view text)
+{
+    // Positions of the digits in YYYY-MM-DDTHH:MM.
+    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':')
+        return std::nullopt;
+    auto number = [&](std::size_t at, std::size_t length) {
+        const std::string_view piece = text.substr(at, length);
+        return all_digits(piece) ? std::stoi(std::string(piece)) : -1;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2), hour = number(11, 2),
+              minute = number(14, 2);
+    if (year < 1970 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return std::nullopt;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr int days_in_month[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day > days_in_month[month - 1] + (month == 2 && leap ? 1 : 0))
+        return std::nullopt;
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    const std::time_t t = std::mktime(&local);
+    if (t == static_cast<std::time_t>(-1))
+        return std::nullopt;
+    return static_cast<std::int64_t>(t);
+}
+
 std::string usage_text()
 {
     return "usage: brambleton [options]\n"
@@ -150,6 +184,11 @@ std::string usage_text()
            "  --dump FILE         write the final state as JSON\n"
            "  --screenshot FILE   write the last frame as PNG\n"
            "  --prefs PATH        the preference database to use\n"
+           "  --progress-report FILE.png\n"
+           "                      write the picture of progress to FILE.png without a window, then exit\n"
+           "  --clock YYYY-MM-DDTHH:MM\n"
+           "                      headless or with --progress-report: the local time the run starts at,\n"
+           "                      for the record of finished glyphs\n"
            "  --ads fake|off      the ad SDK stand-in to use\n"
            "  --renderer auto|software|accelerated\n"
            "                      how a window draws (auto: software where OpenGL has no GPU)\n"
@@ -211,6 +250,18 @@ parse_result parse_options(const std::vector<std::string>& args, std::string def
             if (!value(v))
                 return r;
             o.screenshot = v;
+        } else if (a == "--progress-report") {
+            if (!value(v))
+                return r;
+            o.progress_report = v;
+        } else if (a == "--clock") {
+            if (!value(v))
+                return r;
+            o.clock = parse_clock(v);
+            if (!o.clock) {
+                r.error = "--clock takes a local time YYYY-MM-DDTHH:MM, not '" + printable(v) + "'";
+                return r;
+            }
         } else if (a == "--content") {
             if (!value(o.content_dir))
                 return r;
@@ -266,6 +317,9 @@ parse_result parse_options(const std::vector<std::string>& args, std::string def
             return r;
         }
     }
+    // A window keeps the real time: a parent's record must never carry made-up dates.
+    if (o.clock && !o.headless && !o.progress_report)
+        r.error = "--clock works only with --headless or --progress-report";
     return r;
 }
 

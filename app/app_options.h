@@ -1,5 +1,6 @@
 #pragma once
 // The command line, parsed once into plain settings with defaults.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ struct app_options {
     std::optional<std::string> dump;
     std::optional<std::string> prefs;
     std::optional<std::string> screenshot;
+    // --progress-report: write the progress picture to this PNG file and exit.
+    std::optional<std::string> progress_report;
+    // --clock: the local time, in seconds since the epoch, at which a headless
+    // run starts its clock; the record of finished glyphs uses that clock.
+    std::optional<std::int64_t> clock;
     std::string content_dir;
     bool content_given = false;
     ads_mode ads = ads_mode::desktop;
@@ -52,5 +58,8 @@ std::string check_paths(const app_options& options);
 // The shapes --store-host and --ad-unit accept.
 bool is_host_name(std::string_view text);
 bool is_ad_unit(std::string_view text);
+// YYYY-MM-DDTHH:MM as a local time in seconds since the epoch; nothing when
+// the text is not shaped so or names no such day or minute.
+std::optional<std::int64_t> parse_clock(std::string_view text);
 
 }

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/register_all.h"
+#include "glyphs/glyph_tables.h"
 #include "platform/ads/desktop_ad_sdk.h"
 #include "platform/ads/fake_ad_sdk.h"
 #include "platform/ads/off_ad_sdk.h"
@@ -116,6 +117,12 @@ application::application(app_options options) : m_options(std::move(options)), m
 
     m_world = std::make_unique<world>(m_registry, m_log, *m_prefs);
     m_world->set_screen_library(&m_library);
+    // A fixed clock starts at the given minute and runs with the world's frames,
+    // so a headless run stamps the same times every time.
+    if (m_options.clock)
+        m_prefs->record().set_clock([start = *m_options.clock, w = m_world.get()] {
+            return start + static_cast<std::int64_t>(w->time());
+        });
     // A headless run lays out for --size; a window reports its own size.
     if (m_options.width > 0 && m_options.height > 0)
         m_world->set_viewport(static_cast<float>(m_options.width), static_cast<float>(m_options.height));
@@ -137,19 +144,31 @@ application::~application()
 void application::step(const frame_input& input)
 {
     m_world->step(input);
+    note_glyph_screen();
     m_ads->poll(m_world->time());
     m_prefs->retry();
 }
 
 bool application::start()
 {
-    if (m_world->load_now(m_options.screen))
+    if (m_world->load_now(m_options.screen)) {
+        note_glyph_screen();
         return true;
+    }
     m_log.write("cannot start at '" + m_options.screen + "'; trying \"Intro\"");
     if (m_options.screen != "Intro" && m_world->load_now("Intro"))
         return true;
     m_log.write("no screen could be loaded; running on an empty screen");
     return false;
+}
+
+void application::note_glyph_screen()
+{
+    if (m_world->loads() == m_noted_loads)
+        return;
+    m_noted_loads = m_world->loads();
+    if (const glyph_row* row = find_glyph_row_by_screen(m_world->current_screen()))
+        m_prefs->record().note_opened(row->screen);
 }
 
 bool application::write_dump(const std::string& file)

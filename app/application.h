@@ -44,6 +44,9 @@ public:
     bool write_dump(const std::string& file);
 
 private:
+    // Notes in the record that a glyph screen has been opened, once per load.
+    void note_glyph_screen();
+
     app_options m_options;
     app_log m_log;
     // The SDK, bridge and config outlive the world and its components.
@@ -57,6 +60,7 @@ private:
     std::filesystem::path m_temp_dir;
     std::unique_ptr<pref_store> m_prefs;
     std::unique_ptr<world> m_world;
+    long m_noted_loads = 0;
 };
 
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #ifdef BRAM_HAVE_SDL
+#include "platform/sdl/progress_picture.h"
 #include "platform/sdl/run_desktop.h"
 #endif
 
@@ -66,6 +67,20 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (o.progress_report) {
+#ifdef BRAM_HAVE_SDL
+        sdl::font_set fonts(sdl::font_paths::standard(), [&app](const std::string& line) { app.log().write(line); });
+        const auto& record = app.w().prefs().record();
+        if (!sdl::write_progress_png(record.completions(), record.now(), *o.progress_report, fonts)) {
+            std::fprintf(stderr, "brambleton: cannot write progress report '%s'\n", printable(*o.progress_report).c_str());
+            return 1;
+        }
+        return 0;
+#else
+        std::fprintf(stderr, "brambleton: this build has no pictures; --progress-report needs the desktop build\n");
+        return 1;
+#endif
+    }
     if (o.headless)
         return run_headless(app, std::move(script));
 #ifdef BRAM_HAVE_SDL

@@ -164,6 +164,8 @@ void glyph_tracer::complete_anim()
     effects.set_active(true);
     if (music_is_off(w()))
         effects.require<audio_source>("audio_source").enabled = false;
+    // Written as the effect starts, so a finished glyph is kept even when the app dies during it.
+    w().prefs().record().add_completion(m_row.screen);
 }
 
 void register_glyph_class(component_registry& registry, const glyph_row& row)

@@ -1,5 +1,6 @@
 #include "navigation/menus.h"
 
+#include "platform/engine/builtins.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/world.h"
 #include "services/ad_hooks.h"
@@ -57,6 +58,8 @@ void run_menu_op(world& w, const menu_op& op, int num)
         interstitial_hook(w);
 }
 
+constexpr std::string_view aytham_screen = "Tamil_ayutha_yeluthu";
+
 // select_num of the Tamil home menu (with_aytham) and of the consonant menu.
 void select_num(world& w, int num, bool tamil_home)
 {
@@ -77,7 +80,7 @@ void select_num(world& w, int num, bool tamil_home)
     case 4:
         if (tamil_home) {
             w.log().write("yes__");
-            w.request_load("Tamil_ayutha_yeluthu");
+            w.request_load(aytham_screen);
         }
         break;
     default:
@@ -85,6 +88,47 @@ void select_num(world& w, int num, bool tamil_home)
     }
 }
 
+}
+
+std::optional<std::string> menu_glyph_screen(std::string_view menu, std::string_view operation, int arg)
+{
+    if (menu == "tamil_manager" && operation == "select_num" && arg == 4)
+        return std::string(aytham_screen);
+    for (const auto& op : menu_ops)
+        if (op.component == menu && op.operation == operation && op.lo > 0 && arg >= op.lo && arg <= op.hi)
+            return std::string(op.screen) + std::to_string(arg);
+    return std::nullopt;
+}
+
+void menu_component::start()
+{
+    struct starred {
+        entity* button_entity;
+        vec2 size;
+        int stars;
+    };
+    std::vector<starred> found;
+    for (entity* e : w().draw_order()) {
+        auto* b = e->get<button>();
+        if (!b || w().resolve(b->target) != &owner() || b->component_class != class_name() || !b->has_arg)
+            continue;
+        auto screen = menu_glyph_screen(class_name(), b->operation, b->arg);
+        if (!screen)
+            continue;
+        const int stars = stars_for_completions(w().prefs().record().completion_count(*screen));
+        if (stars == 0)
+            continue;
+        auto* sprite = e->get<sprite_renderer>();
+        found.push_back({e, sprite ? sprite->size : vec2{1, 1}, stars});
+    }
+    // A strip along the bottom edge of the button, over its picture.
+    for (const auto& f : found) {
+        entity& strip = w().create_entity("Stars", f.button_entity);
+        strip.local_position = {0, -f.size.y * 0.36f, 0};
+        auto& sprite = w().add_component<sprite_renderer>(strip, "sprite_renderer");
+        sprite.picture = "stars:" + std::to_string(f.stars);
+        sprite.size = {f.size.x * 0.9f, f.size.y * 0.28f};
+    }
 }
 
 void register_menus(component_registry& registry)

@@ -5,12 +5,25 @@
 // operations come from a table.
 #include "platform/engine/component.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace bram {
 
 class component_registry;
 
-class menu_component : public component {};
+// On start, each button of the menu that opens a glyph gets a row of stars
+// for how often that glyph was finished (an entity "Stars" under the button,
+// made only when there is at least one star).
+class menu_component : public component {
+public:
+    void start() override;
+};
 
 void register_menus(component_registry& registry);
+
+// The glyph screen a menu operation opens with that argument, if it opens one.
+std::optional<std::string> menu_glyph_screen(std::string_view menu, std::string_view operation, int arg);
 
 }

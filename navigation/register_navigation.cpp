@@ -5,6 +5,7 @@
 #include "navigation/intro.h"
 #include "navigation/menus.h"
 #include "navigation/parental_gate.h"
+#include "navigation/parents_panel.h"
 #include "platform/engine/component_registry.h"
 
 namespace bram {
@@ -24,6 +25,7 @@ void register_navigation_components(component_registry& registry)
         .op("more_apps_btn_select", &intro::more_apps_btn_select)
         .op("fruits_app_btn_select", &intro::fruits_app_btn_select)
         .op("share_btn_select", &intro::share_btn_select);
+    register_parents_panel(registry);
     registry.add<DontDestroy>("DontDestroy");
     registry.add<page_visible>("page_visible");
     registry.add<load_uyir_mei>("load_uyir_mei");

@@ -1,5 +1,8 @@
 #pragma once
 // Persistent integers by string key. A key that was never stored reads as 0.
+// The store also keeps the record of finished glyphs.
+#include "platform/prefs/completion_record.h"
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,6 +22,9 @@ public:
     // Called once a frame: a store waiting for its file tries again when due.
     // Cheap when nothing waits; never blocks.
     virtual void retry() {}
+    // The record of finished glyphs kept with these preferences.
+    virtual completion_record& record() = 0;
+    const completion_record& record() const { return const_cast<pref_store*>(this)->record(); }
 };
 
 // A store that lives only in memory: for tests and fixtures.
@@ -31,9 +37,11 @@ public:
     }
     void set_int(std::string_view key, int value) override { m_values[std::string(key)] = value; }
     std::map<std::string, int> all() const override { return m_values; }
+    completion_record& record() override { return m_record; }
 
 private:
     std::map<std::string, int> m_values;
+    memory_record m_record;
 };
 
 }

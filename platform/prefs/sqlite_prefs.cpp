@@ -29,6 +29,12 @@ constexpr const char* create_table_sql = "CREATE TABLE prefs(key TEXT PRIMARY KE
 // layout keep what they hold.
 constexpr const char* upsert_sql =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+// The record of finished glyphs, added by version 2.
+constexpr const char* create_record_sql =
+    "CREATE TABLE IF NOT EXISTS completions(screen TEXT NOT NULL, time INTEGER NOT NULL, accuracy REAL);"
+    "CREATE TABLE IF NOT EXISTS glyphs_opened(screen TEXT PRIMARY KEY);";
+constexpr const char* add_completion_sql = "INSERT INTO completions(screen, time, accuracy) VALUES(?1, ?2, ?3)";
+constexpr const char* add_opened_sql = "INSERT OR IGNORE INTO glyphs_opened(screen) VALUES(?1)";
 const char* const memory_only = "; keeping preferences in memory for this run";
 // Waiting for another program's lock at exit, when no frame waits on it.
 constexpr int exit_busy_timeout_ms = 500;
@@ -133,6 +139,11 @@ struct inspection {
     int version = 0;     // PRAGMA user_version
     bool rebuild = false; // a compatible layout to be rewritten as the current one
     bool has_table = false;
+    // The record of finished glyphs, when the file has its tables.
+    bool has_record = false;
+    int unreadable_record = 0; // completions whose screen, time or accuracy is of the wrong type
+    std::vector<completion> completions;
+    std::set<std::string, std::less<>> opened;
 };
 
 inspection failure(int rc, std::string reason)
@@ -188,9 +199,9 @@ const column_info* find_column(const std::vector<column_info>& columns, std::str
 
 // The tables a file of the given layout version holds. A version that adds
 // a table names it here and creates it in migrate().
-bool is_store_table(std::string_view name, [[maybe_unused]] int version)
+bool is_store_table(std::string_view name, int version)
 {
-    return name == "prefs";
+    return name == "prefs" || (version >= 2 && (name == "completions" || name == "glyphs_opened"));
 }
 
 // Text keys and integer values, whatever else the table has: SQLite's type
@@ -246,6 +257,7 @@ inspection inspect(const fs::path& path, int busy_timeout_ms)
     // than the store's, even with the same columns: such a table is rebuilt.
     bool own_sql = false;
     bool own_indexes = true;
+    int record_tables = 0;
     rc = each_row(raw, "SELECT type, name, tbl_name, sql FROM sqlite_master", [&](sqlite3_stmt* row) {
         const std::string type = text_of(row, 0);
         const std::string name = text_of(row, 1);
@@ -255,10 +267,14 @@ inspection inspect(const fs::path& path, int busy_timeout_ms)
             own_sql = text_of(row, 3) == create_table_sql;
         if (type == "index" && table == "prefs" && name != "sqlite_autoindex_prefs_1")
             own_indexes = false;
+        if (type == "table" && (name == "completions" || name == "glyphs_opened"))
+            ++record_tables;
         // A newer version may add tables and indexes; triggers run code, so
         // no version may bring them. Indexes on prefs go with a rebuild.
         const bool ours = (type == "table" && is_store_table(name, result.version))
-            || (type == "index" && table == "prefs") || (newer && (type == "table" || type == "index"));
+            || (type == "index" && table == "prefs")
+            || (type == "index" && name == "sqlite_autoindex_" + table + "_1" && is_store_table(table, result.version))
+            || (newer && (type == "table" || type == "index"));
         if (!ours && foreign.empty())
             foreign = type + " \"" + name + "\"";
     });
@@ -298,6 +314,38 @@ inspection inspect(const fs::path& path, int busy_timeout_ms)
         if (rc != SQLITE_OK)
             return failure(rc, describe(raw));
     }
+    // A newer version may keep its record differently; then it is left unread.
+    if (record_tables == 2) {
+        int bad = 0;
+        rc = each_row(raw, "SELECT screen, time, accuracy FROM completions ORDER BY rowid", [&](sqlite3_stmt* row) {
+            const int accuracy_type = sqlite3_column_type(row, 2);
+            if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER
+                || (accuracy_type != SQLITE_NULL && accuracy_type != SQLITE_FLOAT && accuracy_type != SQLITE_INTEGER)) {
+                ++bad;
+                return;
+            }
+            completion c{text_of(row, 0), sqlite3_column_int64(row, 1), std::nullopt};
+            if (accuracy_type != SQLITE_NULL)
+                c.accuracy = sqlite3_column_double(row, 2);
+            result.completions.push_back(std::move(c));
+        });
+        if (rc == SQLITE_OK)
+            rc = each_row(raw, "SELECT screen FROM glyphs_opened", [&](sqlite3_stmt* row) {
+                if (sqlite3_column_type(row, 0) == SQLITE_TEXT)
+                    result.opened.insert(text_of(row, 0));
+            });
+        if (rc != SQLITE_OK && !newer) {
+            if (is_busy(rc))
+                return failure(rc, describe(raw));
+            return damaged("its record of finished glyphs cannot be read (" + describe(raw) + ")");
+        }
+        result.has_record = rc == SQLITE_OK;
+        if (!result.has_record) {
+            result.completions.clear();
+            result.opened.clear();
+        }
+        result.unreadable_record = bad;
+    }
     result.outcome = verdict::usable;
     result.db = std::move(db);
     return result;
@@ -306,7 +354,7 @@ inspection inspect(const fs::path& path, int busy_timeout_ms)
 // Brings a file of an older or compatible layout to the current version in
 // one transaction. Each version adds its step here, so a store of any older
 // version keeps every value it holds.
-int migrate(sqlite3* db, bool rebuild, bool has_table)
+int migrate(sqlite3* db, bool rebuild, bool has_table, bool has_record)
 {
     if (int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
         return rc;
@@ -324,6 +372,9 @@ int migrate(sqlite3* db, bool rebuild, bool has_table)
                   "DROP TABLE prefs;"
                   "ALTER TABLE prefs_rebuilt RENAME TO prefs;");
     }
+    // Version 2: the record of finished glyphs.
+    if (rc == SQLITE_OK && !has_record)
+        rc = step(create_record_sql);
     // A later version adds its step here, run when the file's version is older.
     const std::string set_version = "PRAGMA user_version = " + std::to_string(sqlite_prefs::schema_version);
     if (rc == SQLITE_OK)
@@ -433,18 +484,20 @@ sqlite_prefs::~sqlite_prefs()
     m_busy_timeout_ms = exit_busy_timeout_ms;
     if (m_waiting && connect(false))
         m_waiting = false;
-    if (m_waiting && !m_unsaved.empty())
-        m_log.write("prefs: " + std::to_string(m_unsaved.size()) + " changes could not be saved to " + quoted(m_path)
+    if (m_waiting && has_unsaved())
+        m_log.write("prefs: " + std::to_string(unsaved_count()) + " changes could not be saved to " + quoted(m_path)
                     + " (it stayed locked by another program)");
-    if (m_db && !m_unsaved.empty()) {
+    if (m_db && has_unsaved()) {
         sqlite3_busy_timeout(m_db, exit_busy_timeout_ms);
         std::string error;
         bool busy = false;
         if (!write_unsaved(error, busy))
-            m_log.write("prefs: " + std::to_string(m_unsaved.size()) + " changes could not be saved to "
+            m_log.write("prefs: " + std::to_string(unsaved_count()) + " changes could not be saved to "
                         + quoted(m_path) + " (" + error + ")");
     }
     sqlite3_finalize(m_upsert);
+    sqlite3_finalize(m_add_completion);
+    sqlite3_finalize(m_add_opened);
     sqlite3_close_v2(m_db);
 }
 
@@ -484,6 +537,7 @@ bool sqlite_prefs::connect(bool first)
     int version = 0;
     bool rebuild = false;
     bool has_table = false;
+    bool has_record = false;
     db_handle db;
     if (fs::exists(fs::status(m_path, ec))) {
         inspection found = inspect(m_path, m_busy_timeout_ms);
@@ -501,14 +555,20 @@ bool sqlite_prefs::connect(bool first)
             if (!set_aside(found.reason))
                 return true;
             merge_stored({});
+            merge_record({}, {});
         } else {
             if (found.unreadable > 0)
                 m_log.write("prefs: " + std::to_string(found.unreadable) + " entries in " + where
                             + " do not hold a whole number that fits an int; they read as 0");
+            if (found.unreadable_record > 0)
+                m_log.write("prefs: " + std::to_string(found.unreadable_record) + " completions in " + where
+                            + " are not a screen with a time; they are left out");
             has_table = found.has_table;
+            has_record = found.has_record;
             version = found.version;
             rebuild = found.rebuild;
             merge_stored(std::move(found.values));
+            merge_record(std::move(found.completions), std::move(found.opened));
             if (std::string error = write_problem(m_path); !error.empty()) {
                 m_log.write("prefs: cannot write " + where + " (" + error
                             + "); using the saved preferences and keeping changes in memory for this run");
@@ -518,6 +578,7 @@ bool sqlite_prefs::connect(bool first)
         }
     } else {
         merge_stored({});
+        merge_record({}, {});
     }
 
     if (!db) {
@@ -529,11 +590,11 @@ bool sqlite_prefs::connect(bool first)
     }
     std::string error;
     bool busy = false;
-    if (attach(db.release(), version, rebuild, has_table, error, busy)) {
+    if (attach(db.release(), version, rebuild, has_table, has_record, error, busy)) {
         if (!first)
             m_log.write("prefs: " + where + " is free again; its preferences are read");
         // What changed while the file was locked goes in now.
-        if (!m_unsaved.empty())
+        if (has_unsaved())
             flush();
         return true;
     }
@@ -549,7 +610,8 @@ bool sqlite_prefs::connect(bool first)
 
 // Takes ownership of db (closing it on failure), brings its layout to the
 // current version and prepares it for writes.
-bool sqlite_prefs::attach(sqlite3* db, int version, bool rebuild, bool has_table, std::string& error, bool& busy)
+bool sqlite_prefs::attach(sqlite3* db, int version, bool rebuild, bool has_table, bool has_record, std::string& error,
+                          bool& busy)
 {
     db_handle owned(db);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -567,13 +629,33 @@ bool sqlite_prefs::attach(sqlite3* db, int version, bool rebuild, bool has_table
     if (int rc = sqlite3_exec(db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr); rc != SQLITE_OK)
         return fail(rc);
     // A newer version's file is used as it is: its layout is its own.
-    if (version < schema_version || rebuild || !has_table)
-        if (int rc = migrate(db, rebuild, has_table); rc != SQLITE_OK)
+    const bool newer = version > schema_version;
+    if (!newer && (version < schema_version || rebuild || !has_table || !has_record))
+        if (int rc = migrate(db, rebuild, has_table, has_record); rc != SQLITE_OK)
             return fail(rc);
-    sqlite3_stmt* upsert = nullptr;
-    if (int rc = sqlite3_prepare_v2(db, upsert_sql, -1, &upsert, nullptr); rc != SQLITE_OK)
+    sqlite3_stmt* raw = nullptr;
+    if (int rc = sqlite3_prepare_v2(db, upsert_sql, -1, &raw, nullptr); rc != SQLITE_OK)
         return fail(rc);
-    m_upsert = upsert;
+    stmt_handle upsert(raw);
+    stmt_handle add_completion;
+    stmt_handle add_opened;
+    if (!newer || has_record) {
+        if (int rc = sqlite3_prepare_v2(db, add_completion_sql, -1, &raw, nullptr); rc != SQLITE_OK)
+            return fail(rc);
+        add_completion.reset(raw);
+        if (int rc = sqlite3_prepare_v2(db, add_opened_sql, -1, &raw, nullptr); rc != SQLITE_OK)
+            return fail(rc);
+        add_opened.reset(raw);
+    } else {
+        m_log.write("prefs: " + quoted(m_path) + " is of a newer version whose record of finished glyphs is its own;"
+                    " this run keeps its completions in memory");
+        m_pending_completions.clear();
+        m_pending_opened.clear();
+        m_clear_pending = false;
+    }
+    m_upsert = upsert.release();
+    m_add_completion = add_completion.release();
+    m_add_opened = add_opened.release();
     m_db = owned.release();
     return true;
 }
@@ -598,6 +680,45 @@ void sqlite_prefs::merge_stored(value_map stored)
     }
     m_values = std::move(result);
     m_read = std::move(stored);
+}
+
+// The record the file holds, joined with what was added in memory since it
+// was last read; a reset made meanwhile drops what the file held.
+void sqlite_prefs::merge_record(std::vector<completion> stored, std::set<std::string, std::less<>> opened)
+{
+    if (m_clear_pending) {
+        stored.clear();
+        opened.clear();
+    }
+    stored.insert(stored.end(), m_pending_completions.begin(), m_pending_completions.end());
+    opened.insert(m_pending_opened.begin(), m_pending_opened.end());
+    replace_record(std::move(stored), std::move(opened));
+}
+
+void sqlite_prefs::completion_added(const completion& c)
+{
+    if (!record_to_file())
+        return;
+    m_pending_completions.push_back(c);
+    flush();
+}
+
+void sqlite_prefs::opened_added(std::string_view screen)
+{
+    if (!record_to_file())
+        return;
+    m_pending_opened.emplace(screen);
+    flush();
+}
+
+void sqlite_prefs::record_cleared()
+{
+    if (!record_to_file())
+        return;
+    m_pending_completions.clear();
+    m_pending_opened.clear();
+    m_clear_pending = true;
+    flush();
 }
 
 // Renames the file at m_path to an unused name next to it. Journal files
@@ -657,7 +778,7 @@ void sqlite_prefs::set_int(std::string_view key, int value)
 
 void sqlite_prefs::retry()
 {
-    if (!m_waiting && (!m_db || m_unsaved.empty()))
+    if (!m_waiting && (!m_db || !has_unsaved()))
         return;
     const auto now = std::chrono::steady_clock::now();
     if (now < m_next_try)
@@ -711,6 +832,8 @@ bool sqlite_prefs::write_unsaved(std::string& error, bool& busy)
     };
     if (int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
         return give_up(rc);
+    if (int rc = SQLITE_OK; !write_record(rc))
+        return give_up(rc);
     for (const std::string& key : m_unsaved) {
         sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int(m_upsert, 2, get_int(key));
@@ -728,6 +851,44 @@ bool sqlite_prefs::write_unsaved(std::string& error, bool& busy)
         return give_up(rc);
     m_unsaved.clear();
     m_read = m_values;
+    m_pending_completions.clear();
+    m_pending_opened.clear();
+    m_clear_pending = false;
+    return true;
+}
+
+// Inside write_unsaved's transaction: the reset and the additions to the
+// record, when the file keeps one of this layout.
+bool sqlite_prefs::write_record(int& rc)
+{
+    if (!m_add_completion)
+        return true;
+    if (m_clear_pending && (rc = sqlite3_exec(m_db, "DELETE FROM completions; DELETE FROM glyphs_opened", nullptr,
+                                              nullptr, nullptr))
+            != SQLITE_OK)
+        return false;
+    auto step = [&](sqlite3_stmt* stmt) {
+        rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_DONE;
+    };
+    for (const completion& c : m_pending_completions) {
+        sqlite3_bind_text(m_add_completion, 1, c.screen.data(), static_cast<int>(c.screen.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(m_add_completion, 2, c.time);
+        if (c.accuracy)
+            sqlite3_bind_double(m_add_completion, 3, *c.accuracy);
+        else
+            sqlite3_bind_null(m_add_completion, 3);
+        if (!step(m_add_completion))
+            return false;
+    }
+    for (const std::string& screen : m_pending_opened) {
+        sqlite3_bind_text(m_add_opened, 1, screen.data(), static_cast<int>(screen.size()), SQLITE_STATIC);
+        if (!step(m_add_opened))
+            return false;
+    }
+    rc = SQLITE_OK;
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace bram::sdl {
@@ -144,6 +145,29 @@ void paint_shape(canvas& c, int n)
 
 }
 
+// Three star places in a row, the first `earned` of them gold; the places
+// still to earn are pale outlines, so a child sees there is more to win.
+void paint_stars(canvas& c, int earned)
+{
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    const float slot = std::min(w / 3, h);
+    const float outer = slot * 0.46f;
+    const float inner = outer * 0.45f;
+    for (int k = 0; k < 3; ++k) {
+        const point centre{w / 2 + (static_cast<float>(k) - 1) * slot, h / 2};
+        // A tip straight up: y points down in the canvas.
+        const std::vector<point> star = star_points(centre, 5, outer, inner, -std::numbers::pi_v<float> / 2);
+        const float edge = std::max(1.f, slot * 0.06f);
+        if (k < earned) {
+            c.fill([&](point p) { return sd_polygon(p, star); }, palette::star);
+            c.fill([&](point p) { return std::fabs(sd_polygon(p, star)) - edge / 2; }, palette::star_edge);
+        } else {
+            c.fill([&](point p) { return std::fabs(sd_polygon(p, star)) - edge / 2; }, rgb(255, 255, 255, 0.7f));
+        }
+    }
+}
+
 picture_name parse_picture(std::string_view name)
 {
     picture_name p;
@@ -168,6 +192,10 @@ picture_name parse_picture(std::string_view name)
         p.kind = picture_kind::caption;
     else if (head == "button")
         p.kind = picture_kind::button;
+    else if (head == "stars")
+        p.kind = picture_kind::stars;
+    else if (head == "progress")
+        p.kind = picture_kind::progress;
     else
         p.arg = std::string(name);
     return p;
@@ -266,6 +294,12 @@ canvas paint_picture(const picture_request& r, text_source& text)
     }
     case picture_kind::button:
         paint_button(c, r.name.arg, r.label, text);
+        break;
+    case picture_kind::progress:
+        // Painted by the renderer, which holds the record; nothing here.
+        break;
+    case picture_kind::stars:
+        paint_stars(c, std::clamp(std::atoi(r.name.arg.c_str()), 0, 3));
         break;
     case picture_kind::unknown:
         // A dashed frame marks a picture the program does not know.

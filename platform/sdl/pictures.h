@@ -1,6 +1,8 @@
 #pragma once
 // The app's pictures, all painted by the program: dots, the black board,
-// glyphs and captions from fonts, the ten shapes and the buttons. A picture
+// glyphs and captions from fonts, the ten shapes, the buttons and the stars
+// of a finished glyph ("stars:2": two of three earned). "progress:N" is the
+// picture of progress, which the renderer paints from the record itself. A picture
 // is named as the content names it ("dot", "glyph:A", "button:home") and
 // painted at a pixel size into a canvas. Plain C++: no SDL here.
 #include "platform/sdl/canvas.h"
@@ -12,7 +14,7 @@
 
 namespace bram::sdl {
 
-enum class picture_kind { dot, board, glyph, shape, caption, button, unknown };
+enum class picture_kind { dot, board, glyph, shape, caption, button, stars, progress, unknown };
 
 struct picture_name {
     picture_kind kind = picture_kind::unknown;
@@ -51,6 +53,8 @@ inline const paint track = rgb(206, 219, 236);
 inline const paint track_edge = rgb(178, 196, 221);
 inline const paint caption = rgb(62, 72, 98);
 inline const paint board = rgb(30, 46, 38);
+inline const paint star = rgb(255, 196, 20);
+inline const paint star_edge = rgb(190, 110, 0);
 }
 
 // The cue on the next dot: a ring around it and an arrow the way to go.

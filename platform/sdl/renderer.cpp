@@ -1,6 +1,8 @@
 #include "platform/sdl/renderer.h"
+
 #include "platform/sdl/cues.h"
 #include "platform/sdl/hash_mix.h"
+#include "platform/sdl/progress_picture.h"
 
 #include "platform/engine/builtins.h"
 #include "platform/engine/world.h"
@@ -160,7 +162,7 @@ void scene_renderer::trim_cache()
     }
 }
 
-const scene_renderer::cached* scene_renderer::picture(const picture_request& r)
+const scene_renderer::cached* scene_renderer::picture(const picture_request& r, const world* w)
 {
     std::string key = picture_key(r);
     if (auto it = m_cache.find(key); it != m_cache.end()) {
@@ -169,6 +171,10 @@ const scene_renderer::cached* scene_renderer::picture(const picture_request& r)
     }
     if (r.name.kind == picture_kind::unknown && m_unknown_logged.insert(r.name.arg).second)
         m_log("no picture named '" + r.name.arg + "'; drawn as a marked frame");
+    if (r.name.kind == picture_kind::progress && w) {
+        const auto& record = w->const_prefs().record();
+        return store(std::move(key), paint_progress(record.completions(), record.now(), r.width, r.height, m_text), 0);
+    }
     return store(std::move(key), paint_picture(r, m_text), 0);
 }
 
@@ -383,7 +389,7 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
                     r.label = b->label;
             r.width = std::clamp(static_cast<int>(std::lround(std::fabs(s->size.x) * ppu)), 1, max_picture_px);
             r.height = std::clamp(static_cast<int>(std::lround(std::fabs(s->size.y) * ppu)), 1, max_picture_px);
-            const cached* pic = picture(r);
+            const cached* pic = picture(r, &w);
             if (!pic)
                 continue;
             float scale = 1;

@@ -66,7 +66,8 @@ private:
         std::uint64_t used = 0;
         std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
     };
-    const cached* picture(const picture_request& r);
+    // A picture painted once and kept; the picture of progress is painted from w's record.
+    const cached* picture(const picture_request& r, const world* w = nullptr);
     const cached* text_line(const std::string& text, int em_px);
     const cached* store(std::string key, const canvas& c, float ink_mid_x);
     void trim_cache();

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <csignal>
 #include <vector>
 
@@ -117,6 +118,10 @@ TEST_F(binary, bad_command_lines_exit_with_status_2_and_a_message)
         {"--headless --store-host \"$(printf 'h\\377')\"", "--store-host takes a host name"},
         {"--headless --store-host 'evil.example/phish?x='", "--store-host takes a host name"},
         {"--headless --ad-unit pub-1", "--ad-unit takes an identifier"},
+        {"--headless --clock 2026-02-29T10:00", "--clock takes a local time YYYY-MM-DDTHH:MM"},
+        {"--headless --clock 2026-3-14T9:30", "--clock takes a local time YYYY-MM-DDTHH:MM"},
+        {"--headless --clock 2026-03-14T24:00", "--clock takes a local time YYYY-MM-DDTHH:MM"},
+        {"--clock 2026-03-14T09:30", "--clock works only with --headless or --progress-report"},
     };
     fs::create_directories(dir / "scripts" / "kept");
     fs::create_directories(dir / "empty" / "screens");
@@ -309,6 +314,153 @@ TEST_F(binary, every_family_is_reachable_from_the_main_menu_and_back)
     json end = dump("end.json");
     EXPECT_TRUE(end["quit"].get<bool>()) << "the back key on the main menu quits";
     EXPECT_EQ(end["calls"].back()["kind"], "quit");
+}
+
+}
+
+namespace {
+
+// Rows of a query on the preference file, each row's columns joined by "|".
+std::vector<std::string> query_rows(const fs::path& file, const char* sql)
+{
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            db, sql,
+            [](void* out, int n, char** values, char**) {
+                std::string row;
+                for (int i = 0; i < n; ++i)
+                    row += (i ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
+                static_cast<std::vector<std::string>*>(out)->push_back(row);
+                return 0;
+            },
+            &rows, nullptr);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// The glyph's dots, lit in one press from the first to the last.
+std::string trace_all_dots(const json& start)
+{
+    std::ostringstream s;
+    for (int k = 1;; ++k) {
+        const json* e = nullptr;
+        for (const auto& x : start["entities"])
+            if (x["path"] == "Glyph/Dots/dot_" + std::to_string(k))
+                e = &x;
+        if (!e)
+            break;
+        s << (k == 1 ? "down " : "move ") << (*e)["position"][0].get<double>() << " "
+          << (*e)["position"][1].get<double>() << "\n";
+    }
+    s << "up\n";
+    return s.str();
+}
+
+// One row per completion effect with the time of the run's clock, kept
+// across a restart; a reload, a visit left before the effect and a visit
+// without a trace add none. Every glyph screen opened is noted.
+TEST_F(binary, the_record_holds_one_row_per_completion_effect_and_survives_a_restart)
+{
+    const std::string prefs = (dir / "prefs.db").string();
+    ASSERT_EQ(run("--headless --screen Number_1 --prefs " + prefs + " --dump " + (dir / "start.json").string()), 0)
+        << file("err.txt");
+    const std::string trace = trace_all_dots(dump("start.json"));
+    const std::string wait_for_effect = "wait 0.6\n";
+    // Two completions, a reload between them, then a full trace left with
+    // "Next" before the half second in which the effect would start.
+    write("first.txt", trace + wait_for_effect + "press Buttons/Reload\n" + trace + wait_for_effect
+                           + "press Buttons/Reload\n" + trace + "press Buttons/Next\n" + wait_for_effect
+                           + "press Buttons/Home\n");
+    ASSERT_EQ(run("--headless --screen Number_1 --prefs " + prefs + " --clock 2026-03-14T09:30 --script "
+                  + (dir / "first.txt").string()),
+        0)
+        << file("err.txt");
+    write("second.txt", trace + wait_for_effect);
+    ASSERT_EQ(run("--headless --screen Number_1 --prefs " + prefs + " --clock 2026-03-15T18:05 --script "
+                  + (dir / "second.txt").string() + " --dump " + (dir / "end.json").string()),
+        0)
+        << file("err.txt");
+
+    EXPECT_EQ(query_rows(prefs, "PRAGMA user_version"), std::vector<std::string>{"2"});
+    EXPECT_EQ(query_rows(prefs, "SELECT screen, strftime('%Y-%m-%d %H:%M', time, 'unixepoch', 'localtime'), "
+                                "accuracy FROM completions ORDER BY rowid"),
+        (std::vector<std::string>{"Number_1|2026-03-14 09:30|NULL", "Number_1|2026-03-14 09:30|NULL",
+                                  "Number_1|2026-03-15 18:05|NULL"}));
+    EXPECT_EQ(query_rows(prefs, "SELECT screen FROM glyphs_opened ORDER BY screen"),
+        (std::vector<std::string>{"Number_1", "Number_2"}));
+    // The integer preferences keep their keys: three launches counted, nothing else.
+    EXPECT_EQ(dump("end.json")["prefs"], (json{{"val", 3}}));
+
+    // After another restart the menu shows the glyph's stars: three completions make two.
+    ASSERT_EQ(run("--headless --screen Numbers_All --prefs " + prefs + " --dump " + (dir / "menu.json").string()), 0)
+        << file("err.txt");
+    const json menu = dump("menu.json");
+    const json* stars = entity(menu, "Letters/Letter_1/Stars");
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ((*stars)["components"][0]["fields"]["picture"], "stars:2");
+    EXPECT_EQ(entity(menu, "Letters/Letter_2/Stars"), nullptr);
+}
+
+// A record made by hand: each family menu shows one, two and three stars at
+// 1, 3 and 10 completions of a glyph, none below one.
+TEST_F(binary, family_menus_show_stars_for_the_glyphs_completed)
+{
+    const fs::path prefs = dir / "prefs.db";
+    std::string sql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                      "CREATE TABLE completions(screen TEXT NOT NULL, time INTEGER NOT NULL, accuracy REAL);"
+                      "CREATE TABLE glyphs_opened(screen TEXT PRIMARY KEY);"
+                      "PRAGMA user_version = 2;";
+    struct glyph {
+        const char* screen;
+        int completions;
+        const char* menu;
+        const char* button;
+        int stars;
+    };
+    const glyph glyphs[] = {
+        {"Number_1", 1, "Numbers_All", "Letters/Letter_1", 1},
+        {"Number_2", 2, "Numbers_All", "Letters/Letter_2", 1},
+        {"Number_3", 3, "Numbers_All", "Letters/Letter_3", 2},
+        {"Number_4", 9, "Numbers_All", "Letters/Letter_4", 2},
+        {"Number_5", 10, "Numbers_All", "Letters/Letter_5", 3},
+        {"Number_6", 0, "Numbers_All", "Letters/Letter_6", 0},
+        {"English_Small_26", 11, "English_small_all", "Letters/Letter_26", 3},
+        {"English_26", 0, "English_All", "Letters/Letter_26", 0},
+        {"Tamil_ayutha_yeluthu", 1, "Tamil_All", "Buttons/Aytham", 1},
+        {"mei_18", 3, "mei_All", "Letters/Letter_18", 2},
+        {"Shape_10", 1, "Shapes_All", "Letters/Letter_10", 1},
+        {"Tamil_1", 1, "uyir_all", "Letters/Letter_1", 1},
+    };
+    for (const auto& g : glyphs)
+        for (int k = 0; k < g.completions; ++k)
+            sql += "INSERT INTO completions VALUES('" + std::string(g.screen) + "', " + std::to_string(1773480600 + k)
+                + ", NULL);";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(prefs.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    std::map<std::string, json> menus;
+    for (const auto& g : glyphs) {
+        SCOPED_TRACE(g.screen);
+        if (!menus.count(g.menu)) {
+            ASSERT_EQ(run("--headless --screen " + std::string(g.menu) + " --prefs " + prefs.string() + " --dump "
+                          + (dir / "menu.json").string()),
+                0)
+                << file("err.txt");
+            menus[g.menu] = dump("menu.json");
+        }
+        ASSERT_NE(entity(menus[g.menu], g.button), nullptr);
+        const json* stars = entity(menus[g.menu], std::string(g.button) + "/Stars");
+        if (g.stars == 0) {
+            EXPECT_EQ(stars, nullptr);
+            continue;
+        }
+        ASSERT_NE(stars, nullptr);
+        EXPECT_EQ((*stars)["components"][0]["fields"]["picture"], "stars:" + std::to_string(g.stars));
+    }
 }
 
 }

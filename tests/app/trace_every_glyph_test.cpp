@@ -2,8 +2,12 @@
 // screen: tracing the dots in writing order, one press per stroke, ends
 // with the completion effect; a trace that skips a dot lights nothing
 // after it. One run per family reads where the dots are, a second traces
-// every screen of the family in turn, moving on with "Next".
+// every screen of the family in turn, moving on with "Next". The record of
+// finished glyphs then holds one completion for each screen: the trace that
+// skips a dot, after a reload, adds none.
 #include "glyphs/glyph_tables.h"
+#include "platform/engine/log.h"
+#include "platform/prefs/sqlite_prefs.h"
 #include "tools/content/glyph_geometry.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +230,15 @@ protected:
                 EXPECT_NE((*entity(skip, dot(j)))["tint"][3], 255) << "dot " << j << " lit although dot " << k << " was left out";
             EXPECT_FALSE((*entity(skip, "Effects"))["active"].get<bool>()) << "completion effect after a skipped dot";
         }
+        bram::app_log log;
+        auto store = bram::sqlite_prefs::open(path("prefs.db"), log);
+        std::map<std::string, int> counted;
+        for (const auto& c : store->record().completions())
+            ++counted[c.screen];
+        std::map<std::string, int> expected;
+        for (const auto& g : glyphs)
+            expected[g.screen] = 1;
+        EXPECT_EQ(counted, expected);
     }
 
     fs::path dir;

@@ -4,7 +4,8 @@
 // reached the folder. At a random write, sync or delete the power goes: that
 // operation and every later one fails, the store is dropped, and the files
 // are put back to what survives. The store must then open, hold every value
-// it reported as saved (or the one in flight), and never count "val" back.
+// it reported as saved (or the one in flight), and never count "val" back;
+// a completion of a glyph reported as saved is never lost either.
 #include "platform/engine/log.h"
 #include "platform/prefs/sqlite_prefs.h"
 
@@ -264,6 +265,9 @@ TEST(power_cut, the_store_keeps_every_saved_value_and_never_counts_back)
     const char* const keys[] = {"bgm", "current_page", "UyirMei"};
     std::map<std::string, int> saved;   // reported as saved before the cut
     std::map<std::string, int> pending; // set but not reported as saved
+    // Completions of a glyph reported as saved, and whether one more was in flight.
+    std::size_t saved_completions = 0;
+    bool completion_in_flight = false;
     long total_operations = 0;
     int cuts_in_a_write = 0;
     for (int round = 0; round < cuts; ++round) {
@@ -286,8 +290,13 @@ TEST(power_cut, the_store_keeps_every_saved_value_and_never_counts_back)
                 ASSERT_TRUE(now == was || in_flight) << k << " is " << now << ", saved " << was;
             }
             ASSERT_GE(check->get_int("val"), saved.count("val") ? saved["val"] : 0);
+            const std::size_t completions = check->record().completions().size();
+            ASSERT_TRUE(completions == saved_completions || (completion_in_flight && completions == saved_completions + 1))
+                << completions << " completions, " << saved_completions << " saved";
             saved = check->all();
             pending.clear();
+            saved_completions = completions;
+            completion_in_flight = false;
         }
 
         // One launch and a few choices, with the power going at a random operation.
@@ -309,6 +318,15 @@ TEST(power_cut, the_store_keeps_every_saved_value_and_never_counts_back)
             const int choices = std::uniform_int_distribution<int>(1, 5)(rng);
             for (int c = 0; c < choices; ++c)
                 set(keys[rng() % 3], std::uniform_int_distribution<int>(0, 300)(rng));
+            // A glyph finished in about half the runs.
+            if (rng() % 2 == 0) {
+                completion_in_flight = true;
+                store->record().add_completion("Number_1");
+                if (store->backed_by_file() && store->unsaved_count() == 0) {
+                    ++saved_completions;
+                    completion_in_flight = false;
+                }
+            }
             if (!g_disk.power)
                 ++cuts_in_a_write;
             // Power goes at the latest when the run is over.

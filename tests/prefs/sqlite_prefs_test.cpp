@@ -840,6 +840,11 @@ TEST(sqlite_prefs, compatible_layouts_are_read_and_migrated_never_reset)
         expected["UyirMei"] = 7;
         EXPECT_EQ(again->all(), expected);
         EXPECT_TRUE(log.lines().empty()) << dump(log);
+        // The migrated file starts an empty record of finished glyphs that takes rows.
+        EXPECT_TRUE(again->record().completions().empty());
+        again->record().add_completion("English_1");
+        EXPECT_EQ(again->unsaved_count(), 0u) << dump(log);
+        EXPECT_EQ(query_int(path, "SELECT count(*) FROM completions WHERE screen = 'English_1'"), 1);
     }
 }
 
@@ -872,6 +877,93 @@ TEST(sqlite_prefs, a_newer_version_is_read_for_its_keys_and_keeps_the_rest)
     EXPECT_EQ(query_int(path, "SELECT value FROM prefs WHERE key = 'current_page'"), 2);
 }
 
+TEST(sqlite_prefs, a_newer_version_with_a_record_of_its_own_keeps_it_and_this_run_keeps_completions_in_memory)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    run_sql(path,
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+            "CREATE TABLE completions(glyph TEXT, stars INTEGER);"
+            "CREATE TABLE glyphs_opened(screen TEXT PRIMARY KEY);"
+            "INSERT INTO completions VALUES('A', 3);"
+            "PRAGMA user_version = 5;");
+    app_log log;
+    auto store = sqlite_prefs::open(path, log);
+    ASSERT_TRUE(store->backed_by_file());
+    EXPECT_EQ(lines_with(log, "newer version"), 1u) << dump(log);
+    store->record().add_completion("English_1");
+    store->record().note_opened("English_1");
+    store->set_int("bgm", 1);
+    EXPECT_EQ(store->record().completion_count("English_1"), 1);
+    EXPECT_EQ(store->unsaved_count(), 0u) << dump(log);
+    store.reset();
+    EXPECT_EQ(query_int(path, "SELECT count(*) FROM completions"), 1);
+    EXPECT_EQ(query_int(path, "SELECT count(*) FROM glyphs_opened"), 0);
+    EXPECT_EQ(query_int(path, "SELECT value FROM prefs WHERE key = 'bgm'"), 1);
+    EXPECT_EQ(query_int(path, "PRAGMA user_version"), 5);
+}
+
+TEST(sqlite_prefs, the_record_of_finished_glyphs_survives_reopening_and_so_does_its_reset)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    const std::vector<bram::completion> made = {
+        {"English_1", 1773480600, std::nullopt},
+        {"Tamil_3", 1773480660, 0.75},
+        {"English_1", 1773567000, 1.5},
+    };
+    {
+        app_log log;
+        auto store = sqlite_prefs::open(path, log);
+        store->set_int("bgm", 1);
+        std::size_t next = 0;
+        store->record().set_clock([&] { return made[next].time; });
+        for (; next < made.size(); ++next)
+            store->record().add_completion(made[next].screen, made[next].accuracy);
+        EXPECT_TRUE(store->record().note_opened("English_1"));
+        EXPECT_FALSE(store->record().note_opened("English_1"));
+        EXPECT_EQ(store->unsaved_count(), 0u) << dump(log);
+    }
+    {
+        app_log log;
+        auto store = sqlite_prefs::open(path, log);
+        EXPECT_TRUE(log.lines().empty()) << dump(log);
+        EXPECT_EQ(store->record().completions(), made);
+        EXPECT_EQ(store->record().completion_count("English_1"), 2);
+        EXPECT_EQ(store->record().completion_count("Tamil_3"), 1);
+        EXPECT_EQ(store->record().completion_count("Tamil_4"), 0);
+        EXPECT_TRUE(store->record().opened_before("English_1"));
+        EXPECT_FALSE(store->record().opened_before("Tamil_3"));
+        store->record().clear_record();
+        store->record().add_completion("Number_2");
+    }
+    app_log log;
+    auto store = sqlite_prefs::open(path, log);
+    ASSERT_EQ(store->record().completions().size(), 1u);
+    EXPECT_EQ(store->record().completions()[0].screen, "Number_2");
+    EXPECT_FALSE(store->record().opened_before("English_1"));
+    EXPECT_EQ(store->all(), (std::map<std::string, int>{{"bgm", 1}}));
+}
+
+TEST(sqlite_prefs, completions_of_the_wrong_shape_are_left_out_with_one_line)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    run_sql(path,
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+            "CREATE TABLE completions(screen TEXT NOT NULL, time INTEGER NOT NULL, accuracy REAL);"
+            "CREATE TABLE glyphs_opened(screen TEXT PRIMARY KEY);"
+            "INSERT INTO completions VALUES('English_1', 100, NULL), (x'00ff', 100, NULL), ('English_2', 'noon', NULL),"
+            "  ('English_3', 100, 'neat'), ('English_4', 200, 2);"
+            "PRAGMA user_version = 2;");
+    app_log log;
+    auto store = sqlite_prefs::open(path, log);
+    ASSERT_TRUE(store->backed_by_file());
+    EXPECT_EQ(lines_with(log, "3 completions"), 1u) << dump(log);
+    EXPECT_EQ(store->record().completions(),
+              (std::vector<bram::completion>{{"English_1", 100, std::nullopt}, {"English_4", 200, 2.0}}));
+}
+
 TEST(sqlite_prefs, a_busy_file_keeps_writes_in_memory_and_takes_them_when_free)
 {
     temp_dir dir;
@@ -902,7 +994,11 @@ TEST(sqlite_prefs, a_file_locked_at_launch_is_read_once_free_and_counts_add_up)
     const fs::path path = dir.path() / "prefs.db";
     run_sql(path,
             "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-            "INSERT INTO prefs VALUES('val', 10), ('bgm', 1), ('UyirMei', 4);");
+            "INSERT INTO prefs VALUES('val', 10), ('bgm', 1), ('UyirMei', 4);"
+            "CREATE TABLE completions(screen TEXT NOT NULL, time INTEGER NOT NULL, accuracy REAL);"
+            "CREATE TABLE glyphs_opened(screen TEXT PRIMARY KEY);"
+            "INSERT INTO completions VALUES('Shape_1', 400, NULL); INSERT INTO glyphs_opened VALUES('Shape_1');"
+            "PRAGMA user_version = 2;");
     lock_holder other(path);
     app_log log;
     auto store = sqlite_prefs::open(path, log, quick_retry());
@@ -911,6 +1007,10 @@ TEST(sqlite_prefs, a_file_locked_at_launch_is_read_once_free_and_counts_add_up)
     // A launch counted while the file could not be read, and a choice made.
     store->set_int("val", store->get_int("val") + 1);
     store->set_int("bgm", 3);
+    // A glyph finished meanwhile joins what the file's record holds.
+    store->record().set_clock([] { return std::int64_t{500}; });
+    store->record().add_completion("Shape_2");
+    store->record().note_opened("Shape_2");
     store->retry();
     EXPECT_TRUE(store->waiting_for_file());
     // The other program counts a launch of its own before letting go.
@@ -922,9 +1022,15 @@ TEST(sqlite_prefs, a_file_locked_at_launch_is_read_once_free_and_counts_add_up)
     EXPECT_TRUE(store->backed_by_file());
     EXPECT_EQ(store->all(), (std::map<std::string, int>{{"UyirMei", 4}, {"bgm", 3}, {"val", 12}}));
     EXPECT_EQ(store->unsaved_count(), 0u) << dump(log);
+    const std::vector<bram::completion> record = {{"Shape_1", 400, std::nullopt}, {"Shape_2", 500, std::nullopt}};
+    EXPECT_EQ(store->record().completions(), record);
     store.reset();
     app_log again;
-    EXPECT_EQ(sqlite_prefs::open(path, again)->all(), (std::map<std::string, int>{{"UyirMei", 4}, {"bgm", 3}, {"val", 12}}));
+    auto reopened = sqlite_prefs::open(path, again);
+    EXPECT_EQ(reopened->all(), (std::map<std::string, int>{{"UyirMei", 4}, {"bgm", 3}, {"val", 12}}));
+    EXPECT_EQ(reopened->record().completions(), record);
+    EXPECT_TRUE(reopened->record().opened_before("Shape_1"));
+    EXPECT_TRUE(reopened->record().opened_before("Shape_2"));
 }
 
 TEST(sqlite_prefs, at_exit_a_file_locked_since_launch_gets_a_moment_to_come_free)

@@ -293,3 +293,37 @@ TEST(pictures, the_ten_shapes_differ_and_an_unknown_number_still_draws)
 
 }
 }
+
+namespace bram::sdl {
+namespace {
+
+// The stars of a finished glyph: each earned star adds gold, and the places
+// still to earn stay pale outlines, never gold.
+TEST(pictures, stars_show_the_earned_ones_in_gold)
+{
+    block_text text;
+    std::vector<int> gold;
+    for (int n = 0; n <= 3; ++n) {
+        picture_request r;
+        r.name = parse_picture("stars:" + std::to_string(n));
+        r.width = 180;
+        r.height = 60;
+        ASSERT_EQ(r.name.kind, picture_kind::stars);
+        const canvas c = paint_picture(r, text);
+        int count = 0;
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) {
+                const paint p = c.at(x, y);
+                count += p.a > 0.9f && std::fabs(p.r - palette::star.r) < 0.02f && std::fabs(p.g - palette::star.g) < 0.02f
+                        && std::fabs(p.b - palette::star.b) < 0.02f;
+            }
+        gold.push_back(count);
+    }
+    EXPECT_EQ(gold[0], 0);
+    EXPECT_GT(gold[1], 60 * 60 / 10);
+    EXPECT_NEAR(gold[2], 2 * gold[1], gold[1] / 10);
+    EXPECT_NEAR(gold[3], 3 * gold[1], gold[1] / 10);
+}
+
+}
+}

@@ -75,6 +75,30 @@ ojson buttons_group(std::vector<button_spec> specs)
     return group;
 }
 
+// The parents' panel: a shade over the menu, the picture of progress, a
+// close button and the reset, which asks the gate again.
+ojson parents_panel_entity()
+{
+    const std::string root = "Parents_Panel";
+    ojson e = entity_json(root, 0, 0);
+    e["components"] = ojson::array(
+        {{{"class", "parents_panel"}, {"panel", root + "/Panel"}, {"picture", root + "/Panel/Progress"}}});
+    ojson p = entity_json("Panel", 0, 0);
+    p["active"] = false;
+    ojson shade = entity_json("Shade", 0, 0);
+    shade["components"] = ojson::array({{{"class", "sprite_renderer"}, {"picture", "button:gate_shade"}, {"size", {30, 10.4}}}});
+    // The picture keeps its own 4:3 shape and leaves room for the buttons beside it.
+    ojson picture = entity_json("Progress", -1.2f, 0);
+    picture["components"] = ojson::array({{{"class", "sprite_renderer"}, {"picture", "progress:0"}, {"size", {10.4, 7.8}}}});
+    button_spec close = menu_button("Close", 5.4f, 3.4f, root, "parents_panel", "close_panel");
+    close.picture = "button:close";
+    button_spec reset = menu_button("Reset", 5.4f, -3.4f, root, "parents_panel", "reset_record", "Reset");
+    reset.gate = gate_path;
+    p["children"] = ojson::array({shade, picture, button_entity(close), button_entity(reset)});
+    e["children"] = ojson::array({p});
+    return e;
+}
+
 named_screen intro_screen()
 {
     ojson e = common_entities("Home");
@@ -118,9 +142,15 @@ named_screen intro_screen()
             "button:sibling_app"),
         edge("Share", screen_edge::right, bottom_row, edge_inset, "socioshare", "OnAndroidTextSharingClick", "button:share"),
     };
+    // The parents' page, top left, behind the gate like the ways out.
+    auto parents = edge("Parents", screen_edge::left, top_row, edge_inset, "parents_panel", "open_panel", "button:label");
+    parents.target = "Parents_Panel";
+    parents.label = "Parents";
+    b.push_back(parents);
     for (std::size_t k = 7; k < b.size(); ++k)
         b[k].gate = gate_path;
     e.push_back(buttons_group(b));
+    e.push_back(parents_panel_entity());
     e.push_back(parental_gate_entity("en"));
     return {"Intro", screen_json("Intro", e)};
 }

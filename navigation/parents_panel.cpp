@@ -1,0 +1,55 @@
+#include "navigation/parents_panel.h"
+
+#include "platform/engine/builtins.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/world.h"
+
+#include <string>
+
+namespace bram {
+
+void parents_panel::show_picture()
+{
+    // A new name each time, so a picture painted before a completion or a
+    // reset is never shown again from the backend's cache.
+    ++m_shown;
+    auto& sprite = w().require(picture, "picture").require<sprite_renderer>("sprite_renderer");
+    sprite.picture = "progress:" + std::to_string(m_shown);
+}
+
+void parents_panel::update()
+{
+    entity* shown = w().resolve(panel);
+    if (shown && shown->active_self() && !w().modal())
+        w().set_modal_root(owner());
+}
+
+void parents_panel::open_panel()
+{
+    show_picture();
+    w().require(panel, "panel").set_active(true);
+    w().set_modal_root(owner());
+}
+
+void parents_panel::close_panel()
+{
+    w().require(panel, "panel").set_active(false);
+    w().clear_modal_root();
+}
+
+void parents_panel::reset_record()
+{
+    w().prefs().record().clear_record();
+    w().log_line("the record of finished glyphs was reset");
+    show_picture();
+}
+
+void register_parents_panel(component_registry& registry)
+{
+    registry.add<parents_panel>("parents_panel")
+        .op("open_panel", &parents_panel::open_panel)
+        .op("close_panel", &parents_panel::close_panel)
+        .op("reset_record", &parents_panel::reset_record);
+}
+
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The picture of progress for parents: every glyph in a grid, each cell
+// coloured by how often the glyph was finished, and a bar chart of the
+// completions of each of the last 30 days. Painted by the program in the
+// app's own colours, for the parents' panel and for --progress-report.
+// Plain C++: no SDL here.
+#include "platform/prefs/completion_record.h"
+#include "platform/sdl/canvas.h"
+#include "platform/sdl/text.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bram::sdl {
+
+// How many days the bar chart shows, today the last of them.
+constexpr int progress_days = 30;
+
+// Completions of each of the last progress_days local days, oldest first,
+// the last being the day of `now`; completions outside those days are left out.
+std::vector<int> completions_per_day(const std::vector<completion>& record, std::int64_t now);
+
+// The colour band of a glyph cell: 0 not yet, 1 finished, 2 from 3 times, 3 from 10 times.
+int progress_band(int completions);
+
+canvas paint_progress(const std::vector<completion>& record, std::int64_t now, int width, int height,
+                      text_source& text);
+
+// Writes the picture as a PNG file; false when it cannot be written.
+bool write_progress_png(const std::vector<completion>& record, std::int64_t now, const std::string& file,
+                        text_source& text);
+
+}

@@ -1,0 +1,90 @@
+// The parents' panel on the main menu: it opens only through the parental
+// gate, shows the picture of progress over a shade that keeps the menu from
+// touches, and its reset, asked of the gate again, empties the record.
+#include "navigation/parental_gate.h"
+#include "tests/support/test_world.h"
+
+namespace bram::testing {
+namespace {
+
+class parents_panel_test : public ::testing::Test {
+public:
+    parents_panel_test()
+    {
+        t.add_content_screens();
+        EXPECT_TRUE(t.load("Intro"));
+    }
+    parental_gate& gate() { return *t.e("Parental_Gate").get<parental_gate>(); }
+    bool panel_open() { return t.e("Parents_Panel/Panel").active_in_hierarchy(); }
+    std::string picture() { return t.e("Parents_Panel/Panel/Progress").get<sprite_renderer>()->picture; }
+    // An adult's way through the gate: hold the hand, tap the number named.
+    void adult_passes()
+    {
+        t.down_at("Parental_Gate/Panel/Hand");
+        t.wait(2.0);
+        t.up();
+        for (int k = 1; k <= 3; ++k) {
+            const std::string n = "Parental_Gate/Panel/Number_" + std::to_string(k);
+            if (t.e(n).get<button>()->label == std::to_string(gate().wanted_number())) {
+                t.press(n);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no number button shows " << gate().wanted_number();
+    }
+    test_world t;
+};
+
+TEST_F(parents_panel_test, the_panel_opens_through_the_gate_and_its_reset_asks_the_gate_again)
+{
+    auto& record = t.prefs.record();
+    record.add_completion("English_1");
+    record.add_completion("Number_3");
+
+    // A child's tap on the button only opens the gate, and closing it shows nothing.
+    t.press("Buttons/Parents");
+    EXPECT_TRUE(gate().open());
+    EXPECT_FALSE(panel_open());
+    t.press("Parental_Gate/Panel/Close");
+    EXPECT_FALSE(gate().open());
+    EXPECT_FALSE(panel_open());
+
+    t.press("Buttons/Parents");
+    adult_passes();
+    ASSERT_TRUE(panel_open());
+    const std::string first = picture();
+    EXPECT_EQ(first.rfind("progress:", 0), 0u) << first;
+
+    // Under the shade the menu takes no touch.
+    t.press("Buttons/English");
+    t.frame();
+    EXPECT_EQ(t.w->current_screen(), "Intro");
+
+    // The reset waits for the gate: closing it keeps the record.
+    t.press("Parents_Panel/Panel/Reset");
+    EXPECT_TRUE(gate().open());
+    t.press("Parental_Gate/Panel/Close");
+    EXPECT_EQ(record.completions().size(), 2u);
+    // Once the gate has let go, the panel holds the menu's touches again.
+    t.frame();
+    t.press("Buttons/English");
+    t.frame();
+    EXPECT_EQ(t.w->current_screen(), "Intro");
+
+    t.press("Parents_Panel/Panel/Reset");
+    adult_passes();
+    EXPECT_TRUE(record.completions().empty());
+    EXPECT_EQ(record.completion_count("English_1"), 0);
+    // A new name, so the backend paints the emptied record instead of reusing the old picture.
+    EXPECT_NE(picture(), first);
+    EXPECT_TRUE(panel_open());
+
+    t.press("Parents_Panel/Panel/Close");
+    EXPECT_FALSE(panel_open());
+    t.press("Buttons/English");
+    t.frame();
+    EXPECT_EQ(t.w->current_screen(), "English_Intro");
+}
+
+}
+}

@@ -1,0 +1,204 @@
+// The picture of progress: completions grouped by local day, cells coloured
+// by how often each glyph was finished, bars only for days with completions,
+// and the real binary's --progress-report matching a reference picture of a
+// fixture record within a tolerance.
+#include "platform/sdl/progress_picture.h"
+#include "platform/sdl/pictures.h"
+
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace bram::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every text as one solid box, an em tall and half an em a letter wide.
+class box_text : public text_source {
+public:
+    alpha_mask render(const std::string& text, int em) override
+    {
+        alpha_mask m;
+        m.width = std::max<int>(1, static_cast<int>(code_points(text)) * em / 2);
+        m.height = em;
+        m.alpha.assign(static_cast<std::size_t>(m.width) * m.height, 255);
+        return m;
+    }
+};
+
+class utc : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* tz = std::getenv("TZ");
+        m_saved = tz ? std::optional<std::string>(tz) : std::nullopt;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (m_saved)
+            setenv("TZ", m_saved->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_saved;
+};
+
+// 2026-03-15 20:00 UTC.
+constexpr std::int64_t now = 1773604800;
+constexpr std::int64_t day = 86400;
+constexpr std::int64_t midnight = 1773532800; // 2026-03-15 00:00 UTC
+
+TEST_F(utc, completions_fall_on_the_local_day_they_were_made)
+{
+    struct when {
+        std::int64_t time;
+        int slot; // -1: outside the 30 days
+    };
+    const when cases[] = {
+        {now, 29},
+        {midnight, 29},
+        {midnight - 1, 28},
+        {midnight - 29 * day, 0},
+        {midnight - 29 * day - 1, -1},
+        {now + day, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        std::vector<int> expected(progress_days, 0);
+        if (c.slot >= 0)
+            expected[static_cast<std::size_t>(c.slot)] = 1;
+        EXPECT_EQ(completions_per_day({{"Number_1", c.time, std::nullopt}}, now), expected);
+    }
+}
+
+bool near(const canvas& c, int x, int y, paint p)
+{
+    const paint q = c.at(x, y);
+    return std::fabs(q.r - p.r) < 0.02f && std::fabs(q.g - p.g) < 0.02f && std::fabs(q.b - p.b) < 0.02f;
+}
+
+int pixels_of(const canvas& c, paint p)
+{
+    int n = 0;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            n += near(c, x, y, p) ? 1 : 0;
+    return n;
+}
+
+const paint bar_colour = rgb(76, 160, 90);
+const paint finished_colours[3] = {rgb(255, 224, 140), rgb(255, 170, 60), rgb(226, 98, 24)};
+
+TEST_F(utc, an_empty_record_is_labelled_with_no_colour_and_no_bars)
+{
+    box_text text;
+    const canvas empty = paint_progress({}, now, 600, 450, text);
+    EXPECT_EQ(pixels_of(empty, bar_colour), 0);
+    // The labels are there: the caption colour covers the title, row names,
+    // glyphs, legend and chart words.
+    EXPECT_GT(pixels_of(empty, palette::caption), 600 * 450 / 50);
+
+    std::vector<completion> record;
+    for (int k = 0; k < 10; ++k)
+        record.push_back({"English_1", now - k * 60, std::nullopt});
+    record.push_back({"Shape_3", now - 3 * day, std::nullopt});
+    const canvas some = paint_progress(record, now, 600, 450, text);
+    EXPECT_GT(pixels_of(some, bar_colour), 0);
+    // Each band of colour the record reaches adds that colour over the empty picture's legend.
+    EXPECT_GT(pixels_of(some, finished_colours[0]), pixels_of(empty, finished_colours[0]));
+    EXPECT_EQ(pixels_of(some, finished_colours[1]), pixels_of(empty, finished_colours[1]));
+    EXPECT_GT(pixels_of(some, finished_colours[2]), pixels_of(empty, finished_colours[2]));
+}
+
+std::string run(const std::string& command)
+{
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : command + " failed";
+}
+
+// The fixture record: a few weeks of practice ending on 15 March 2026.
+void write_fixture(const fs::path& file)
+{
+    std::string sql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                      "CREATE TABLE completions(screen TEXT NOT NULL, time INTEGER NOT NULL, accuracy REAL);"
+                      "CREATE TABLE glyphs_opened(screen TEXT PRIMARY KEY);"
+                      "PRAGMA user_version = 2;";
+    const std::pair<const char*, int> glyphs[] = {{"English_1", 12}, {"English_2", 4}, {"English_Small_5", 1},
+                                                  {"Number_7", 3},   {"Shape_1", 10},  {"Tamil_3", 2},
+                                                  {"mei_1", 1},      {"Tamil_ayutha_yeluthu", 5}};
+    int k = 0;
+    for (const auto& [screen, n] : glyphs)
+        for (int i = 0; i < n; ++i, ++k)
+            sql += "INSERT INTO completions VALUES('" + std::string(screen) + "', "
+                + std::to_string(now - static_cast<std::int64_t>((k * 7) % 40) * day / 2) + ", NULL);";
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST(progress_report, the_report_of_a_fixture_record_matches_its_reference_picture)
+{
+    const fs::path dir = fs::temp_directory_path() / ("bram-progress-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    write_fixture(dir / "prefs.db");
+    const fs::path made = dir / "report.png";
+    const fs::path reference = fs::path(BRAM_SOURCE_DIR) / "tests/data/progress/reference.png";
+    ASSERT_EQ(run("TZ=UTC " + std::string(BRAM_APP_PATH) + " --prefs " + (dir / "prefs.db").string()
+                  + " --clock 2026-03-15T20:00 --progress-report " + made.string()),
+              "");
+    // BRAM_WRITE_REFERENCE=1 makes the reference anew after a deliberate change of the picture.
+    if (std::getenv("BRAM_WRITE_REFERENCE"))
+        fs::copy_file(made, reference, fs::copy_options::overwrite_existing);
+
+    SDL_Surface* a = IMG_Load(made.c_str());
+    SDL_Surface* b = IMG_Load(reference.c_str());
+    ASSERT_NE(a, nullptr) << IMG_GetError();
+    ASSERT_NE(b, nullptr) << IMG_GetError();
+    SDL_Surface* ra = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_EQ(ra->w, rb->w);
+    ASSERT_EQ(ra->h, rb->h);
+    // Text may be drawn a little differently by another font build: a few
+    // pixels may differ a lot, the picture as a whole only a little.
+    long off = 0;
+    double total = 0;
+    for (int y = 0; y < ra->h; ++y) {
+        const auto* pa = static_cast<const std::uint8_t*>(ra->pixels) + y * ra->pitch;
+        const auto* pb = static_cast<const std::uint8_t*>(rb->pixels) + y * rb->pitch;
+        for (int x = 0; x < ra->w * 4; x += 4) {
+            int worst = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+                const int d = std::abs(pa[x + ch] - pb[x + ch]);
+                worst = std::max(worst, d);
+                total += d;
+            }
+            off += worst > 48 ? 1 : 0;
+        }
+    }
+    const double pixels = static_cast<double>(ra->w) * ra->h;
+    EXPECT_LT(static_cast<double>(off) / pixels, 0.005) << off << " pixels differ by more than 48";
+    EXPECT_LT(total / (pixels * 3), 1.5);
+    SDL_FreeSurface(ra);
+    SDL_FreeSurface(rb);
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+    fs::remove_all(dir);
+}
+
+}
+}
