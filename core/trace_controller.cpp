@@ -13,15 +13,32 @@ namespace bram {
 
 const std::vector<controller_def>& controller_defs()
 {
-    static const std::vector<controller_def> defs = {
-        {"cmn", caption_kind::mesh, false, "uyir_all", "Tamil_", 12, {}, {}, true, false},
-        {"english_cmn", caption_kind::mesh, false, "English_All", "English_", 26, "English_small_all", "English_Small_",
-            false, false},
-        {"mei_cmn", caption_kind::sprite, true, "mei_all", "mei_", 18, {}, {}, false, false},
-        {"numbers_cmn", caption_kind::mesh, true, "Numbers_All", "Number_", 10, {}, {}, false, false},
-        {"shape_cmn", caption_kind::sprite, true, "Shapes_All", "Shape_", 10, {}, {}, false, false},
-        {"uyir_mei_cmn", caption_kind::sprite, true, "uyir_all", {}, 0, {}, {}, true, true},
-    };
+    static const std::vector<controller_def> defs = [] {
+        std::vector<controller_def> out;
+        for (const auto& row : trace_controller_rows()) {
+            controller_def d{.name = row.name,
+                .caption = row.caption,
+                .leave_board = row.leave_board,
+                .back_screen = row.back_screen,
+                .has_ayutha_back = row.ayutha_back,
+                .has_uyir_mei_back = row.uyir_mei_back};
+            for (const auto& f : glyph_families()) {
+                if (f.controller != row.name)
+                    continue;
+                if (f.walk == walk_buttons::main) {
+                    d.back_screen = f.back_screen;
+                    d.walk_prefix = f.prefix;
+                    d.walk_count = f.count;
+                } else {
+                    d.small_back_screen = f.back_screen;
+                    d.small_walk_prefix = f.prefix;
+                    d.small_walk_count = f.count;
+                }
+            }
+            out.push_back(d);
+        }
+        return out;
+    }();
     return defs;
 }
 
@@ -60,7 +77,7 @@ void trace_controller::normal_board_select()
         trail.entry(k).child(0).set_active(false);
     entity& drawer = w().require(line_draw_obj, "line_draw_obj");
     auto& lines = drawer.require<MultipleLines>("MultipleLines");
-    if (m_def.calls_stop_draw) {
+    if (m_def.leave_board == board_exit::stop_draw) {
         lines.stop_draw();
     } else {
         lines.currentLineRenderer = {};
@@ -121,10 +138,9 @@ void trace_controller::uyir_mei_back_btn_select()
     w().request_load("uyir_mei_all");
 }
 
-void trace_controller::walk(std::string_view prefix, int val, int step)
+void trace_controller::walk(std::string_view prefix, int count, int val, int step)
 {
     // No wrap-around: next accepts 1..count-1, previous 2..count; anything else loads nothing.
-    int count = m_def.walk_count;
     bool accepted = step > 0 ? (val >= 1 && val < count) : (val >= 2 && val <= count);
     if (prefix.empty() || !accepted)
         return;
@@ -134,25 +150,25 @@ void trace_controller::walk(std::string_view prefix, int val, int step)
 void trace_controller::load_next_scene(int val)
 {
     banner_hook(w());
-    walk(m_def.walk_prefix, val, +1);
+    walk(m_def.walk_prefix, m_def.walk_count, val, +1);
 }
 
 void trace_controller::load_pre_scene(int val)
 {
     banner_hook(w());
-    walk(m_def.walk_prefix, val, -1);
+    walk(m_def.walk_prefix, m_def.walk_count, val, -1);
 }
 
 void trace_controller::load_next_scene_small(int val)
 {
     banner_hook(w());
-    walk(m_def.small_walk_prefix, val, +1);
+    walk(m_def.small_walk_prefix, m_def.small_walk_count, val, +1);
 }
 
 void trace_controller::load_pre_scene_small(int val)
 {
     banner_hook(w());
-    walk(m_def.small_walk_prefix, val, -1);
+    walk(m_def.small_walk_prefix, m_def.small_walk_count, val, -1);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // C++ type with a row of differences. Each owns the touch flag that the dots
 // consult, switches between the glyph and the black board, shows and hides
 // the caption, and carries the screen's button operations.
+#include "glyphs/families.h"
 #include "platform/engine/component.h"
 
 #include <string_view>
@@ -13,21 +14,20 @@ namespace bram {
 
 class component_registry;
 
-enum class caption_kind { mesh, sprite };
-
-// What sets one controller class apart.
+// What sets one controller class apart, put together from its row and its
+// families' rows in glyphs/families.h.
 struct controller_def {
-    std::string_view name;
+    std::string_view name = {};
     caption_kind caption = caption_kind::mesh;
-    // Whether leaving board mode calls MultipleLines.stop_draw or clears its fields directly.
-    bool calls_stop_draw = true;
-    std::string_view back_screen;
+    board_exit leave_board = board_exit::stop_draw;
+    std::string_view back_screen = {};
     // The family walked by next and previous: "prefix" + number, 1..count. Empty: next and previous load nothing.
-    std::string_view walk_prefix;
+    std::string_view walk_prefix = {};
     int walk_count = 0;
-    // english_cmn only: the small letters' back screen and walk.
-    std::string_view small_back_screen;
-    std::string_view small_walk_prefix;
+    // The family walked by the _small operations (english_cmn's small letters); empty: none.
+    std::string_view small_back_screen = {};
+    std::string_view small_walk_prefix = {};
+    int small_walk_count = 0;
     bool has_ayutha_back = false;
     bool has_uyir_mei_back = false;
 };
@@ -66,12 +66,12 @@ public:
 
 private:
     void set_caption(bool on);
-    void walk(std::string_view prefix, int val, int step);
+    void walk(std::string_view prefix, int count, int val, int step);
 
     const controller_def& m_def;
 };
 
-// The six controller classes.
+// The six controller classes, in the order of their rows.
 const std::vector<controller_def>& controller_defs();
 
 // Registers every controller class except uyir_mei_cmn, whose browsing
