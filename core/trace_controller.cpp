@@ -2,7 +2,6 @@
 
 #include "board/multiple_lines.h"
 #include "core/letters_all.h"
-#include "core/uyir_mei_cmn.h"
 #include "platform/engine/builtins.h"
 #include "platform/engine/world.h"
 #include "services/ad_hooks.h"
@@ -10,6 +9,14 @@
 #include <vector>
 
 namespace bram {
+
+const controller_def* find_controller_def(std::string_view name)
+{
+    for (const auto& d : controller_defs())
+        if (d.name == name)
+            return &d;
+    return nullptr;
+}
 
 const std::vector<controller_def>& controller_defs()
 {
@@ -21,7 +28,8 @@ const std::vector<controller_def>& controller_defs()
                 .leave_board = row.leave_board,
                 .back_screen = row.back_screen,
                 .has_ayutha_back = row.ayutha_back,
-                .has_uyir_mei_back = row.uyir_mei_back};
+                .has_uyir_mei_back = row.uyir_mei_back,
+                .browser = row.browser};
             for (const auto& f : glyph_families()) {
                 if (f.controller != row.name)
                     continue;
@@ -171,40 +179,11 @@ void trace_controller::load_pre_scene_small(int val)
     walk(m_def.small_walk_prefix, m_def.small_walk_count, val, -1);
 }
 
-namespace {
-
-template <typename T, typename Builder> void add_common_controller_ops(Builder&& b, const controller_def& def)
-{
-    b.op("black_board_select", &T::black_board_select)
-        .op("normal_board_select", &T::normal_board_select)
-        .op("text_visible_", &T::text_visible_)
-        .op("text_visible_off", &T::text_visible_off)
-        .op("home_btn_select", &T::home_btn_select)
-        .op("reload_btn_select", &T::reload_btn_select)
-        .op("back_btn_select", &T::back_btn_select)
-        .op("load_next_scene", &T::load_next_scene)
-        .op("load_pre_scene", &T::load_pre_scene);
-    if (!def.small_walk_prefix.empty())
-        b.op("back_small_btn_select", &T::back_small_btn_select)
-            .op("load_next_scene_small", &T::load_next_scene_small)
-            .op("load_pre_scene_small", &T::load_pre_scene_small);
-    if (def.has_ayutha_back)
-        b.op("ayutha_back_btn_select", &T::ayutha_back_btn_select);
-    if (def.has_uyir_mei_back)
-        b.op("uyir_mei_back_btn_select", &T::uyir_mei_back_btn_select);
-}
-
-}
-
 void register_trace_controllers(component_registry& registry)
 {
     for (const auto& def : controller_defs()) {
-        if (def.name == "uyir_mei_cmn") {
-            auto b = registry.add<uyir_mei_cmn>(std::string(def.name), [&def] { return std::make_unique<uyir_mei_cmn>(def); });
-            add_common_controller_ops<uyir_mei_cmn>(b, def);
-            register_uyir_mei_browsing(b);
+        if (def.browser)
             continue;
-        }
         auto b = registry.add<trace_controller>(std::string(def.name), [&def] { return std::make_unique<trace_controller>(def); });
         add_common_controller_ops<trace_controller>(b, def);
     }

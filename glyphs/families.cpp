@@ -111,7 +111,8 @@ const std::vector<trace_controller_row>& trace_controller_rows()
             .caption = caption_kind::sprite,
             .back_screen = "uyir_all",
             .ayutha_back = true,
-            .uyir_mei_back = true},
+            .uyir_mei_back = true,
+            .browser = true},
     };
     return rows;
 }

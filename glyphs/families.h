@@ -62,6 +62,7 @@ struct trace_controller_row {
     std::string_view back_screen = {}; // only for a controller of no family; otherwise its family's
     bool ayutha_back = false;     // has ayutha_back_btn_select (loads "Tamil_All")
     bool uyir_mei_back = false;   // has uyir_mei_back_btn_select (loads "uyir_mei_all")
+    bool browser = false;         // the combined-letter browser, which also turns pages
 };
 
 // The families in catalogue order.

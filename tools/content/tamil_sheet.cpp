@@ -11,7 +11,7 @@
 // Labels are Latin only: the caption font has no Latin letters for mixed text.
 #include "app/register_all.h"
 #include "core/letters_all.h"
-#include "core/uyir_mei_cmn.h"
+#include "navigation/browser.h"
 #include "glyphs/expectations.h"
 #include "glyphs/glyph_tables.h"
 #include "platform/engine/component_registry.h"
