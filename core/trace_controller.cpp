@@ -1,14 +1,33 @@
 #include "core/trace_controller.h"
 
-#include "board/multiple_lines.h"
 #include "core/letters_all.h"
+#include "core/operations.h"
 #include "platform/engine/builtins.h"
 #include "platform/engine/world.h"
-#include "services/ad_hooks.h"
+#include "core/ad_hooks.h"
 
 #include <vector>
 
 namespace bram {
+
+namespace {
+
+// Forgets the board's stroke in progress by clearing the drawer's fields,
+// leaving the line as it is (what stop_draw does differently).
+class stroke_reset : public field_visitor {
+public:
+    void visit(std::string_view name, field_ref ref, field_access) override
+    {
+        if (name == "currentLineRenderer")
+            *std::get<entity_handle*>(ref) = {};
+        else if (name == "clickStarted")
+            *std::get<bool*>(ref) = false;
+        else if (name == "numberOfPoints")
+            *std::get<int*>(ref) = 0;
+    }
+};
+
+}
 
 const controller_def* find_controller_def(std::string_view name)
 {
@@ -84,13 +103,12 @@ void trace_controller::normal_board_select()
     for (int k = 0; k < static_cast<int>(trail.all.size()); ++k)
         trail.entry(k).child(0).set_active(false);
     entity& drawer = w().require(line_draw_obj, "line_draw_obj");
-    auto& lines = drawer.require<MultipleLines>("MultipleLines");
+    component& lines = drawer.require_component("MultipleLines");
     if (m_def.leave_board == board_exit::stop_draw) {
-        lines.stop_draw();
+        run_operation(w(), lines, "stop_draw");
     } else {
-        lines.currentLineRenderer = {};
-        lines.clickStarted = false;
-        lines.numberOfPoints = 0;
+        stroke_reset reset;
+        lines.visit_fields(reset);
     }
     drawer.set_active(false);
 }

@@ -3,7 +3,7 @@
 #include "glyphs/families.h"
 
 #include "platform/engine/world.h"
-#include "services/ad_hooks.h"
+#include "core/ad_hooks.h"
 
 #include <algorithm>
 #include <string_view>

@@ -4,7 +4,7 @@
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/world.h"
-#include "services/ad_hooks.h"
+#include "core/ad_hooks.h"
 
 #include <algorithm>
 #include <string>

@@ -7,7 +7,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/handler_stop.h"
 #include "platform/engine/log.h"
-#include "platform/prefs/pref_store.h"
+#include "platform/engine/pref_store.h"
 
 #include <deque>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "app/application.h"
 #include "platform/ads/desktop_ad_sdk.h"
 #include "platform/share/desktop_share_bridge.h"
-#include "services/ad_hooks.h"
+#include "core/ad_hooks.h"
 #include "services/new_ad.h"
 
 #include <filesystem>

@@ -12,7 +12,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/screen_library.h"
 #include "platform/engine/world.h"
-#include "platform/prefs/pref_store.h"
+#include "platform/engine/pref_store.h"
 #include "platform/text/glyph_picture.h"
 #include "tools/content/glyph_checks.h"
 #include "tools/content/glyph_geometry.h"
