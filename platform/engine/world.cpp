@@ -719,8 +719,8 @@ void world::record_call(std::string kind, std::string detail)
 void world::open_url(const std::string& url)
 {
     record_call("open_url", url);
-    if (url_opener)
-        url_opener(url);
+    if (m_host)
+        m_host->open_url(url);
 }
 
 void world::request_quit()

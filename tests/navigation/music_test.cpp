@@ -1,6 +1,7 @@
 // The main menu: the music switch, its memory across restarts, the music
 // entity that lives across screens, and the store links.
 #include "platform/prefs/sqlite_prefs.h"
+#include "tests/support/recording_host.h"
 #include "tests/support/test_world.h"
 
 #include <filesystem>
@@ -134,6 +135,8 @@ TEST_F(main_menu, one_music_entity_plays_on_across_any_number_of_screen_changes)
 TEST_F(main_menu, the_store_links_open_exactly_these_urls)
 {
     start();
+    recording_host h;
+    t.w->set_host(&h);
     t.press("Buttons/Rate");
     t.press("Buttons/More_Apps");
     t.press("Buttons/Fruits_App");
@@ -144,6 +147,8 @@ TEST_F(main_menu, the_store_links_open_exactly_these_urls)
     std::vector<std::string> want = {"market://details?id=com.Morvanta.Pebblewick", "market://details?id=com.morvanta.Tessaloom",
         "market://details?id=com.Morvanta.Orchardmoss"};
     EXPECT_EQ(urls, want);
+    EXPECT_EQ(h.urls, want) << "each link is handed to the host as well as recorded";
+    t.w->set_host(nullptr);
 }
 
 TEST_F(main_menu, the_category_buttons_open_their_menus)
