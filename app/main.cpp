@@ -12,7 +12,7 @@
 #include <sstream>
 
 #ifdef BRAM_HAVE_SDL
-#include "platform/sdl/run_desktop.h"
+#include "app/run_desktop.h"
 #endif
 
 // The content folder relative to the binary's folder, set by the build to

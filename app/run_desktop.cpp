@@ -1,4 +1,4 @@
-#include "platform/sdl/run_desktop.h"
+#include "app/run_desktop.h"
 
 #include "app/application.h"
 #include "app/script_player.h"
