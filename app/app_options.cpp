@@ -10,6 +10,21 @@ namespace bram {
 
 namespace {
 
+// "WxH" with both sides 64 to 16384 pixels.
+bool parse_size(const std::string& v, int& w, int& h)
+{
+    auto x = v.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= v.size())
+        return false;
+    auto number = [](const std::string& s, int& out) {
+        if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        out = std::stoi(s);
+        return out >= 64 && out <= 16384;
+    };
+    return number(v.substr(0, x), w) && number(v.substr(x + 1), h);
+}
+
 bool all_digits(std::string_view s)
 {
     if (s.empty())
@@ -141,6 +156,7 @@ std::string usage_text()
            "  --ad-unit ID        the interstitial ad unit identifier, pub-<16 digits>/<10 digits>\n"
            "  --store-host HOST   the store's web host for the share link, a host name with an optional :PORT\n"
            "  --content DIR       the folder of authored content\n"
+           "  --size WxH          drawable size headless, window size windowed (e.g. 2048x1536)\n"
            "  --log               echo the application log to standard error\n"
            "  --help              show this text\n";
 }
@@ -211,6 +227,13 @@ parse_result parse_options(const std::vector<std::string>& args, std::string def
                 return r;
             if (!is_host_name(o.store_host)) {
                 r.error = "--store-host takes a host name with an optional :PORT";
+                return r;
+            }
+        } else if (a == "--size") {
+            if (!value(v))
+                return r;
+            if (!parse_size(v, o.width, o.height)) {
+                r.error = "--size takes WIDTHxHEIGHT in pixels, 64 to 16384 each, not '" + printable(v) + "'";
                 return r;
             }
         } else if (a == "--ads") {

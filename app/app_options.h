@@ -28,6 +28,10 @@ struct app_options {
     // The ad unit identifier and the store's web host of the share link.
     std::string ad_unit = "pub-0000000000000000/0000000000";
     std::string store_host = "play.google.com";
+    // --size WxH: the drawable size of a headless run, the window size of a
+    // windowed one (full screen ignores it); 0 x 0 when not given.
+    int width = 0;
+    int height = 0;
     bool echo_log = false;
     bool help = false;
 };

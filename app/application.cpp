@@ -116,6 +116,9 @@ application::application(app_options options) : m_options(std::move(options)), m
 
     m_world = std::make_unique<world>(m_registry, m_log, *m_prefs);
     m_world->set_screen_library(&m_library);
+    // A headless run lays out for --size; a window reports its own size.
+    if (m_options.width > 0 && m_options.height > 0)
+        m_world->set_viewport(static_cast<float>(m_options.width), static_cast<float>(m_options.height));
     m_ads->attach(m_world.get());
     m_ads->initialise(child_directed_settings{});
 }

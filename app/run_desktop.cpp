@@ -209,7 +209,9 @@ bool desktop::open()
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (choice.accelerated)
         flags |= SDL_WINDOW_OPENGL; // so that the GL renderer does not make the window anew
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = window_w, h = window_h;
+    // --size gives the window's size; full screen takes the screen's.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int w = o.width > 0 ? o.width : window_w, h = o.height > 0 ? o.height : window_h;
     if (!m_app.options().windowed) {
         // Without a window manager nobody answers a full-screen request (and
         // SDL waits a tenth of a second for the answer): a borderless window

@@ -72,6 +72,25 @@ void eraser::pointer_down()
         w().destroy(*line);
 }
 
+void chalk_mark::update()
+{
+    auto& chooser = w().require(board, "board").require<my_board>("my_board");
+    const std::string& material =
+        w().require(chooser.line_render, "line_render").require<line_renderer>("line_renderer").material;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < chooser.all.size(); ++i)
+        if (chooser.all[i] == material)
+            k = i;
+    if (k >= chalks.size())
+        return;
+    vec3 at = w().require(chalks[k], "chalks").world_position();
+    vec3 parent = owner().parent() ? owner().parent()->world_position() : vec3{};
+    vec3 local{at.x - parent.x, at.y - parent.y, owner().local_position.z};
+    // Written only on a change, so an idle board stays idle.
+    if (local.x != owner().local_position.x || local.y != owner().local_position.y)
+        owner().local_position = local;
+}
+
 void register_board_components(component_registry& registry)
 {
     registry.add<MultipleLines>("MultipleLines")
@@ -79,6 +98,7 @@ void register_board_components(component_registry& registry)
         .op("stop_draw", &MultipleLines::stop_draw);
     registry.add<my_board>("my_board").op("color_select", &my_board::color_select);
     registry.add<eraser>("eraser");
+    registry.add<chalk_mark>("chalk_mark");
 }
 
 }

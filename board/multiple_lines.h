@@ -56,6 +56,22 @@ public:
     void visit_fields(field_visitor& v) override { v("draw_all", draw_all); }
 };
 
+// Marks the chosen chalk: every frame it sits on the chalk button whose
+// material the board's line template draws with (white when none matches).
+class chalk_mark : public component {
+public:
+    entity_handle board;               // the entity carrying my_board
+    std::vector<entity_handle> chalks; // the chalk buttons, in the order of my_board.all
+
+    void update() override;
+
+    void visit_fields(field_visitor& v) override
+    {
+        v("board", board);
+        v("chalks", chalks);
+    }
+};
+
 void register_board_components(class component_registry& registry);
 
 }

@@ -4,6 +4,7 @@
 #include "navigation/browser.h"
 #include "navigation/intro.h"
 #include "navigation/menus.h"
+#include "navigation/parental_gate.h"
 #include "platform/engine/component_registry.h"
 
 namespace bram {
@@ -27,6 +28,9 @@ void register_navigation_components(component_registry& registry)
     register_browser_controller(registry);
     registry.add<page_visible>("page_visible");
     registry.add<load_uyir_mei>("load_uyir_mei");
+    registry.add<parental_gate>("parental_gate")
+        .op("answer", &parental_gate::answer)
+        .op("cancel", &parental_gate::cancel);
 }
 
 }

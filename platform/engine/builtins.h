@@ -86,9 +86,12 @@ public:
 
 // A button: a click (press and release inside its collider) runs one
 // operation of one component of the target entity, with an optional int.
+// A button with a `gate` hands its click to the gate entity's click_guard,
+// which runs the operation later, or never.
 class button : public component {
 public:
     entity_handle target;
+    entity_handle gate;
     std::string component_class;
     std::string operation;
     bool has_arg = false;
@@ -102,7 +105,16 @@ public:
         v("has_arg", has_arg);
         v("arg", arg);
         v("label", label);
+        v("gate", gate);
     }
+};
+
+// A component that stands before buttons: a click on a button whose `gate`
+// names this component's entity comes here instead of running. The guard
+// calls world::run_button when (and if) the operation may run.
+class click_guard : public component {
+public:
+    virtual void hold_click(entity_id button_entity) = 0;
 };
 
 // A camera looking along +z; it shows `height` world units from bottom to

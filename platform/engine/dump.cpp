@@ -83,6 +83,7 @@ json dump_world(const world& w)
     out["screen"] = w.current_screen();
     out["frame"] = w.frame();
     out["time"] = w.time();
+    out["viewport"] = {w.viewport().x, w.viewport().y};
     json entities = json::array();
     const path_map paths = all_paths(w);
     const entity_namer namer = [&](const entity& e) {

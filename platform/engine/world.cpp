@@ -443,12 +443,27 @@ vec2 to2(vec3 v) { return {v.x, v.y}; }
 
 }
 
+touch_collider* world::reachable_collider(const entity& e) const
+{
+    auto* c = live_collider(e);
+    if (!c || m_modal_root == 0)
+        return c;
+    // A modal panel that is gone or hidden holds nothing back: input never gets stuck.
+    const entity* root = resolve({m_modal_root});
+    if (!root || !root->active_in_hierarchy() || root->destroy_requested())
+        return c;
+    for (const entity* at = &e; at; at = at->parent())
+        if (at->id() == m_modal_root)
+            return c;
+    return nullptr;
+}
+
 entity* world::ray_cast(vec2 screen) const
 {
     vec2 p = to2(screen_to_world({screen.x, screen.y, 0}));
     const auto& order = draw_order();
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (auto* c = live_collider(**it); c && c->contains(p))
+        if (auto* c = reachable_collider(**it); c && c->contains(p))
             return *it;
     return nullptr;
 }
@@ -500,13 +515,20 @@ void world::step(const frame_input& input)
         if (!resolve({id}))
             continue;
         auto* btn = static_cast<button*>(b);
-        dispatch(btn, "click", [this, btn] {
-            if (btn->operation.empty())
-                throw handler_stop("button has no operation bound");
-            entity& target = require(btn->target, "target");
-            component& c = target.require_component(btn->component_class);
-            call_operation(c, btn->operation, btn->arg);
-        });
+        if (btn->gate.id != 0) {
+            const entity_id held = id;
+            dispatch(btn, "click", [this, btn, held] {
+                entity& gate = require(btn->gate, "gate");
+                for (const auto& c : gate.components())
+                    if (auto* guard = dynamic_cast<click_guard*>(c.get())) {
+                        guard->hold_click(held);
+                        return;
+                    }
+                throw handler_stop("gate '" + path_of(gate) + "' has no click guard");
+            });
+            continue;
+        }
+        run_button(id);
     }
 
     fire_due_calls();
@@ -565,12 +587,12 @@ void world::deliver_pointer(const pointer_sample& s)
         m_pointer.screen = s.screen;
         std::vector<entity_id> hits;
         for (auto* e : draw_order())
-            if (auto* c = live_collider(*e); c && c->contains(to))
+            if (auto* c = reachable_collider(*e); c && c->contains(to))
                 hits.push_back(e->id());
         m_pressed_buttons.clear();
         for (auto id : hits) {
             entity* e = resolve({id});
-            if (!e || !live_collider(*e))
+            if (!e || !reachable_collider(*e))
                 continue;
             if (e->get<button>())
                 m_pressed_buttons.push_back(e);
@@ -596,7 +618,7 @@ void world::deliver_pointer(const pointer_sample& s)
         std::stable_sort(entered.begin(), entered.end(), [](auto& a, auto& b) { return a.first < b.first; });
         for (auto& [t, id] : entered) {
             entity* e = resolve({id});
-            if (e && live_collider(*e))
+            if (e && reachable_collider(*e))
                 send(*e, false);
         }
     }
@@ -605,7 +627,7 @@ void world::deliver_pointer(const pointer_sample& s)
     if (s.kind == pointer_event::up) {
         // Destroyed buttons have already left m_pressed_buttons.
         for (auto* b : m_pressed_buttons) {
-            auto* c = live_collider(*b);
+            auto* c = reachable_collider(*b);
             if (c && c->contains(to))
                 if (auto* btn = b->get<button>())
                     m_clicks.emplace_back(b->id(), btn);
@@ -654,6 +676,22 @@ void world::run_routines()
     }
 }
 
+bool world::run_button(entity_id button_entity)
+{
+    entity* e = resolve({button_entity});
+    auto* btn = e ? e->get<button>() : nullptr;
+    if (!btn || e->destroy_requested())
+        return false;
+    dispatch(btn, "click", [this, btn] {
+        if (btn->operation.empty())
+            throw handler_stop("button has no operation bound");
+        entity& target = require(btn->target, "target");
+        component& c = target.require_component(btn->component_class);
+        call_operation(c, btn->operation, btn->arg);
+    });
+    return true;
+}
+
 void world::call_operation(component& c, std::string_view operation, int arg)
 {
     const auto* cls = m_registry.find(c.class_name());
@@ -700,6 +738,8 @@ void world::destroy_now(entity& e)
     std::erase_if(m_routines, [&](const routine& r) { return r.owner == e.id(); });
     std::erase_if(m_unstarted, owned_by);
     std::erase(m_pressed_buttons, &e);
+    if (e.id() == m_modal_root)
+        m_modal_root = 0;
     std::erase_if(m_clicks, [&](const auto& click) { return click.first == e.id(); });
     m_order_dirty = true;
     m_entities.erase(e.id());

@@ -23,6 +23,7 @@ namespace bram {
 
 class screen_library;
 class camera;
+class touch_collider;
 
 class world {
 public:
@@ -125,6 +126,16 @@ public:
     void at_end_of_frame(component& c, std::function<void()> fn);
     std::size_t pending_calls() const { return m_calls.size(); }
 
+    // Runs the button's bound operation now, as a click without a gate does;
+    // false when the button is gone.
+    bool run_button(entity_id button_entity);
+    // While set, pointer presses, moves and ray casts reach only this entity
+    // and its children: a panel over the screen that nothing under it may
+    // answer. clear_modal_root releases it.
+    void set_modal_root(const entity& root) { m_modal_root = root.id(); }
+    void clear_modal_root() { m_modal_root = 0; }
+    bool modal() const { return m_modal_root != 0; }
+
     // Runs the named operation of the component now, as a button would.
     void call_operation(component& c, std::string_view operation, int arg = 0);
     // Runs fn as one handler: a handler_stop ends it with one log line naming `what`.
@@ -177,6 +188,7 @@ private:
     void destroy_now(entity& e);
     void collect_sounds();
     void apply_anchors();
+    touch_collider* reachable_collider(const entity& e) const;
 
     const component_registry& m_registry;
     app_log& m_log;
@@ -216,6 +228,7 @@ private:
     std::deque<platform_call> m_platform_calls;
     host* m_host = nullptr;
     std::size_t m_calls_dropped = 0;
+    entity_id m_modal_root = 0;
     bool m_quit = false;
 };
 

@@ -86,6 +86,67 @@ float sd_share(point p)
 
 float sd_star(point p) { return sd_polygon(p, star_points({0, -0.03f}, 5, 0.6f, 0.26f, pi / 2)) - 0.03f; }
 
+// Up to the menu: the menu's tiles, four to a square, unlike the side
+// arrows of previous and next and the nine dots of more apps.
+float sd_up_to_menu(point p)
+{
+    float d = 1e9f;
+    for (float x : {-0.27f, 0.27f})
+        for (float y : {-0.27f, 0.27f})
+            d = std::min(d, sd_round_box(p, {x, y}, {0.2f, 0.2f}, 0.07f));
+    return d;
+}
+
+// The caption switch: a name plate (a bar with two lines of writing) over
+// a dotted letter.
+float sd_caption(point p)
+{
+    float plate = std::fabs(sd_round_box(p, {0, 0.3f}, {0.6f, 0.26f}, 0.08f)) - 0.05f;
+    float lines = std::min(sd_segment(p, {-0.36f, 0.36f}, {0.36f, 0.36f}, 0.05f), sd_segment(p, {-0.36f, 0.22f}, {0.14f, 0.22f}, 0.05f));
+    float dots = 1e9f;
+    for (int i = 0; i < 4; ++i)
+        dots = std::min(dots, sd_circle(p, {-0.42f + 0.28f * static_cast<float>(i), -0.42f + (i % 2 ? 0.16f : 0)}, 0.1f));
+    return std::min({plate, lines, dots});
+}
+
+// Back to the glyph: a row of tracing dots along a curve with a fingertip.
+float sd_trace_dots(point p)
+{
+    float d = 1e9f;
+    const point at[5] = {{-0.55f, -0.35f}, {-0.28f, 0.05f}, {0.02f, 0.3f}, {0.32f, 0.22f}, {0.55f, -0.1f}};
+    for (int i = 0; i < 5; ++i)
+        d = std::min(d, sd_circle(p, at[i], i < 2 ? 0.14f : 0.1f));
+    float path = sd_segment(p, {-0.55f, -0.35f}, {-0.28f, 0.05f}, 0.05f);
+    return std::min(d, path);
+}
+
+// Sound waves beside a note: the music plays.
+float sd_waves(point p)
+{
+    float w1 = std::fabs(length(p - point{-0.2f, 0}) - 0.62f) - 0.045f;
+    float w2 = std::fabs(length(p - point{-0.2f, 0}) - 0.82f) - 0.045f;
+    float wedge = std::fabs(std::atan2(p.y, p.x + 0.2f)) < 0.6f ? -1.f : 1.f;
+    return std::max(std::min(w1, w2), wedge);
+}
+
+float sd_cross(point p)
+{
+    return std::min(sd_segment(p, {-0.4f, -0.4f}, {0.4f, 0.4f}, 0.11f), sd_segment(p, {-0.4f, 0.4f}, {0.4f, -0.4f}, 0.11f));
+}
+
+// An open hand, palm towards the viewer: the place a grown-up holds.
+float sd_hand(point p)
+{
+    float palm = sd_round_box(p, {0, -0.25f}, {0.34f, 0.32f}, 0.16f);
+    float fingers = 1e9f;
+    const float xs[4] = {-0.27f, -0.09f, 0.09f, 0.27f};
+    const float tops[4] = {0.38f, 0.52f, 0.5f, 0.36f};
+    for (int i = 0; i < 4; ++i)
+        fingers = std::min(fingers, sd_segment(p, {xs[i], -0.1f}, {xs[i], tops[i]}, 0.08f));
+    float thumb = sd_segment(p, {-0.3f, -0.3f}, {-0.58f, 0.02f}, 0.09f);
+    return std::min({palm, fingers, thumb});
+}
+
 void tile(canvas& c, const unit_frame& f, paint colour)
 {
     // A darker rim under the tile gives it a little depth.
@@ -184,13 +245,42 @@ const std::map<std::string, button_style, std::less<>>& styles()
     static const std::map<std::string, button_style, std::less<>> table = {
         {"home", {rgb(66, 133, 244), shape(sd_house)}},
         {"back", {rgb(67, 160, 71), arrow(-1)}},
+        {"menu", {rgb(251, 140, 0), shape(sd_up_to_menu)}},
         {"previous", {rgb(67, 160, 71), arrow(-1)}},
         {"next", {rgb(67, 160, 71), arrow(1)}},
+        // Next and previous at a family's ends: grey and faint, there is nothing further.
+        {"previous_off", {rgb(176, 190, 197), [](canvas& c, const unit_frame& f, paint) {
+             fill_units(c, f, [](point p) { return sd_arrow(p, -1); }, rgb(255, 255, 255, 0.55f));
+         }}},
+        {"next_off", {rgb(176, 190, 197), [](canvas& c, const unit_frame& f, paint) {
+             fill_units(c, f, [](point p) { return sd_arrow(p, 1); }, rgb(255, 255, 255, 0.55f));
+         }}},
         {"reload", {rgb(251, 140, 0), shape(sd_reload)}},
         {"board", {rgb(0, 121, 107), [](canvas& c, const unit_frame& f, paint) { board_icon(c, f); }}},
-        {"glyph", {rgb(142, 68, 173), nullptr}},
-        {"caption_on", {rgb(0, 151, 167), nullptr}},
-        {"caption_off", {rgb(0, 151, 167), nullptr}},
+        {"glyph", {rgb(142, 68, 173), shape(sd_trace_dots)}},
+        {"caption_on", {rgb(0, 151, 167), shape(sd_caption)}},
+        {"caption_off",
+            {rgb(0, 151, 167),
+                [](canvas& c, const unit_frame& f, paint t) {
+                    fill_units(c, f, sd_caption, white);
+                    strike(c, f, t);
+                }}},
+        // The music buttons show the music's state: playing (a note with
+        // waves, bright) or silent (a struck note on grey).
+        {"music_playing",
+            {rgb(233, 30, 99),
+                [](canvas& c, const unit_frame& f, paint) {
+                    fill_units(c, f, [](point p) { return sd_note(p * 1.25f + point{0.22f, 0}) / 1.25f; }, white);
+                    fill_units(c, f, sd_waves, white);
+                }}},
+        {"music_muted",
+            {rgb(144, 164, 174),
+                [](canvas& c, const unit_frame& f, paint t) {
+                    fill_units(c, f, sd_note, white);
+                    strike(c, f, t);
+                }}},
+        {"close", {rgb(120, 144, 156), shape(sd_cross)}},
+        {"gate_hand", {rgb(255, 183, 77), shape(sd_hand)}},
         {"music_on", {rgb(233, 30, 99), shape(sd_note)}},
         {"music_off",
             {rgb(233, 30, 99),
@@ -220,6 +310,32 @@ void paint_button(canvas& c, const std::string& name, const std::string& label, 
     const float m = std::min(w, h);
     const point mid{w / 2, h / 2};
 
+    // The parental gate's shade, card and progress bar, the chalk mark and
+    // the shape menu's tiles fill their whole box.
+    if (name == "gate_shade") {
+        c.fill([&](point) { return -1.f; }, rgb(24, 32, 48, 0.62f));
+        return;
+    }
+    if (name == "gate_card" || name == "shape_tile") {
+        paint face = name == "gate_card" ? rgb(255, 253, 247) : rgb(255, 248, 225);
+        paint rim = name == "gate_card" ? rgb(120, 144, 156) : rgb(255, 193, 7);
+        const float corner = m * (name == "gate_card" ? 0.06f : 0.2f);
+        c.fill([&](point p) { return sd_round_box(p, mid, {w * 0.49f, h * 0.49f}, corner); }, rim);
+        const float rim_px = m * (name == "gate_card" ? 0.018f : 0.04f);
+        c.fill([&](point p) { return sd_round_box(p, mid, {w * 0.49f - rim_px, h * 0.49f - rim_px}, corner * 0.8f); },
+            face);
+        return;
+    }
+    if (name == "gate_bar") {
+        c.fill([&](point p) { return sd_round_box(p, mid, {w / 2, h / 2}, h / 2); }, rgb(67, 160, 71));
+        return;
+    }
+    if (name == "chalk_mark") {
+        c.fill([&](point p) { return std::fabs(sd_round_box(p, mid, {m * 0.45f, m * 0.45f}, m * 0.18f)) - m * 0.035f; },
+            rgb(255, 214, 0));
+        return;
+    }
+
     const auto& table = styles();
     auto it = table.find(name);
     if (it == table.end()) {
@@ -237,15 +353,6 @@ void paint_button(canvas& c, const std::string& name, const std::string& label, 
     // Square tile centred in the sprite's box.
     unit_frame f{mid.x, mid.y, m / 2};
     tile(c, f, it->second.colour);
-    if (!it->second.icon) {
-        // The letter buttons: "A" for the glyph, "Aa" for the caption switch.
-        const char* letters = name == "glyph" ? "A" : "Aa";
-        float box = name == "glyph" ? 0.62f : 0.54f;
-        paint_text_fitted(c, text, letters, mid, m * (name == "glyph" ? 0.6f : 0.8f), m * box, white, text_fit::ink);
-        if (name == "caption_off")
-            strike(c, f, it->second.colour);
-        return;
-    }
     it->second.icon(c, f, it->second.colour);
 }
 

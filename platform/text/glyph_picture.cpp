@@ -226,6 +226,20 @@ coverage render_picture(std::string_view name, int width_px, int height_px, std:
     return out;
 }
 
+float text_ink_width_em(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    std::lock_guard lock(guard);
+    face* f = open_face(has_tamil(text) ? script::tamil : script::latin);
+    if (!f)
+        return 0;
+    line l = render_line(*f, std::string(text), reference_size);
+    if (!has_ink(l))
+        return 0;
+    return static_cast<float>(l.ink_x1 - l.ink_x0 + 1) / reference_size;
+}
+
 std::string picture_font_path(std::string_view name)
 {
     parsed p = parse(name);

@@ -50,6 +50,11 @@ coverage render_picture(std::string_view name, int width_px, int height_px, std:
 // Whether the UTF-8 text holds a code point of the Tamil block (U+0B80 to U+0BFF).
 bool has_tamil(std::string_view utf8);
 
+// The width of the text's ink, in ems, drawn as one line in the font that
+// render_picture would use for it (as the desktop draws titles); 0 when
+// there is no ink or no font.
+float text_ink_width_em(std::string_view text);
+
 // The font file that render_picture uses for this picture; empty when none opens.
 std::string picture_font_path(std::string_view name);
 

@@ -134,5 +134,21 @@ TEST(options, the_store_host_and_ad_unit_must_have_their_shapes)
     EXPECT_NE(parse_options({"--ad-unit", "u"}, "c").error, "");
 }
 
+TEST(options, size_takes_width_x_height_in_pixels)
+{
+    auto ok = parse_options({"--headless", "--size", "2048x1536"}, "c");
+    ASSERT_EQ(ok.error, "");
+    EXPECT_EQ(ok.options.width, 2048);
+    EXPECT_EQ(ok.options.height, 1536);
+    EXPECT_EQ(parse_options({}, "c").options.width, 0) << "no size: the backend's own";
+    for (const char* bad : {"1024", "1024x", "x768", "1024*768", "1024x768x2", "10x768", "99999x768", "0x0",
+             "1024 x768", "1e3x768"}) {
+        SCOPED_TRACE(bad);
+        auto r = parse_options({"--size", bad}, "c");
+        EXPECT_NE(r.error.find("--size takes"), std::string::npos) << r.error;
+    }
+    EXPECT_EQ(parse_options({"--size"}, "c").error, "--size needs a value");
+}
+
 }
 }

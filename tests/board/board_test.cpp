@@ -114,5 +114,29 @@ TEST_F(board, without_a_board_collider_nothing_is_drawn)
     EXPECT_TRUE(lines().empty());
 }
 
+TEST_F(board, the_ring_marks_the_chosen_chalk_on_any_screen_shape)
+{
+    auto mark = [&] { return t.pos("Chalk_Mark"); };
+    t.frame();
+    EXPECT_FLOAT_EQ(mark().x, t.pos("Buttons/Chalk_1").x) << "white is chosen at the start";
+    EXPECT_FLOAT_EQ(mark().y, t.pos("Buttons/Chalk_1").y);
+    for (int k : {3, 2, 4, 9, 1}) {
+        SCOPED_TRACE(k);
+        int chosen = k > 4 ? 4 : k; // a colour that does not exist leaves the last choice
+        t.press("Buttons/Chalk_" + std::to_string(chosen));
+        if (k > 4)
+            t.w->call_operation(*t.e("Line_Drawer").get<my_board>(), "color_select", k);
+        t.frame();
+        std::string chalk = "Buttons/Chalk_" + std::to_string(chosen);
+        EXPECT_FLOAT_EQ(mark().x, t.pos(chalk).x);
+        EXPECT_FLOAT_EQ(mark().y, t.pos(chalk).y);
+    }
+    // The chalk buttons keep to the right edge; the mark follows them.
+    t.w->set_viewport(2520, 1080);
+    t.frame();
+    EXPECT_GT(t.pos("Buttons/Chalk_1").x, 10);
+    EXPECT_FLOAT_EQ(mark().x, t.pos("Buttons/Chalk_1").x);
+}
+
 }
 }

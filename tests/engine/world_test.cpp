@@ -225,6 +225,70 @@ TEST_F(engine, a_button_fires_only_when_pressed_and_released_inside_it)
     EXPECT_EQ(count("p:ping 7"), 1u) << "pressed outside";
 }
 
+// A guard that keeps the clicks it is given, so a test can run them later.
+class keep_clicks : public click_guard {
+public:
+    std::vector<entity_id> held;
+    void hold_click(entity_id button_entity) override { held.push_back(button_entity); }
+};
+
+TEST_F(engine, a_gated_click_waits_for_its_guard_and_runs_only_when_the_guard_says)
+{
+    t.registry.add<keep_clicks>("keep_clicks");
+    auto gated = [](const char* gate) {
+        return json{{"class", "button"}, {"target", "P"}, {"component", "probe"}, {"operation", "ping_int"},
+            {"has_arg", true}, {"arg", 3}, {"gate", gate}};
+    };
+    json box = {{"class", "touch_collider"}, {"shape", "box"}, {"size", {2, 2}}};
+    t.add_screen("A", screen(json::array({ent("P", json::array({probe_c("p")})), ent("Guard", json::array({{{"class", "keep_clicks"}}})),
+        ent("B", json::array({box, gated("Guard")}), {{"position", {-3, 0}}}),
+        ent("Unguarded", json::array({box, gated("P")}), {{"position", {3, 0}}})})));
+    ASSERT_TRUE(t.load("A"));
+    auto& guard = *t.e("Guard").get<keep_clicks>();
+    t.press("B");
+    EXPECT_EQ(count("p:ping 3"), 0u) << "the click went to the guard";
+    ASSERT_EQ(guard.held.size(), 1u);
+    EXPECT_TRUE(t.w->run_button(guard.held[0]));
+    EXPECT_EQ(count("p:ping 3"), 1u) << "the guard runs the button's own operation";
+
+    // A gate that names an entity without a guard runs nothing and says so.
+    t.press("Unguarded");
+    EXPECT_EQ(count("p:ping 3"), 1u);
+    EXPECT_TRUE(t.log.contains("has no click guard"));
+
+    // A button gone by the time the guard lets it through runs nothing.
+    t.press("B");
+    t.w->destroy(t.e("B"));
+    t.frame();
+    EXPECT_FALSE(t.w->run_button(guard.held[1]));
+    EXPECT_EQ(count("p:ping 3"), 1u);
+}
+
+TEST_F(engine, a_modal_root_takes_every_press_until_it_is_released_hidden_or_gone)
+{
+    t.add_screen("A", screen(json::array({ent("Under", json::array({probe_c("under"), circle(1)})),
+        ent("Panel", json::array(), {{"children", json::array({ent("Inside", json::array({probe_c("inside"), circle(1)}))})}})})));
+    ASSERT_TRUE(t.load("A"));
+    t.w->set_modal_root(t.e("Panel"));
+    t.down(0, 0);
+    t.up();
+    EXPECT_EQ(count("under:down"), 0u) << "what lies under the panel does not answer";
+    EXPECT_EQ(count("inside:down"), 1u);
+    EXPECT_EQ(t.w->ray_cast(t.w->world_to_screen({0, 0})), &t.e("Panel/Inside"));
+
+    t.e("Panel").set_active(false);
+    t.down(0, 0);
+    t.up();
+    EXPECT_EQ(count("under:down"), 1u) << "a hidden panel holds nothing back";
+    t.e("Panel").set_active(true);
+    t.w->destroy(t.e("Panel"));
+    t.frame();
+    EXPECT_FALSE(t.w->modal());
+    t.down(0, 0);
+    t.up();
+    EXPECT_EQ(count("under:down"), 2u);
+}
+
 TEST_F(engine, components_of_inactive_entities_start_when_first_shown)
 {
     t.add_screen("A", screen(json::array({ent("P", json::array({probe_c("p")}), {{"active", false}})})));

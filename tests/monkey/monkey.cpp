@@ -3,9 +3,11 @@
 // scripted ad SDK and the share bridge. After every event it checks that the
 // app still holds together: one music entity, lit dots stay lit, preferences
 // hold only values the app writes, the launch count never changes after the
-// launch, and the screen is one of the catalogue's; every few thousand events
-// and at the end, the file holds what the app holds. Exits 1 on the first
-// breach, or when the browser's five pages were not all shown.
+// launch, the screen is one of the catalogue's, and nothing has left the app
+// (no store link, URL or share: they wait behind the parental gate); every
+// few thousand events and at the end, the file holds what the app holds.
+// Exits 1 on the first breach, or when the browser's five pages were not all
+// shown.
 #include "app/application.h"
 #include "core/glyph_tracer.h"
 #include "platform/ads/fake_ad_sdk.h"
@@ -181,6 +183,9 @@ public:
         world& w = *m_world;
         if (!catalogue_name(w.current_screen()))
             return "the screen '" + w.current_screen() + "' is not in the catalogue";
+        for (const auto& c : w.calls())
+            if (c.kind == "open_url" || c.kind == "share")
+                return "a way out of the app ran: " + c.kind + " " + c.detail;
         if (w.all_with_tag("music").size() != 1)
             return std::to_string(w.all_with_tag("music").size()) + " music entities";
         for (const auto& [key, value] : w.prefs().all()) {

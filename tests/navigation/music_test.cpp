@@ -1,5 +1,6 @@
 // The main menu: the music switch, its memory across restarts, the music
 // entity that lives across screens, and the store links.
+#include "navigation/parental_gate.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_world.h"
@@ -44,6 +45,9 @@ TEST_F(main_menu, the_stored_choice_decides_the_music_and_the_button_at_start)
         EXPECT_EQ(music_on(fresh), x.plays);
         EXPECT_EQ(shown(fresh, "Buttons/Music_Off"), x.plays) << "the button that switches the music off shows while it plays";
         EXPECT_EQ(shown(fresh, "Buttons/Music_On"), !x.plays);
+        // The button shown pictures the music's state, not the press's effect.
+        const char* showing = x.plays ? "Buttons/Music_Off" : "Buttons/Music_On";
+        EXPECT_EQ(fresh.e(showing).get<sprite_renderer>()->picture, x.plays ? "button:music_playing" : "button:music_muted");
     }
 }
 
@@ -132,14 +136,26 @@ TEST_F(main_menu, one_music_entity_plays_on_across_any_number_of_screen_changes)
     EXPECT_TRUE(music_on(t));
 }
 
-TEST_F(main_menu, the_store_links_open_exactly_these_urls)
+TEST_F(main_menu, the_store_links_open_exactly_these_urls_behind_the_parental_gate)
 {
     start();
     recording_host h;
     t.w->set_host(&h);
-    t.press("Buttons/Rate");
-    t.press("Buttons/More_Apps");
-    t.press("Buttons/Fruits_App");
+    for (const char* b : {"Buttons/Rate", "Buttons/More_Apps", "Buttons/Fruits_App"}) {
+        t.press(b);
+        // The adult's way: hold the hand, then tap the number the sentence names.
+        t.down_at("Parental_Gate/Panel/Hand");
+        t.wait(2.0);
+        t.up();
+        auto* gate = t.e("Parental_Gate").get<parental_gate>();
+        for (int k = 1; k <= 3; ++k) {
+            std::string n = "Parental_Gate/Panel/Number_" + std::to_string(k);
+            if (t.e(n).get<button>()->label == std::to_string(gate->wanted_number())) {
+                t.press(n);
+                break;
+            }
+        }
+    }
     std::vector<std::string> urls;
     for (const auto& c : t.w->calls())
         if (c.kind == "open_url")

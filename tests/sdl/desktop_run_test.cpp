@@ -154,6 +154,34 @@ TEST_F(desktop, a_script_ends_like_a_headless_run_with_a_dump_and_a_screenshot)
     EXPECT_GT(shot.at(5, 400).r + shot.at(5, 400).g + shot.at(5, 400).b, 600);
 }
 
+TEST_F(desktop, size_sets_the_window_and_the_corner_buttons_are_drawn_whole_at_4_3_and_21_9)
+{
+    struct c {
+        int w, h;
+    };
+    for (auto x : {c{1024, 768}, c{1260, 540}}) {
+        SCOPED_TRACE(std::to_string(x.w) + "x" + std::to_string(x.h));
+        std::string size = std::to_string(x.w) + "x" + std::to_string(x.h);
+        RUN_OR_SKIP(run("--size " + size + " --screen Intro --dump " + path("end.json") + " --screenshot " + path("end.png"),
+            "frames 2\n"));
+        json end = json::parse(text("end.json"));
+        EXPECT_EQ(end["viewport"], json::array({x.w, x.h}));
+        picture shot(path("end.png"));
+        ASSERT_TRUE(shot.ok()) << IMG_GetError();
+        ASSERT_EQ(shot.width(), x.w);
+        ASSERT_EQ(shot.height(), x.h);
+        // Both sides of the corner buttons (rate bottom left, share bottom
+        // right, the music top right) show their tile's colour, not the pale
+        // background: nothing is cut off by the window's edge.
+        const double half = 5.0 * x.w / x.h;
+        for (auto [cx, cy] : {std::pair{-half + 0.85, -4.2}, std::pair{half - 0.85, -4.2}, std::pair{half - 0.85, 4.2}})
+            for (double dx : {-0.5, 0.5}) {
+                rgb c = shot.at_world(cx + dx, cy + 0.4);
+                EXPECT_GT(c.saturation(), 60) << cx + dx << ", " << cy;
+            }
+    }
+}
+
 TEST_F(desktop, drawing_only_what_changed_gives_the_same_frames_as_drawing_everything)
 {
     // Each script takes screenshots along the way; the run that redraws only

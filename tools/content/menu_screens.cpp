@@ -91,33 +91,48 @@ named_screen intro_screen()
         b.height = 2.2f;
         return b;
     };
+    auto edge = [](std::string name, screen_edge side, float y, float inset, std::string component, std::string op,
+                    std::string picture) {
+        auto b = menu_button(std::move(name), 0, 0, "Main_Menu", std::move(component), std::move(op));
+        place_at_edge(b, side, y, inset);
+        b.picture = std::move(picture);
+        return b;
+    };
+    // The categories in the middle; the music switch top right; the ways out
+    // of the app (store links, share) along the bottom, each behind the
+    // parental gate.
     std::vector<button_spec> b = {
         big("English", -4.5f, 1.3f, "english_btn_select", "ABC"),
         big("Numbers", -1.5f, 1.3f, "numbers_btn_select", "123"),
         big("Shapes", 1.5f, 1.3f, "shapes_btn_select", "shapes"),
         big("Tamil", 4.5f, 1.3f, "tamil_btn_select", "அ ஆ"),
         big("Board", 0.0f, -1.5f, "board_btn_select", "board"),
-        menu_button("Music_On", 6.0f, 4.2f, "Main_Menu", "intro", "audio_btn_select"),
-        menu_button("Music_Off", 6.0f, 4.2f, "Main_Menu", "intro", "audio_btn_select"),
-        menu_button("Rate", -6.0f, -4.0f, "Main_Menu", "intro", "rate_btn_select"),
-        menu_button("More_Apps", -4.5f, -4.0f, "Main_Menu", "intro", "more_apps_btn_select"),
-        menu_button("Fruits_App", -3.0f, -4.0f, "Main_Menu", "intro", "fruits_app_btn_select"),
-        menu_button("Share", 6.0f, -4.0f, "Main_Menu", "socioshare", "OnAndroidTextSharingClick"),
+        // Each music button shows the state it stands for: Music_On is shown
+        // while the music is off, Music_Off while it plays.
+        edge("Music_On", screen_edge::right, top_row, edge_inset, "intro", "audio_btn_select", "button:music_muted"),
+        edge("Music_Off", screen_edge::right, top_row, edge_inset, "intro", "audio_btn_select", "button:music_playing"),
+        edge("Rate", screen_edge::left, bottom_row, edge_inset, "intro", "rate_btn_select", "button:rate"),
+        edge("More_Apps", screen_edge::left, bottom_row, edge_inset + edge_pitch, "intro", "more_apps_btn_select",
+            "button:more_apps"),
+        edge("Fruits_App", screen_edge::left, bottom_row, edge_inset + 2 * edge_pitch, "intro", "fruits_app_btn_select",
+            "button:sibling_app"),
+        edge("Share", screen_edge::right, bottom_row, edge_inset, "socioshare", "OnAndroidTextSharingClick", "button:share"),
     };
-    b[5].picture = "button:music_on";
-    b[6].picture = "button:music_off";
-    b[7].picture = "button:rate";
-    b[8].picture = "button:more_apps";
-    b[9].picture = "button:sibling_app";
-    b[10].picture = "button:share";
+    for (std::size_t k = 7; k < b.size(); ++k)
+        b[k].gate = gate_path;
     e.push_back(buttons_group(b));
+    e.push_back(parental_gate_entity("en"));
     return {"Intro", screen_json("Intro", e)};
 }
 
-button_spec back_button(const std::string& component, const std::string& op)
+// The top-left button of a menu: home when it leads to the main menu, up
+// to the menu above otherwise.
+enum class back_kind { home, up };
+button_spec back_button(const std::string& component, const std::string& op, back_kind kind)
 {
-    auto b = menu_button("Back", -6.0f, 4.2f, "Menu", component, op);
-    b.picture = "button:back";
+    auto b = menu_button("Back", 0, 0, "Menu", component, op);
+    place_at_edge(b, screen_edge::left, top_row);
+    b.picture = kind == back_kind::home ? "button:home" : "button:menu";
     return b;
 }
 
@@ -129,15 +144,19 @@ std::vector<std::string> numbered_labels(int n, char first)
     return out;
 }
 
+// Grids stay inside the glyph area's width (|x| <= 5), clear of the edge
+// columns at 4:3: seven columns need a closer pitch than five or six.
+float grid_pitch(int cols) { return cols >= 7 ? 1.45f : 1.55f; }
+
 named_screen simple_menu(const std::string& name, const std::string& title, const std::string& component,
-    const std::string& back_val, const std::string& back_op, const std::string& op, std::vector<std::string> labels,
-    int cols)
+    const std::string& back_val, const std::string& back_op, back_kind kind, const std::string& op,
+    std::vector<std::string> labels, int cols)
 {
     ojson e = common_entities(back_val);
     e.push_back(menu_entity(component));
     e.push_back(title_entity(title));
-    e.push_back(grid("Menu", component, op, static_cast<int>(labels.size()), cols, labels));
-    e.push_back(buttons_group({back_button(component, back_op)}));
+    e.push_back(grid("Menu", component, op, static_cast<int>(labels.size()), cols, labels, 2.6f, grid_pitch(cols)));
+    e.push_back(buttons_group({back_button(component, back_op, kind)}));
     return {name, screen_json(name, e)};
 }
 
@@ -152,7 +171,7 @@ named_screen english_intro()
         b->width = 3.0f;
         b->height = 2.4f;
     }
-    e.push_back(buttons_group({back_button("english_manager", "back_btn_select"), cap, small}));
+    e.push_back(buttons_group({back_button("english_manager", "back_btn_select", back_kind::home), cap, small}));
     return {"English_Intro", screen_json("English_Intro", e)};
 }
 
@@ -161,7 +180,7 @@ named_screen tamil_home()
     ojson e = common_entities("All");
     e.push_back(menu_entity("tamil_manager"));
     e.push_back(title_entity("தமிழ்"));
-    std::vector<button_spec> b = {back_button("tamil_manager", "back_btn_select")};
+    std::vector<button_spec> b = {back_button("tamil_manager", "back_btn_select", back_kind::home)};
     const char* labels[] = {"அ ஆ", "க் ங்", "கா கி", "ஃ"};
     const char* names[] = {"Vowels", "Consonants", "Combined", "Aytham"};
     for (int i = 0; i < 4; ++i) {
@@ -179,7 +198,7 @@ named_screen vowel_menu()
 {
     std::vector<std::string> labels(std::begin(tamil_vowels), std::end(tamil_vowels));
     return simple_menu("uyir_all", "உயிர் எழுத்துகள்", "tamil_manager", "Tamil_Home", "back_btn_select_for_Tamil",
-        "first_letter_select", labels, 6);
+        back_kind::up, "first_letter_select", labels, 6);
 }
 
 named_screen consonant_menu()
@@ -188,11 +207,14 @@ named_screen consonant_menu()
     for (const char* c : consonant_bases)
         labels.push_back(std::string(c) + "்");
     auto s = simple_menu("mei_All", "மெய் எழுத்துகள்", "mei_manager", "Tamil_Home", "back_btn_select_for_Tamil",
-        "first_letter_select", labels, 6);
-    // The consonant menu also leads to the vowels and the combined letters.
-    auto vowels = menu_button("Vowels", 6.0f, 1.0f, "Menu", "mei_manager", "select_num", "அ");
+        back_kind::up, "first_letter_select", labels, 6);
+    // The consonant menu also leads to the vowels and the combined letters,
+    // from the right-hand column.
+    auto vowels = menu_button("Vowels", 0, 0, "Menu", "mei_manager", "select_num", "அ");
+    place_at_edge(vowels, screen_edge::right, row(2));
     vowels.arg = 1;
-    auto combined = menu_button("Combined", 6.0f, -0.6f, "Menu", "mei_manager", "select_num", "கா");
+    auto combined = menu_button("Combined", 0, 0, "Menu", "mei_manager", "select_num", "கா");
+    place_at_edge(combined, screen_edge::right, row(3));
     combined.arg = 3;
     for (auto& item : s.document["entities"])
         if (item["name"] == "Buttons") {
@@ -236,23 +258,29 @@ named_screen browser()
             page["children"].push_back(button_entity(b));
         }
         if (k > 1) {
-            auto prev = menu_button("Previous_Page", -6.0f, -4.0f, "Game_Manager", "uyir_mei_cmn",
+            auto prev = menu_button("Previous_Page", 0, 0, "Game_Manager", "uyir_mei_cmn",
                 "page_" + std::to_string(k - 1) + "_select");
+            place_at_edge(prev, screen_edge::left, bottom_row);
             prev.picture = "button:previous";
             page["children"].push_back(button_entity(prev));
         }
         if (k < 5) {
-            auto next = menu_button("Next_Page", 6.0f, -4.0f, "Game_Manager", "uyir_mei_cmn",
+            auto next = menu_button("Next_Page", 0, 0, "Game_Manager", "uyir_mei_cmn",
                 "page_" + std::to_string(k + 1) + "_select");
+            place_at_edge(next, screen_edge::right, bottom_row);
             next.picture = "button:next";
             page["children"].push_back(button_entity(next));
         }
         pages["children"].push_back(page);
     }
     e.push_back(pages);
-    auto back = menu_button("Back", -6.0f, 4.2f, "Game_Manager", "uyir_mei_cmn", "ayutha_back_btn_select");
-    back.picture = "button:back";
-    auto home = menu_button("Home", 6.0f, 4.2f, "Game_Manager", "uyir_mei_cmn", "home_btn_select");
+    // Home in the top-left corner as on every screen, up to the Tamil menu
+    // beside it (the letters' rows leave no room below it).
+    auto back = menu_button("Back", 0, 0, "Game_Manager", "uyir_mei_cmn", "ayutha_back_btn_select");
+    place_at_edge(back, screen_edge::left, top_row, edge_inset + edge_pitch);
+    back.picture = "button:menu";
+    auto home = menu_button("Home", 0, 0, "Game_Manager", "uyir_mei_cmn", "home_btn_select");
+    place_at_edge(home, screen_edge::left, top_row);
     home.picture = "button:home";
     e.push_back(buttons_group({back, home}));
     return {"uyir_mei_all", screen_json("uyir_mei_all", e)};
@@ -292,8 +320,8 @@ named_screen board_screen()
     e.push_back(menu_entity("english_manager"));
     ojson board = entity_json("Black_Board", 0, -0.3f);
     board["components"] = ojson::array({
-        {{"class", "sprite_renderer"}, {"picture", "board"}, {"size", {10.4, 9.0}}},
-        {{"class", "touch_collider"}, {"shape", "box"}, {"size", {10.4, 9.0}}},
+        {{"class", "sprite_renderer"}, {"picture", "board"}, {"size", {board_width, 9.0}}},
+        {{"class", "touch_collider"}, {"shape", "box"}, {"size", {board_width, 9.0}}},
     });
     board["children"] = ojson::array({entity_json("Lines", 0, 0)});
     e.push_back(board);
@@ -308,26 +336,77 @@ named_screen board_screen()
     line_template["components"] = ojson::array({{{"class", "line_renderer"}, {"material", "chalk_white"}}});
     drawer["children"] = ojson::array({line_template});
     e.push_back(drawer);
-    auto home = menu_button("Home", -6.0f, 4.2f, "Menu", "english_manager", "back_btn_select");
+    // Home top left, the eraser bottom left, the chalks down the right.
+    auto home = menu_button("Home", 0, 0, "Menu", "english_manager", "back_btn_select");
+    place_at_edge(home, screen_edge::left, top_row);
     home.picture = "button:home";
     std::vector<button_spec> b = {home};
     const char* chalks[] = {"chalk_white", "chalk_yellow", "chalk_pink", "chalk_blue"};
+    ojson chalk_paths = ojson::array();
     for (int i = 0; i < 4; ++i) {
-        auto c = menu_button("Chalk_" + std::to_string(i + 1), 6.0f, 2.4f - 1.5f * static_cast<float>(i), "Line_Drawer",
-            "my_board", "color_select");
+        auto c = menu_button("Chalk_" + std::to_string(i + 1), 0, 0, "Line_Drawer", "my_board", "color_select");
+        place_at_edge(c, screen_edge::right, row(i + 1));
+        chalk_paths.push_back("Buttons/Chalk_" + std::to_string(i + 1));
         c.arg = i + 1;
         c.picture = std::string("button:") + chalks[i];
         b.push_back(c);
     }
     e.push_back(buttons_group(b));
-    ojson wipe = entity_json("Eraser", -6.0f, -4.0f);
+    // The ring around the chosen chalk, drawn over the chalk buttons.
+    button_spec first_chalk;
+    place_at_edge(first_chalk, screen_edge::right, row(1));
+    ojson mark = entity_json("Chalk_Mark", first_chalk.x, first_chalk.y);
+    mark["components"] = ojson::array({
+        {{"class", "sprite_renderer"}, {"picture", "button:chalk_mark"}, {"size", {1.6, 1.6}}},
+        {{"class", "chalk_mark"}, {"board", "Line_Drawer"}, {"chalks", chalk_paths}},
+    });
+    e.push_back(mark);
+    button_spec eraser_place;
+    place_at_edge(eraser_place, screen_edge::left, bottom_row);
+    ojson wipe = entity_json("Eraser", eraser_place.x, eraser_place.y);
     wipe["components"] = ojson::array({
         {{"class", "sprite_renderer"}, {"picture", "button:eraser"}, {"size", {button_size, button_size}}},
         {{"class", "touch_collider"}, {"shape", "box"}, {"size", {button_size, button_size}}},
         {{"class", "eraser"}, {"draw_all", "Black_Board/Lines"}},
+        {{"class", "edge_anchor"}, {"edge", "left"}, {"inset", edge_inset}},
     });
     e.push_back(wipe);
     return {"BlackBoard", screen_json("BlackBoard", e)};
+}
+
+// The shapes as pictures, large enough to tell apart without reading; the
+// label keeps the shape's name for anyone reading the screen file or a dump.
+named_screen shapes_menu()
+{
+    ojson e = common_entities("All");
+    e.push_back(menu_entity("shape_manager"));
+    e.push_back(title_entity("shapes"));
+    ojson group = entity_json("Letters", 0, 0);
+    group["children"] = ojson::array();
+    constexpr float size = 2.1f;
+    constexpr float pitch = 2.4f;
+    for (int i = 0; i < 10; ++i) {
+        float x = (static_cast<float>(i % 5) - 2) * pitch;
+        float y = 1.3f - static_cast<float>(i / 5) * pitch;
+        auto b = menu_button("Letter_" + std::to_string(i + 1), x, y, "Menu", "shape_manager", "first_letter_select",
+            shape_name(i + 1));
+        b.arg = i + 1;
+        b.picture = "button:shape_tile";
+        b.width = size;
+        b.height = size;
+        ojson button = button_entity(b);
+        // The shape in a colour of its own: the tint darkens the pale track colour.
+        static const int tints[5][3] = {{90, 150, 255}, {255, 120, 90}, {110, 200, 110}, {200, 120, 230}, {255, 180, 60}};
+        const int* tint = tints[i % 5];
+        ojson picture = entity_json("Picture", 0, 0);
+        picture["components"] = ojson::array({{{"class", "sprite_renderer"}, {"picture", "shape:" + std::to_string(i + 1)},
+            {"size", {1.6, 1.6}}, {"tint", {tint[0], tint[1], tint[2], 255}}}});
+        button["children"] = ojson::array({picture});
+        group["children"].push_back(button);
+    }
+    e.push_back(group);
+    e.push_back(buttons_group({back_button("shape_manager", "back_btn_select", back_kind::home)}));
+    return {"Shapes_All", screen_json("Shapes_All", e)};
 }
 
 }
@@ -345,15 +424,12 @@ std::vector<named_screen> menu_screens()
     out.push_back(intro_screen());
     out.push_back(english_intro());
     out.push_back(simple_menu("English_All", "ABC", "english_manager", "English_Cap_Small", "back_english_cap_small",
-        "letter_select", numbered_labels(26, 'A'), 7));
+        back_kind::up, "letter_select", numbered_labels(26, 'A'), 7));
     out.push_back(simple_menu("English_small_all", "abc", "english_manager", "English_Cap_Small", "back_english_cap_small",
-        "letter_small_select", numbered_labels(26, 'a'), 7));
-    out.push_back(simple_menu("Numbers_All", "123", "number_manager", "All", "back_btn_select", "first_letter_select",
-        numbered_labels(10, '1'), 5));
-    std::vector<std::string> shapes = {"square", "rectangle", "triangle", "pentagon", "hexagon", "diamond", "circle",
-        "oval", "heart", "star"};
-    out.push_back(simple_menu("Shapes_All", "shapes", "shape_manager", "All", "back_btn_select", "first_letter_select",
-        shapes, 5));
+        back_kind::up, "letter_small_select", numbered_labels(26, 'a'), 7));
+    out.push_back(simple_menu("Numbers_All", "123", "number_manager", "All", "back_btn_select", back_kind::home,
+        "first_letter_select", numbered_labels(10, '1'), 5));
+    out.push_back(shapes_menu());
     out.push_back(tamil_home());
     out.push_back(vowel_menu());
     out.push_back(consonant_menu());

@@ -120,7 +120,7 @@ ojson trace_screen(const trace_screen_params& p)
     ojson caption = entity_json("Caption", 0, 4.3f);
     if (p.sprite_caption)
         caption["components"] = ojson::array(
-            {{{"class", "sprite_renderer"}, {"picture", "caption:" + p.caption}, {"size", {1.6, 0.9}}, {"enabled", false}}});
+            {{{"class", "sprite_renderer"}, {"picture", "caption:" + p.caption}, {"size", {p.caption_width, 0.9}}, {"enabled", false}}});
     else
         caption["components"] =
             ojson::array({{{"class", "mesh_renderer"}, {"text", p.caption}, {"height", 0.9}, {"enabled", false}}});
@@ -167,8 +167,8 @@ ojson trace_screen(const trace_screen_params& p)
     ojson board = entity_json("Black_Board", 0, 0);
     board["active"] = false;
     board["components"] = ojson::array({
-        {{"class", "sprite_renderer"}, {"picture", "board"}, {"size", {10.4, 9.4}}},
-        {{"class", "touch_collider"}, {"shape", "box"}, {"size", {10.4, 9.4}}},
+        {{"class", "sprite_renderer"}, {"picture", "board"}, {"size", {board_width, board_height}}},
+        {{"class", "touch_collider"}, {"shape", "box"}, {"size", {board_width, board_height}}},
     });
     board["children"] = ojson::array({entity_json("Lines", 0, 0)});
     entities.push_back(board);
@@ -183,22 +183,34 @@ ojson trace_screen(const trace_screen_params& p)
     drawer["children"] = ojson::array({line_template});
     entities.push_back(drawer);
 
-    // Buttons, inside the 4:3 middle of the screen so no window cuts them off.
+    // Buttons in the edge columns, clear of the glyph area and the board at
+    // every screen shape: home, up to the menu, the caption switches and
+    // previous on the left; reload, the board switches and next on the right.
     ojson buttons = entity_json("Buttons", 0, 0);
     buttons["children"] = ojson::array();
     auto add = [&](const button_spec& b) { buttons["children"].push_back(button_entity(b)); };
-    add(make_button("Home", -6.0f, 4.2f, p.controller, "home_btn_select", "button:home"));
-    add(make_button("Back", -6.0f, 2.7f, p.controller, p.back_op, "button:back"));
-    add(make_button("Reload", 6.0f, 4.2f, p.controller, "reload_btn_select", "button:reload"));
-    add(make_button("Board", 6.0f, 1.4f, p.controller, "black_board_select", "button:board"));
-    add(make_button("Glyph", 6.0f, -0.1f, p.controller, "normal_board_select", "button:glyph"));
-    add(make_button("Caption_On", -6.0f, 0.6f, p.controller, "text_visible_", "button:caption_on"));
-    add(make_button("Caption_Off", -6.0f, -0.9f, p.controller, "text_visible_off", "button:caption_off"));
+    auto edge_button = [&](std::string name, screen_edge side, float y, std::string op, std::string picture) {
+        auto b = make_button(std::move(name), 0, 0, p.controller, std::move(op), std::move(picture));
+        place_at_edge(b, side, y);
+        return b;
+    };
+    const auto left = screen_edge::left;
+    const auto right = screen_edge::right;
+    add(edge_button("Home", left, row(0), "home_btn_select", "button:home"));
+    add(edge_button("Back", left, row(1), p.back_op, "button:menu"));
+    add(edge_button("Reload", right, row(0), "reload_btn_select", "button:reload"));
+    add(edge_button("Board", right, row(2), "black_board_select", "button:board"));
+    add(edge_button("Glyph", right, row(3), "normal_board_select", "button:glyph"));
+    add(edge_button("Caption_On", left, row(2), "text_visible_", "button:caption_on"));
+    add(edge_button("Caption_Off", left, row(3), "text_visible_off", "button:caption_off"));
     if (!p.next_op.empty()) {
-        auto next = make_button("Next", 6.0f, -4.0f, p.controller, p.next_op, "button:next");
+        // At a family's ends next or previous is drawn as disabled; it still
+        // runs its operation, which loads nothing there.
+        bool last = p.number >= p.family_size;
+        auto next = edge_button("Next", right, bottom_row, p.next_op, last ? "button:next_off" : "button:next");
         next.arg = p.number;
         add(next);
-        auto previous = make_button("Previous", -6.0f, -4.0f, p.controller, p.prev_op, "button:previous");
+        auto previous = edge_button("Previous", left, bottom_row, p.prev_op, p.number <= 1 ? "button:previous_off" : "button:previous");
         previous.arg = p.number;
         add(previous);
     }
@@ -240,6 +252,13 @@ glyph_placement place_glyph(const glyph_geometry& g, const std::string& picture)
     return out;
 }
 
+std::string shape_name(int number)
+{
+    static const char* const names[] = {
+        "square", "rectangle", "triangle", "pentagon", "hexagon", "diamond", "circle", "oval", "heart", "star"};
+    return number >= 1 && number <= 10 ? names[number - 1] : "shape " + std::to_string(number);
+}
+
 std::string glyph_text(const std::string& screen)
 {
     auto g = find_glyph_screen(screen);
@@ -263,6 +282,7 @@ trace_screen_params glyph_screen_params(const std::string& screen, const std::st
         return p;
     const glyph_family& f = *g.family;
     p.controller = f.controller;
+    p.family_size = f.count;
     const trace_controller_row* ctl = find_trace_controller(f.controller);
     p.sprite_caption = ctl && ctl->caption == caption_kind::sprite;
     if (f.walk == walk_buttons::small) {
@@ -276,9 +296,12 @@ trace_screen_params glyph_screen_params(const std::string& screen, const std::st
         p.prev_op.clear();
         p.back_op = f.lone.back_op;
         p.back_val = f.lone.back_key;
+        p.family_size = 0;
     }
     if (f.look == glyph_look::shape_track) {
-        p.caption = "shape " + std::to_string(number);
+        // The caption names the shape; it is wider than a letter's.
+        p.caption = shape_name(number);
+        p.caption_width = 4.4f;
         p.picture.clear(); // the track drawn from the shape's geometry is its picture
     }
     return p;

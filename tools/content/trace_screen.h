@@ -18,6 +18,7 @@ struct trace_screen_params {
     std::string controller;
     bool sprite_caption = false;
     int number = 0;          // the glyph's number within its family: next/previous pass it
+    int family_size = 0;     // the family's last number: next is disabled there, previous at 1
     std::string next_op;     // empty: no next and previous buttons
     std::string prev_op;
     std::string back_op;
@@ -25,6 +26,7 @@ struct trace_screen_params {
     std::string glyph_class; // empty: no dots (the combined-letter screen)
     std::string picture;     // the glyph picture; empty: none (a shape draws its track instead)
     std::string caption;     // the caption text
+    float caption_width = 1.6f; // a sprite caption's width, world units
     std::vector<vec2> dots;  // in the unit box, dots 1 to F
     std::vector<int> strokes; // dots per stroke, in writing order; empty: one stroke
     glyph_box box;           // where the unit box lies on screen
@@ -42,6 +44,10 @@ inline constexpr float glyph_box_size = 8.6f;
 inline constexpr float glyph_box_x = 0.0f;
 inline constexpr float glyph_box_y = -0.5f;
 inline constexpr float track_width = 0.55f;
+// The black board of a trace screen: the glyph area, which the edge columns
+// leave clear at every screen shape.
+inline constexpr float board_width = 10.0f;
+inline constexpr float board_height = 9.4f;
 
 // The largest box, at least the usual one, in which the ink bounds and the
 // dots (both in the unit box) with their touch areas stay in the glyph area.
@@ -58,6 +64,9 @@ struct glyph_placement {
     std::vector<float> ink_reach; // per dot; empty for a shape
 };
 glyph_placement place_glyph(const glyph_geometry& g, const std::string& picture);
+
+// The name of shape 1 to 10, as its screen's caption and its menu button say it.
+std::string shape_name(int number);
 
 // The text a glyph screen teaches ("A", "a", "7", a Tamil letter), or empty for shapes.
 std::string glyph_text(const std::string& screen);

@@ -1,0 +1,270 @@
+// Every screen at every landscape shape from 4:3 to 21:9, from the real
+// binary's headless dumps with --size: nothing cut off, touch areas large
+// enough, no overlaps, and no button over the glyph's ink (as the content
+// tools draw it), its dots, the board, the title or a browser letter.
+#include "glyphs/families.h"
+#include "navigation/screen_catalogue.h"
+#include "navigation/parental_gate.h"
+#include "platform/engine/dump.h"
+#include "platform/engine/screen_library.h"
+#include "tools/content/screen_parts.h"
+#include "tests/support/test_world.h"
+#include "tools/content/layout_check.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace bram::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+struct shape {
+    const char* name;
+    int width;
+    int height;
+};
+void PrintTo(const shape& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+class every_screen_at : public ::testing::TestWithParam<shape> {
+protected:
+    every_screen_at()
+    {
+        dir = fs::temp_directory_path() / ("bram-layout-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        fs::create_directories(dir);
+        t.add_content_screens();
+    }
+    ~every_screen_at() override { fs::remove_all(dir); }
+
+    // The dump of the screen as the binary lays it out at this shape, after the script.
+    json dump_of(const std::string& screen, const std::string& script = {})
+    {
+        fs::path out = dir / "dump.json";
+        fs::remove(out);
+        std::string cmd = std::string(BRAM_APP_PATH) + " --headless --ads off --size " + std::to_string(GetParam().width) +
+            "x" + std::to_string(GetParam().height) + " --screen " + screen + " --dump " + out.string();
+        if (!script.empty()) {
+            std::ofstream(dir / "script.txt") << script;
+            cmd += " --script " + (dir / "script.txt").string();
+        }
+        cmd += " >/dev/null 2>" + (dir / "err.txt").string();
+        int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+        std::ifstream in(out);
+        std::stringstream s;
+        s << in.rdbuf();
+        return json::parse(s.str(), nullptr, false);
+    }
+
+    std::vector<std::string> problems(const std::string& screen, const json& d)
+    {
+        if (d.is_discarded())
+            return {screen + ": no dump"};
+        EXPECT_EQ(d["viewport"][0].get<float>(), static_cast<float>(GetParam().width));
+        content::layout_input in;
+        in.dump = &d;
+        // The glyph's ink as the content tools draw it, at the same shape.
+        t.reset_world();
+        t.w->set_viewport(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
+        content::screen_ink ink;
+        if (t.load(screen) && t.w->find_path("Glyph")) {
+            ink = content::render_screen_ink(*t.w, 20);
+            in.ink = &ink;
+        }
+        auto found = content::check_layout(in);
+        for (auto& f : found)
+            f = screen + ": " + f;
+        return found;
+    }
+
+    fs::path dir;
+    test_world t;
+};
+
+TEST_P(every_screen_at, keeps_every_button_clear_whole_and_large_enough)
+{
+    std::vector<std::string> all;
+    int checked = 0;
+    for (const auto& screen : screen_catalogue()) {
+        auto found = problems(screen, dump_of(screen));
+        all.insert(all.end(), found.begin(), found.end());
+        ++checked;
+    }
+    // The browser's other pages, each reached by its next-page button.
+    std::string script;
+    for (int page = 1; page < 5; ++page) {
+        script += "press Pages/Page_" + std::to_string(page) + "/Next_Page\nwait 0.3\n";
+        auto found = problems("uyir_mei_all page " + std::to_string(page + 1), dump_of("uyir_mei_all", script));
+        all.insert(all.end(), found.begin(), found.end());
+    }
+    // The board screen with its last chalk chosen, trace screens with their
+    // boards shown, and the parental gate open at both of its steps.
+    for (auto [screen, script] : {std::pair{"BlackBoard", "press Buttons/Chalk_4\n"},
+             std::pair{"mei_6", "press Buttons/Board\n"}, std::pair{"Shape_10", "press Buttons/Board\n"},
+             std::pair{"Intro", "press Buttons/Rate\n"},
+             std::pair{"Intro", "press Buttons/Share\ndown 0 -0.7\nwait 2.1\nup\n"}}) {
+        auto found = problems(std::string(screen) + " after a press", dump_of(screen, script));
+        all.insert(all.end(), found.begin(), found.end());
+    }
+    EXPECT_EQ(checked, 115);
+    std::string listing;
+    for (const auto& p : all)
+        listing += p + "\n";
+    EXPECT_TRUE(all.empty()) << all.size() << " problems:\n" << listing;
+}
+
+INSTANTIATE_TEST_SUITE_P(shapes, every_screen_at,
+    ::testing::Values(shape{"4x3", 2048, 1536}, shape{"3x2", 1800, 1200}, shape{"16x10", 1920, 1200},
+        shape{"16x9", 1920, 1080}, shape{"19_5x9", 2340, 1080}, shape{"21x9", 2520, 1080}),
+    [](const ::testing::TestParamInfo<shape>& i) { return std::string(i.param.name); });
+
+}
+}
+
+namespace bram::testing {
+namespace {
+
+std::string picture(test_world& t, const std::string& path) { return t.e(path).get<sprite_renderer>()->picture; }
+
+class screen_buttons : public ::testing::Test {
+protected:
+    screen_buttons() { t.add_content_screens(); }
+    test_world t;
+};
+
+TEST_F(screen_buttons, next_and_previous_look_disabled_at_a_family_s_ends_and_keep_their_operations)
+{
+    for (const auto& family : glyph_families()) {
+        for (int n = 1; n <= family.count; ++n) {
+            std::string screen = std::string(family.prefix) + std::to_string(n);
+            SCOPED_TRACE(screen);
+            ASSERT_TRUE(t.load(screen));
+            EXPECT_EQ(picture(t, "Buttons/Previous"), n == 1 ? "button:previous_off" : "button:previous");
+            EXPECT_EQ(picture(t, "Buttons/Next"), n == family.count ? "button:next_off" : "button:next");
+            EXPECT_EQ(t.e("Buttons/Next").get<button>()->arg, n);
+            EXPECT_EQ(t.e("Buttons/Previous").get<button>()->arg, n);
+            // Up to the menu and previous no longer share a picture.
+            EXPECT_EQ(picture(t, "Buttons/Back"), "button:menu");
+        }
+    }
+    // At the ends the press still runs and loads nothing.
+    ASSERT_TRUE(t.load("mei_18"));
+    t.press("Buttons/Next");
+    EXPECT_EQ(t.w->current_screen(), "mei_18");
+    t.press("Buttons/Previous");
+    EXPECT_EQ(t.w->current_screen(), "mei_17");
+}
+
+TEST_F(screen_buttons, home_sits_top_left_on_every_screen_that_has_it)
+{
+    int homes = 0;
+    for (const auto& screen : screen_catalogue()) {
+        SCOPED_TRACE(screen);
+        ASSERT_TRUE(t.load(screen));
+        entity* home = nullptr;
+        float left = 1e9f, top = -1e9f;
+        for (auto* e : t.w->draw_order()) {
+            if (!e->active_in_hierarchy() || !e->get<button>())
+                continue;
+            vec3 p = e->world_position();
+            left = std::min(left, p.x);
+            top = std::max(top, p.y);
+            if (e->get<sprite_renderer>()->picture == "button:home")
+                home = e;
+        }
+        if (!home)
+            continue;
+        ++homes;
+        EXPECT_FLOAT_EQ(home->world_position().x, left);
+        EXPECT_FLOAT_EQ(home->world_position().y, top);
+    }
+    EXPECT_GT(homes, 100);
+}
+
+TEST_F(screen_buttons, tamil_screens_show_no_latin_letters_on_their_buttons)
+{
+    for (const auto& screen : screen_catalogue()) {
+        bool tamil = screen.rfind("Tamil", 0) == 0 || screen.rfind("mei", 0) == 0 || screen.rfind("uyir", 0) == 0;
+        if (!tamil)
+            continue;
+        SCOPED_TRACE(screen);
+        ASSERT_TRUE(t.load(screen));
+        for (auto* e : t.w->draw_order()) {
+            auto* b = e->get<button>();
+            if (!b)
+                continue;
+            for (char c : b->label)
+                EXPECT_FALSE((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) << t.w->path_of(*e) << ": " << b->label;
+        }
+    }
+}
+
+TEST_F(screen_buttons, shapes_are_pictures_in_their_menu_and_named_on_their_screens)
+{
+    const char* names[] = {"square", "rectangle", "triangle", "pentagon", "hexagon", "diamond", "circle", "oval", "heart", "star"};
+    ASSERT_TRUE(t.load("Shapes_All"));
+    for (int k = 1; k <= 10; ++k) {
+        std::string b = "Letters/Letter_" + std::to_string(k);
+        EXPECT_EQ(picture(t, b + "/Picture"), "shape:" + std::to_string(k));
+        EXPECT_EQ(t.e(b).get<button>()->arg, k);
+    }
+    for (int k = 1; k <= 10; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(t.load("Shapes_All"));
+        t.press("Letters/Letter_" + std::to_string(k));
+        ASSERT_EQ(t.w->current_screen(), "Shape_" + std::to_string(k));
+        EXPECT_EQ(picture(t, "Glyph/Caption"), std::string("caption:") + names[k - 1]);
+    }
+}
+
+TEST_F(screen_buttons, the_gate_s_sentences_fit_the_narrowest_screen_in_both_languages)
+{
+    for (const char* language : {"en", "ta"}) {
+        SCOPED_TRACE(language);
+        auto camera = content::camera_entity();
+        content::button_spec share;
+        share.name = "Share";
+        share.target = "Gate_Target";
+        share.component = "parental_gate";
+        share.operation = "cancel";
+        share.picture = "button:share";
+        share.gate = content::gate_path;
+        content::ojson doc = content::screen_json("Gate_Fixture",
+            content::ojson::array({camera, content::button_entity(share), content::parental_gate_entity(language)}));
+        t.add_screen("Gate_Fixture", doc);
+        t.reset_world();
+        t.w->set_viewport(2048, 1536);
+        ASSERT_TRUE(t.load("Gate_Fixture"));
+        auto& gate = *t.e("Parental_Gate").get<parental_gate>();
+        // The hold step, then the question naming each number in turn.
+        t.press("Share");
+        ASSERT_TRUE(gate.open());
+        auto dumped = [&] {
+            json d = dump_world(*t.w);
+            content::layout_input in;
+            in.dump = &d;
+            return content::check_layout(in);
+        };
+        EXPECT_EQ(dumped(), std::vector<std::string>{});
+        t.down_at("Parental_Gate/Panel/Hand");
+        t.wait(2.0);
+        t.up();
+        ASSERT_NE(gate.wanted_number(), 0);
+        // Every sentence stays on the card, clear of its rim.
+        auto& sentence = *t.e("Parental_Gate/Panel/Sentence").get<mesh_renderer>();
+        const float room = t.e("Parental_Gate/Panel/Card").get<sprite_renderer>()->size.x / 2 - 0.3f;
+        EXPECT_LT(content::text_half_width(gate_hold_sentence(language), sentence.height), room);
+        for (int n = 1; n <= 9; ++n) {
+            sentence.text = gate_number_sentence(language, n);
+            EXPECT_LT(content::text_half_width(sentence.text, sentence.height), room) << sentence.text;
+            EXPECT_EQ(dumped(), std::vector<std::string>{}) << n;
+        }
+    }
+}
+
+}
+}

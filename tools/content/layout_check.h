@@ -1,0 +1,35 @@
+#pragma once
+// The layout rules every screen keeps at every screen shape from 4:3 to
+// 21:9, checked on a state dump (positions as laid out for the dump's
+// viewport): no picture or text outside the view, buttons at least 1.1
+// world units across, no two buttons overlapping, and no button over a
+// glyph's dots, its ink, the glyph area, the caption, the black board or
+// the title. Texts are measured in the fonts the desktop draws them with.
+// While a parental gate is open only its own buttons are touchable, so
+// only they are checked against the rest.
+#include "tools/content/dot_layout.h"
+#include "tools/content/screen_ink.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace bram::content {
+
+// The smallest touch area of a button, world units across.
+inline constexpr float min_touch_size = 1.1f;
+
+// No button comes into the glyph area (glyph_area_* in dot_layout.h).
+
+struct layout_input {
+    const nlohmann::json* dump = nullptr; // a dump of the screen, as --dump writes it
+    const screen_ink* ink = nullptr;      // the glyph's picture, on glyph screens
+};
+
+// Every breach, one line each, naming the entities.
+std::vector<std::string> check_layout(const layout_input& in);
+
+// Half the width in world units of a one-line text drawn `height` units tall.
+float text_half_width(const std::string& text, float height);
+
+}
