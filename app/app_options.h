@@ -1,5 +1,7 @@
 #pragma once
 // The command line, parsed once into plain settings with defaults.
+#include "platform/sdl/renderer_mode.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,8 +11,6 @@
 namespace bram {
 
 enum class ads_mode { desktop, fake, off };
-// Which SDL renderer a window draws with; auto picks by what the machine's OpenGL is.
-enum class renderer_mode { automatic, software, accelerated };
 
 struct app_options {
     bool headless = false;

@@ -6,7 +6,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/screen_library.h"
 #include "platform/engine/world.h"
-#include "platform/prefs/pref_store.h"
+#include "platform/engine/pref_store.h"
 #include "services/service_config.h"
 
 #include <filesystem>

@@ -12,8 +12,8 @@
 #include <sstream>
 
 #ifdef BRAM_HAVE_SDL
+#include "app/run_desktop.h"
 #include "platform/sdl/progress_picture.h"
-#include "platform/sdl/run_desktop.h"
 #endif
 
 // The content folder relative to the binary's folder, set by the build to

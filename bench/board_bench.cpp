@@ -1,5 +1,5 @@
 // The board: adding a point costs the same however long the line already is.
-#include "app/register_all.h"
+#include "app/headless_world.h"
 #include "board/multiple_lines.h"
 #include "platform/engine/builtins.h"
 #include "platform/engine/screen_library.h"
@@ -13,14 +13,9 @@ using namespace bram;
 
 void add_a_point_to_a_line(benchmark::State& state)
 {
-    app_log log;
-    component_registry registry;
-    register_all_components(registry);
-    memory_prefs prefs;
-    screen_library library(log);
-    library.add_directory(std::string(BRAM_CONTENT_DIR) + "/screens");
-    world w(registry, log, prefs);
-    w.set_screen_library(&library);
+    headless_world h;
+    h.library.add_directory(std::string(BRAM_CONTENT_DIR) + "/screens");
+    world& w = *h.w;
     w.load_now("BlackBoard");
     auto& drawer = *w.find_path("Line_Drawer")->get<MultipleLines>();
     w.step({{{pointer_event::down, w.world_to_screen({0, 0})}}});

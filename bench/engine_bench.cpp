@@ -1,6 +1,6 @@
 // Benchmarks of the engine and the tracer: one accepted touch, one frame of
 // a tracing screen, loading a screen from its content file, and a dump.
-#include "app/register_all.h"
+#include "app/headless_world.h"
 #include "core/glyph_tracer.h"
 #include "core/trace_controller.h"
 #include "platform/engine/builtins.h"
@@ -16,19 +16,8 @@ namespace {
 
 using namespace bram;
 
-struct bench_world {
-    app_log log;
-    component_registry registry;
-    memory_prefs prefs;
-    screen_library library{log};
-    std::unique_ptr<world> w;
-    bench_world()
-    {
-        register_all_components(registry);
-        w = std::make_unique<world>(registry, log, prefs);
-        w->set_screen_library(&library);
-        library.add_directory(std::string(BRAM_CONTENT_DIR) + "/screens");
-    }
+struct bench_world : headless_world {
+    bench_world() { library.add_directory(std::string(BRAM_CONTENT_DIR) + "/screens"); }
 };
 
 // A 60-dot glyph without a stroke script, on the shared layout.

@@ -1,6 +1,6 @@
 // perf_table: one command that measures the figures of docs/performance.md
 // and prints them as a table. Run it from a Release or RelWithDebInfo build.
-#include "app/register_all.h"
+#include "app/headless_world.h"
 #include "board/multiple_lines.h"
 #include "core/glyph_tracer.h"
 #include "core/trace_controller.h"
@@ -25,19 +25,8 @@ namespace {
 using namespace bram;
 using clock_type = std::chrono::steady_clock;
 
-struct rig {
-    app_log log;
-    component_registry registry;
-    memory_prefs prefs;
-    screen_library library{log};
-    std::unique_ptr<world> w;
-    rig()
-    {
-        register_all_components(registry);
-        library.add_directory(std::string(BRAM_CONTENT_DIR) + "/screens");
-        w = std::make_unique<world>(registry, log, prefs);
-        w->set_screen_library(&library);
-    }
+struct rig : headless_world {
+    rig() { library.add_directory(std::string(BRAM_CONTENT_DIR) + "/screens"); }
 };
 
 template <typename F> double median_us(int runs, F&& f)

@@ -3,7 +3,7 @@
 // once per glyph row under that row's class name. Touching the dots in
 // order lights them, previews the next three, runs the row's stroke script
 // and, on the final dot, plays the completion effect half a second later.
-#include "core/stroke_script.h"
+#include "glyphs/stroke_script.h"
 #include "platform/engine/component.h"
 
 #include <optional>

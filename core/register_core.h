@@ -4,7 +4,8 @@ namespace bram {
 
 class component_registry;
 
-// Registers letters_All and the six trace screen controllers.
+// Registers letters_All and the trace screen controllers but the
+// combined-letter browser's (navigation/browser.h).
 void register_core_components(component_registry& registry);
 
 }

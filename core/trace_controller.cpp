@@ -1,27 +1,71 @@
 #include "core/trace_controller.h"
 
-#include "board/multiple_lines.h"
 #include "core/letters_all.h"
-#include "core/uyir_mei_cmn.h"
+#include "core/operations.h"
 #include "platform/engine/builtins.h"
 #include "platform/engine/world.h"
-#include "services/ad_hooks.h"
+#include "core/ad_hooks.h"
 
 #include <vector>
 
 namespace bram {
 
+namespace {
+
+// Forgets the board's stroke in progress by clearing the drawer's fields,
+// leaving the line as it is (what stop_draw does differently).
+class stroke_reset : public field_visitor {
+public:
+    void visit(std::string_view name, field_ref ref, field_access) override
+    {
+        if (name == "currentLineRenderer")
+            *std::get<entity_handle*>(ref) = {};
+        else if (name == "clickStarted")
+            *std::get<bool*>(ref) = false;
+        else if (name == "numberOfPoints")
+            *std::get<int*>(ref) = 0;
+    }
+};
+
+}
+
+const controller_def* find_controller_def(std::string_view name)
+{
+    for (const auto& d : controller_defs())
+        if (d.name == name)
+            return &d;
+    return nullptr;
+}
+
 const std::vector<controller_def>& controller_defs()
 {
-    static const std::vector<controller_def> defs = {
-        {"cmn", caption_kind::mesh, false, "uyir_all", "Tamil_", 12, {}, {}, true, false},
-        {"english_cmn", caption_kind::mesh, false, "English_All", "English_", 26, "English_small_all", "English_Small_",
-            false, false},
-        {"mei_cmn", caption_kind::sprite, true, "mei_all", "mei_", 18, {}, {}, false, false},
-        {"numbers_cmn", caption_kind::mesh, true, "Numbers_All", "Number_", 10, {}, {}, false, false},
-        {"shape_cmn", caption_kind::sprite, true, "Shapes_All", "Shape_", 10, {}, {}, false, false},
-        {"uyir_mei_cmn", caption_kind::sprite, true, "uyir_all", {}, 0, {}, {}, true, true},
-    };
+    static const std::vector<controller_def> defs = [] {
+        std::vector<controller_def> out;
+        for (const auto& row : trace_controller_rows()) {
+            controller_def d{.name = row.name,
+                .caption = row.caption,
+                .leave_board = row.leave_board,
+                .back_screen = row.back_screen,
+                .has_ayutha_back = row.ayutha_back,
+                .has_uyir_mei_back = row.uyir_mei_back,
+                .browser = row.browser};
+            for (const auto& f : glyph_families()) {
+                if (f.controller != row.name)
+                    continue;
+                if (f.walk == walk_buttons::main) {
+                    d.back_screen = f.back_screen;
+                    d.walk_prefix = f.prefix;
+                    d.walk_count = f.count;
+                } else {
+                    d.small_back_screen = f.back_screen;
+                    d.small_walk_prefix = f.prefix;
+                    d.small_walk_count = f.count;
+                }
+            }
+            out.push_back(d);
+        }
+        return out;
+    }();
     return defs;
 }
 
@@ -59,13 +103,12 @@ void trace_controller::normal_board_select()
     for (int k = 0; k < static_cast<int>(trail.all.size()); ++k)
         trail.entry(k).child(0).set_active(false);
     entity& drawer = w().require(line_draw_obj, "line_draw_obj");
-    auto& lines = drawer.require<MultipleLines>("MultipleLines");
-    if (m_def.calls_stop_draw) {
-        lines.stop_draw();
+    component& lines = drawer.require_component("MultipleLines");
+    if (m_def.leave_board == board_exit::stop_draw) {
+        run_operation(w(), lines, "stop_draw");
     } else {
-        lines.currentLineRenderer = {};
-        lines.clickStarted = false;
-        lines.numberOfPoints = 0;
+        stroke_reset reset;
+        lines.visit_fields(reset);
     }
     drawer.set_active(false);
 }
@@ -121,10 +164,9 @@ void trace_controller::uyir_mei_back_btn_select()
     w().request_load("uyir_mei_all");
 }
 
-void trace_controller::walk(std::string_view prefix, int val, int step)
+void trace_controller::walk(std::string_view prefix, int count, int val, int step)
 {
     // No wrap-around: next accepts 1..count-1, previous 2..count; anything else loads nothing.
-    int count = m_def.walk_count;
     bool accepted = step > 0 ? (val >= 1 && val < count) : (val >= 2 && val <= count);
     if (prefix.empty() || !accepted)
         return;
@@ -134,61 +176,32 @@ void trace_controller::walk(std::string_view prefix, int val, int step)
 void trace_controller::load_next_scene(int val)
 {
     banner_hook(w());
-    walk(m_def.walk_prefix, val, +1);
+    walk(m_def.walk_prefix, m_def.walk_count, val, +1);
 }
 
 void trace_controller::load_pre_scene(int val)
 {
     banner_hook(w());
-    walk(m_def.walk_prefix, val, -1);
+    walk(m_def.walk_prefix, m_def.walk_count, val, -1);
 }
 
 void trace_controller::load_next_scene_small(int val)
 {
     banner_hook(w());
-    walk(m_def.small_walk_prefix, val, +1);
+    walk(m_def.small_walk_prefix, m_def.small_walk_count, val, +1);
 }
 
 void trace_controller::load_pre_scene_small(int val)
 {
     banner_hook(w());
-    walk(m_def.small_walk_prefix, val, -1);
-}
-
-namespace {
-
-template <typename T, typename Builder> void add_common_controller_ops(Builder&& b, const controller_def& def)
-{
-    b.op("black_board_select", &T::black_board_select)
-        .op("normal_board_select", &T::normal_board_select)
-        .op("text_visible_", &T::text_visible_)
-        .op("text_visible_off", &T::text_visible_off)
-        .op("home_btn_select", &T::home_btn_select)
-        .op("reload_btn_select", &T::reload_btn_select)
-        .op("back_btn_select", &T::back_btn_select)
-        .op("load_next_scene", &T::load_next_scene)
-        .op("load_pre_scene", &T::load_pre_scene);
-    if (!def.small_walk_prefix.empty())
-        b.op("back_small_btn_select", &T::back_small_btn_select)
-            .op("load_next_scene_small", &T::load_next_scene_small)
-            .op("load_pre_scene_small", &T::load_pre_scene_small);
-    if (def.has_ayutha_back)
-        b.op("ayutha_back_btn_select", &T::ayutha_back_btn_select);
-    if (def.has_uyir_mei_back)
-        b.op("uyir_mei_back_btn_select", &T::uyir_mei_back_btn_select);
-}
-
+    walk(m_def.small_walk_prefix, m_def.small_walk_count, val, -1);
 }
 
 void register_trace_controllers(component_registry& registry)
 {
     for (const auto& def : controller_defs()) {
-        if (def.name == "uyir_mei_cmn") {
-            auto b = registry.add<uyir_mei_cmn>(std::string(def.name), [&def] { return std::make_unique<uyir_mei_cmn>(def); });
-            add_common_controller_ops<uyir_mei_cmn>(b, def);
-            register_uyir_mei_browsing(b);
+        if (def.browser)
             continue;
-        }
         auto b = registry.add<trace_controller>(std::string(def.name), [&def] { return std::make_unique<trace_controller>(def); });
         add_common_controller_ops<trace_controller>(b, def);
     }

@@ -3,7 +3,7 @@
 // to work, derived from the glyph's row: how many dots it traces, where its
 // strokes end (so the dot layout can break there) and which trail entries
 // must start inactive (those that a show step brings in).
-#include "core/stroke_script.h"
+#include "glyphs/stroke_script.h"
 
 #include <string>
 #include <vector>

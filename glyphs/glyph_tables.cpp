@@ -1,5 +1,7 @@
 #include "glyphs/glyph_tables.h"
 
+#include "glyphs/families.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -17,9 +19,10 @@ bool same_ignoring_case(std::string_view a, std::string_view b)
 std::vector<glyph_row> concatenate_families()
 {
     std::vector<glyph_row> all;
-    for (const auto* family : {&english_capital_rows(), &english_small_rows(), &number_rows(),
-                               &shape_rows(), &tamil_vowel_rows(), &tamil_consonant_rows()})
-        all.insert(all.end(), family->begin(), family->end());
+    for (const auto& family : glyph_families()) {
+        const auto& rows = family.rows();
+        all.insert(all.end(), rows.begin(), rows.end());
+    }
     return all;
 }
 

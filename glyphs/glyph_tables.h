@@ -1,7 +1,7 @@
 #pragma once
 // One row per traced glyph class, grouped by family. Each family table is
 // built once on first use and lives for the rest of the program.
-#include "core/stroke_script.h"
+#include "glyphs/stroke_script.h"
 
 #include <string_view>
 #include <vector>
@@ -15,7 +15,7 @@ const std::vector<glyph_row>& shape_rows();           // shapes 1 to 10
 const std::vector<glyph_row>& tamil_vowel_rows();     // 12 vowels, then the aytham
 const std::vector<glyph_row>& tamil_consonant_rows(); // 18 consonants
 
-// All 103 rows, the families in the order above.
+// All 103 rows, in the order of the family table (glyphs/families.h).
 const std::vector<glyph_row>& all_glyph_rows();
 
 // The row of a glyph class, matched exactly; nullptr when there is none.

@@ -1,9 +1,13 @@
 #include "navigation/back_nav.h"
 
-#include "platform/engine/world.h"
-#include "services/ad_hooks.h"
+#include "glyphs/families.h"
 
+#include "platform/engine/world.h"
+#include "core/ad_hooks.h"
+
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace bram {
 
@@ -14,18 +18,30 @@ struct back_action {
     std::string_view screen; // empty: quit
 };
 
-// Compared in this order, exactly and case-sensitively.
-constexpr back_action back_actions[] = {
+// The values of the menus; the glyph screens' values come from the family table.
+constexpr back_action menu_back_actions[] = {
     {"Home", ""},
     {"All", "Intro"},
-    {"Tamil", "uyir_all"},
     {"Tamil_Home", "Tamil_All"},
-    {"English", "English_All"},
-    {"English_Small", "English_small_all"},
-    {"Numbers", "Numbers_All"},
-    {"Tamil_mei", "mei_All"},
     {"English_Cap_Small", "English_Intro"},
 };
+
+// Compared exactly and case-sensitively. A family may share a menu's value
+// (the shapes use "All"); it is then listed once.
+const std::vector<back_action>& back_actions()
+{
+    static const std::vector<back_action> actions = [] {
+        std::vector<back_action> out(std::begin(menu_back_actions), std::end(menu_back_actions));
+        for (const auto& f : glyph_families()) {
+            back_action a{f.back_key, f.back_key_screen};
+            bool listed = std::ranges::any_of(out, [&](const back_action& b) { return b.val == a.val; });
+            if (!listed)
+                out.push_back(a);
+        }
+        return out;
+    }();
+    return actions;
+}
 
 }
 
@@ -33,7 +49,7 @@ void back_nav::update()
 {
     if (!w().back_key_down())
         return;
-    for (const auto& a : back_actions) {
+    for (const auto& a : back_actions()) {
         if (val != a.val)
             continue;
         if (a.screen.empty()) {

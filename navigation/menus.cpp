@@ -1,12 +1,15 @@
 #include "navigation/menus.h"
 
+#include "glyphs/families.h"
 #include "platform/engine/builtins.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/world.h"
-#include "services/ad_hooks.h"
+#include "core/ad_hooks.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bram {
 
@@ -24,24 +27,32 @@ struct menu_op {
     bool interstitial;
 };
 
-constexpr menu_op menu_ops[] = {
-    {"english_manager", "letter_select", true, "English_", 1, 26, false},
-    {"english_manager", "letter_small_select", true, "English_Small_", 1, 26, false},
+// The operations that open a family's screen `num` come from the family table;
+// these are the others.
+constexpr menu_op other_menu_ops[] = {
     {"english_manager", "capital_btn_select", false, "English_All", 0, 0, false},
     {"english_manager", "small_btn_select", false, "English_small_all", 0, 0, false},
     {"english_manager", "back_btn_select", true, "Intro", 0, 0, true},
     {"english_manager", "back_english_cap_small", true, "English_Intro", 0, 0, true},
-    {"number_manager", "first_letter_select", true, "Number_", 1, 10, false},
     {"number_manager", "back_btn_select", true, "Intro", 0, 0, true},
-    {"shape_manager", "first_letter_select", true, "Shape_", 1, 10, false},
     {"shape_manager", "back_btn_select", true, "Intro", 0, 0, true},
-    {"tamil_manager", "first_letter_select", false, "Tamil_", 1, 12, false},
     {"tamil_manager", "back_btn_select", false, "Intro", 0, 0, true},
     {"tamil_manager", "back_btn_select_for_Tamil", false, "Tamil_All", 0, 0, true},
-    {"mei_manager", "first_letter_select", false, "mei_", 1, 18, false},
     {"mei_manager", "back_btn_select", false, "Intro", 0, 0, true},
     {"mei_manager", "back_btn_select_for_Tamil", false, "Tamil_All", 0, 0, true},
 };
+
+const std::vector<menu_op>& menu_ops()
+{
+    static const std::vector<menu_op> ops = [] {
+        std::vector<menu_op> out;
+        for (const auto& f : glyph_families())
+            out.push_back({f.menu, f.menu_select, f.menu_hook == menu_banner::banner, f.prefix, 1, f.count, false});
+        out.insert(out.end(), std::begin(other_menu_ops), std::end(other_menu_ops));
+        return out;
+    }();
+    return ops;
+}
 
 void run_menu_op(world& w, const menu_op& op, int num)
 {
@@ -94,7 +105,7 @@ std::optional<std::string> menu_glyph_screen(std::string_view menu, std::string_
 {
     if (menu == "tamil_manager" && operation == "select_num" && arg == 4)
         return std::string(aytham_screen);
-    for (const auto& op : menu_ops)
+    for (const auto& op : menu_ops())
         if (op.component == menu && op.operation == operation && op.lo > 0 && arg >= op.lo && arg <= op.hi)
             return std::string(op.screen) + std::to_string(arg);
     return std::nullopt;
@@ -133,9 +144,14 @@ void menu_component::start()
 
 void register_menus(component_registry& registry)
 {
-    for (std::string_view name : {"english_manager", "number_manager", "shape_manager", "tamil_manager", "mei_manager"}) {
+    // Each menu component once, in the order its operations are listed.
+    std::vector<std::string_view> names;
+    for (const auto& op : menu_ops())
+        if (std::ranges::find(names, op.component) == names.end())
+            names.push_back(op.component);
+    for (std::string_view name : names) {
         auto b = registry.add<menu_component>(std::string(name));
-        for (const auto& op : menu_ops) {
+        for (const auto& op : menu_ops()) {
             if (op.component != name)
                 continue;
             const menu_op* row = &op;

@@ -27,6 +27,7 @@ void register_navigation_components(component_registry& registry)
         .op("share_btn_select", &intro::share_btn_select);
     register_parents_panel(registry);
     registry.add<DontDestroy>("DontDestroy");
+    register_browser_controller(registry);
     registry.add<page_visible>("page_visible");
     registry.add<load_uyir_mei>("load_uyir_mei");
     registry.add<parental_gate>("parental_gate")

@@ -1,16 +1,11 @@
 #include "navigation/screen_catalogue.h"
 
+#include "glyphs/families.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace bram {
-
-const std::vector<glyph_family_screens>& glyph_families()
-{
-    static const std::vector<glyph_family_screens> families = {
-        {"English_", 26}, {"English_Small_", 26}, {"Number_", 10}, {"Shape_", 10}, {"Tamil_", 12}, {"mei_", 18}};
-    return families;
-}
 
 const std::vector<std::string>& screen_catalogue()
 {
@@ -19,8 +14,8 @@ const std::vector<std::string>& screen_catalogue()
         for (const auto& f : glyph_families()) {
             for (int k = 1; k <= f.count; ++k)
                 out.push_back(std::string(f.prefix) + std::to_string(k));
-            if (f.prefix == "Tamil_")
-                out.push_back("Tamil_ayutha_yeluthu");
+            if (!f.lone.screen.empty())
+                out.emplace_back(f.lone.screen);
         }
         for (const char* menu : {"Intro", "English_Intro", "English_All", "English_small_all", "Numbers_All", "Shapes_All",
                  "Tamil_All", "uyir_all", "mei_All", "uyir_mei_all", "BlackBoard", "uyir_mei_general"})

@@ -1,7 +1,7 @@
 #include "services/register_services.h"
 
 #include "platform/engine/component_registry.h"
-#include "services/ad_hooks.h"
+#include "services/banner_ad.h"
 #include "services/new_ad.h"
 #include "services/service_config.h"
 #include "services/socioshare.h"

@@ -16,7 +16,7 @@ using json = nlohmann::json;
 struct pending_fields {
     component* target;
     std::string place;
-    const json* spec;
+    const json* description; // the component as the screen file describes it
 };
 
 class loader {
@@ -26,13 +26,13 @@ public:
     void build(const json& list, entity* parent, const std::string& parent_path)
     {
         std::map<std::string, int> seen;
-        for (const auto& spec : list) {
-            if (!spec.is_object() || !spec.contains("name") || !spec["name"].is_string()) {
+        for (const auto& entity_desc : list) {
+            if (!entity_desc.is_object() || !entity_desc.contains("name") || !entity_desc["name"].is_string()) {
                 complain(parent_path.empty() ? "top level" : "entity '" + parent_path + "'",
                     "an entity needs a \"name\" string; skipped");
                 continue;
             }
-            std::string name = spec["name"].get<std::string>();
+            std::string name = entity_desc["name"].get<std::string>();
             int index = seen[name]++;
             std::string path = (parent_path.empty() ? "" : parent_path + "/") + name;
             std::string indexed = path + "[" + std::to_string(index) + "]";
@@ -41,7 +41,7 @@ public:
             if (index == 0)
                 m_paths.emplace(path, e.id());
             std::string place = "entity '" + path + "'";
-            for (auto it = spec.begin(); it != spec.end(); ++it) {
+            for (auto it = entity_desc.begin(); it != entity_desc.end(); ++it) {
                 const std::string& key = it.key();
                 const json& v = it.value();
                 if (key == "name")
@@ -59,8 +59,8 @@ public:
                 else
                     complain(place, "unknown or malformed key '" + key + "'; ignored");
             }
-            if (spec.contains("children") && spec["children"].is_array())
-                build(spec["children"], &e, path);
+            if (entity_desc.contains("children") && entity_desc["children"].is_array())
+                build(entity_desc["children"], &e, path);
         }
     }
 
@@ -71,7 +71,7 @@ public:
             return it == m_paths.end() ? entity_handle{} : entity_handle{it->second};
         };
         for (auto& p : m_pending) {
-            for (auto it = p.spec->begin(); it != p.spec->end(); ++it) {
+            for (auto it = p.description->begin(); it != p.description->end(); ++it) {
                 if (it.key() == "class")
                     continue;
                 std::string error = set_field_from_json(*p.target, it.key(), it.value(), resolve);
@@ -100,18 +100,18 @@ private:
 
     void add_components(entity& e, const json& list, const std::string& place)
     {
-        for (const auto& spec : list) {
-            if (!spec.is_object() || !spec.contains("class") || !spec["class"].is_string()) {
+        for (const auto& component_desc : list) {
+            if (!component_desc.is_object() || !component_desc.contains("class") || !component_desc["class"].is_string()) {
                 complain(place, "a component needs a \"class\" string; skipped");
                 continue;
             }
-            std::string cls = spec["class"].get<std::string>();
+            std::string cls = component_desc["class"].get<std::string>();
             if (!m_world.registry().find(cls)) {
                 complain(place, "unknown component '" + cls + "'; dropped");
                 continue;
             }
             component* c = m_world.add_component(e, cls);
-            m_pending.push_back({c, place + ": component '" + cls + "'", &spec});
+            m_pending.push_back({c, place + ": component '" + cls + "'", &component_desc});
         }
     }
 

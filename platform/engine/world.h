@@ -6,8 +6,9 @@
 #include "platform/engine/entity.h"
 #include "platform/engine/input.h"
 #include "platform/engine/handler_stop.h"
+#include "platform/engine/host.h"
 #include "platform/engine/log.h"
-#include "platform/prefs/pref_store.h"
+#include "platform/engine/pref_store.h"
 
 #include <deque>
 #include <functional>
@@ -148,7 +149,8 @@ public:
     // Every call recorded so far, kept or dropped.
     std::size_t calls_recorded() const { return m_calls_dropped + m_platform_calls.size(); }
     static constexpr std::size_t kept_calls = 10000;
-    std::function<void(const std::string&)> url_opener;
+    // The system the app runs on; none (the default) records links only.
+    void set_host(host* h) { m_host = h; }
     void open_url(const std::string& url);
     void request_quit();
     bool quit_requested() const { return m_quit; }
@@ -224,6 +226,7 @@ private:
     std::size_t m_sounds_total = 0;
 
     std::deque<platform_call> m_platform_calls;
+    host* m_host = nullptr;
     std::size_t m_calls_dropped = 0;
     entity_id m_modal_root = 0;
     bool m_quit = false;

@@ -4,7 +4,7 @@
 // set_int returns unless another program holds the file's lock: then the
 // value waits in memory and retry() writes it once the lock is gone. The
 // store is used from one thread.
-#include "platform/prefs/pref_store.h"
+#include "platform/engine/pref_store.h"
 
 #include <chrono>
 #include <filesystem>

@@ -4,7 +4,7 @@
 // completions of each of the last 30 days. Painted by the program in the
 // app's own colours, for the parents' panel and for --progress-report.
 // Plain C++: no SDL here.
-#include "platform/prefs/completion_record.h"
+#include "platform/engine/completion_record.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/text.h"
 

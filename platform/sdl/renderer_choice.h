@@ -5,7 +5,7 @@
 // there and keeps OpenGL for a real GPU. What the machine's OpenGL is, is
 // found out in a short-lived child process and remembered in a small file,
 // so the app itself never loads OpenGL to find out.
-#include "app/app_options.h"
+#include "platform/sdl/renderer_mode.h"
 
 #include <filesystem>
 #include <optional>

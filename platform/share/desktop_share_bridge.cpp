@@ -4,9 +4,9 @@ namespace bram {
 
 share_result desktop_share_bridge::share_text(const share_request& request)
 {
-    if (!set_clipboard)
+    if (!m_host)
         return {};
-    if (!set_clipboard(clipboard_text(request)))
+    if (!m_host->set_clipboard(clipboard_text(request)))
         return {false, "the clipboard refused the text"};
     return {};
 }

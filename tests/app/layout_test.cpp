@@ -2,6 +2,7 @@
 // binary's headless dumps with --size: nothing cut off, touch areas large
 // enough, no overlaps, and no button over the glyph's ink (as the content
 // tools draw it), its dots, the board, the title or a browser letter.
+#include "glyphs/families.h"
 #include "navigation/screen_catalogue.h"
 #include "navigation/parental_gate.h"
 #include "platform/engine/dump.h"

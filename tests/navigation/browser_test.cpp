@@ -1,6 +1,6 @@
 // The combined-letter browser: page switches, the remembered page, and the
 // letter screen showing the chosen letter.
-#include "core/uyir_mei_cmn.h"
+#include "navigation/browser.h"
 #include "tests/support/test_world.h"
 
 namespace bram::testing {

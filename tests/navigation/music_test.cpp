@@ -2,6 +2,7 @@
 // entity that lives across screens, and the store links.
 #include "navigation/parental_gate.h"
 #include "platform/prefs/sqlite_prefs.h"
+#include "tests/support/recording_host.h"
 #include "tests/support/test_world.h"
 
 #include <filesystem>
@@ -138,6 +139,8 @@ TEST_F(main_menu, one_music_entity_plays_on_across_any_number_of_screen_changes)
 TEST_F(main_menu, the_store_links_open_exactly_these_urls_behind_the_parental_gate)
 {
     start();
+    recording_host h;
+    t.w->set_host(&h);
     for (const char* b : {"Buttons/Rate", "Buttons/More_Apps", "Buttons/Fruits_App"}) {
         t.press(b);
         // The adult's way: hold the hand, then tap the number the sentence names.
@@ -160,6 +163,8 @@ TEST_F(main_menu, the_store_links_open_exactly_these_urls_behind_the_parental_ga
     std::vector<std::string> want = {"market://details?id=com.Morvanta.Pebblewick", "market://details?id=com.morvanta.Tessaloom",
         "market://details?id=com.Morvanta.Orchardmoss"};
     EXPECT_EQ(urls, want);
+    EXPECT_EQ(h.urls, want) << "each link is handed to the host as well as recorded";
+    t.w->set_host(nullptr);
 }
 
 TEST_F(main_menu, the_category_buttons_open_their_menus)

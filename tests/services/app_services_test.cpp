@@ -4,7 +4,8 @@
 #include "app/application.h"
 #include "platform/ads/desktop_ad_sdk.h"
 #include "platform/share/desktop_share_bridge.h"
-#include "services/ad_hooks.h"
+#include "core/ad_hooks.h"
+#include "tests/support/recording_host.h"
 #include "services/new_ad.h"
 
 #include <filesystem>
@@ -108,18 +109,16 @@ TEST(application_services, the_desktop_panel_closes_through_the_frame_loop_and_t
 TEST(application_services, a_share_puts_the_configured_link_on_the_desktop_clipboard)
 {
     app_rig r(ads_mode::off);
-    std::string clipboard;
-    r.app->desktop_share()->set_clipboard = [&](const std::string& text) {
-        clipboard = text;
-        return true;
-    };
+    testing::recording_host h;
+    r.app->desktop_share()->set_host(&h);
     world& w = r.app->w();
     component& share = w.find_by_name("Main_Menu")->require_component("socioshare");
     w.call_operation(share, "OnAndroidTextSharingClick");
     r.frames(1);
-    EXPECT_EQ(clipboard,
+    EXPECT_EQ(h.clipboard, std::vector<std::string>{
         "Hey I am playing this awesome new game called Brambleton,do give it try and enjoy \n"
-        "https://store.example/store/apps/details?id=com.Morvanta.Pebblewick");
+        "https://store.example/store/apps/details?id=com.Morvanta.Pebblewick"});
+    r.app->desktop_share()->set_host(nullptr);
 }
 
 }

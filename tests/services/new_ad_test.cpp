@@ -2,7 +2,7 @@
 // after the third start, showing only loaded ads, the 60 s wait after a
 // close, failed loads, late close events, and which navigation shows one.
 #include "glyphs/glyph_tables.h"
-#include "services/ad_hooks.h"
+#include "core/ad_hooks.h"
 #include "services/new_ad.h"
 #include "tests/services/services_world.h"
 #include "tests/support/trace_fixture.h"

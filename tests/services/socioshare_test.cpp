@@ -3,6 +3,7 @@
 // desktop bridge's clipboard text.
 #include "platform/share/desktop_share_bridge.h"
 #include "services/socioshare.h"
+#include "tests/support/recording_host.h"
 #include "tests/services/services_world.h"
 
 #include <gtest/gtest.h>
@@ -152,17 +153,15 @@ TEST(desktop_share_bridge, puts_the_message_and_link_on_the_clipboard)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         desktop_share_bridge bridge;
-        std::vector<std::string> clipboard;
+        recording_host h;
+        h.clipboard_accepts = c.accepts;
         if (c.has_clipboard)
-            bridge.set_clipboard = [&](const std::string& text) {
-                clipboard.push_back(text);
-                return c.accepts;
-            };
+            bridge.set_host(&h);
         share_result result = bridge.share_text(q);
         EXPECT_EQ(result.ok, c.ok);
         EXPECT_EQ(result.error.empty(), c.ok);
         if (c.has_clipboard) {
-            EXPECT_EQ(clipboard, std::vector<std::string>{expected_subject + expected_link});
+            EXPECT_EQ(h.clipboard, std::vector<std::string>{expected_subject + expected_link});
         }
     }
 }

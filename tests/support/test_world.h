@@ -2,11 +2,8 @@
 // A world for tests: every component class registered, preferences in
 // memory, screens given as JSON built in code, and input helpers in world
 // units at the fixed 1/60 s step.
-#include "app/register_all.h"
+#include "app/headless_world.h"
 #include "platform/engine/builtins.h"
-#include "platform/engine/component_registry.h"
-#include "platform/engine/screen_library.h"
-#include "platform/engine/world.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,20 +12,10 @@
 
 namespace bram::testing {
 
-class test_world {
+class test_world : public headless_world {
 public:
     // With no store given, preferences live in memory.
-    explicit test_world(pref_store* store = nullptr) : m_store(store)
-    {
-        register_all_components(registry);
-        reset_world();
-    }
-    // A new world on the same screens and preferences: nothing kept alive carries over.
-    void reset_world()
-    {
-        w = std::make_unique<world>(registry, log, m_store ? *m_store : prefs);
-        w->set_screen_library(&library);
-    }
+    explicit test_world(pref_store* store = nullptr) : headless_world(no_services(), store) {}
     // Adds the authored screens of the content folder.
     void add_content_screens() { library.add_directory(std::string(BRAM_CONTENT_DIR) + "/screens"); }
 
@@ -77,15 +64,6 @@ public:
     }
     int alpha(const std::string& path) { return e(path).get<sprite_renderer>()->tint.a; }
     bool collider_on(const std::string& path) { return e(path).get<touch_collider>()->enabled; }
-
-    app_log log;
-    component_registry registry;
-    memory_prefs prefs;
-    screen_library library{log};
-    std::unique_ptr<world> w;
-
-private:
-    pref_store* m_store = nullptr;
 };
 
 }

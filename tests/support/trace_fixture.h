@@ -3,6 +3,7 @@
 // row's dots in a plain arrangement, its expected entries inactive, dot 1
 // authored done. Options change the trail length and drop entities.
 #include "glyphs/expectations.h"
+#include "glyphs/families.h"
 #include "tools/content/glyph_geometry.h"
 #include "tools/content/trace_screen.h"
 
@@ -20,8 +21,7 @@ struct fixture_options {
 inline content::ojson trace_fixture(const glyph_row& row, fixture_options o = {})
 {
     std::string screen(row.screen);
-    int number = screen == "Tamil_ayutha_yeluthu" ? 13 : std::stoi(screen.substr(screen.find_last_of('_') + 1));
-    auto p = content::glyph_screen_params(screen, std::string(row.class_name), number);
+    auto p = content::glyph_screen_params(screen, std::string(row.class_name), find_glyph_screen(screen).number);
     p.expect = derive_expectations(row);
     auto layout = p.expect;
     if (o.dots > 0)

@@ -6,6 +6,7 @@
 // glyphs without authored geometry get a plain provisional arrangement.
 // A shape's track is drawn from its geometry.
 #include "glyphs/expectations.h"
+#include "glyphs/families.h"
 #include "glyphs/glyph_tables.h"
 #include "tools/content/glyph_geometry.h"
 #include "tools/content/menu_screens.h"
@@ -30,13 +31,6 @@ std::string read_file(const fs::path& p)
     return s.str();
 }
 
-int number_of(const std::string& screen)
-{
-    auto pos = screen.find_last_of('_');
-    if (screen == "Tamil_ayutha_yeluthu")
-        return 13;
-    return std::stoi(screen.substr(pos + 1));
-}
 
 }
 
@@ -59,7 +53,7 @@ int main(int argc, char** argv)
     for (const auto& row : all_glyph_rows()) {
         std::string screen(row.screen);
         auto expect = derive_expectations(row);
-        auto p = glyph_screen_params(screen, std::string(row.class_name), number_of(screen));
+        auto p = glyph_screen_params(screen, std::string(row.class_name), find_glyph_screen(screen).number);
         p.expect = expect;
         auto it = geometry.glyphs.find(screen);
         if (it != geometry.glyphs.end()) {
@@ -76,7 +70,7 @@ int main(int argc, char** argv)
                 p.dots.push_back(p.box.to_unit(d));
             for (const auto& s : it->second.strokes)
                 p.strokes.push_back(s.dots);
-            if (row.controller == std::string_view("shape_cmn"))
+            if (find_glyph_screen(screen).family->look == glyph_look::shape_track)
                 p.track = joined_curve(it->second);
         } else {
             p.dots = provisional_dots(expect);

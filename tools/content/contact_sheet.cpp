@@ -4,7 +4,7 @@
 // the picture as drawn on screen, each stroke in its own colour with its
 // dots numbered, its start ringed and arrows along the way it is written.
 // --centre-line also draws the centre line that the validator measures.
-#include "app/register_all.h"
+#include "app/headless_world.h"
 #include "core/letters_all.h"
 #include "glyphs/expectations.h"
 #include "glyphs/glyph_tables.h"
@@ -12,7 +12,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/screen_library.h"
 #include "platform/engine/world.h"
-#include "platform/prefs/pref_store.h"
+#include "platform/engine/pref_store.h"
 #include "platform/text/glyph_picture.h"
 #include "tools/content/glyph_checks.h"
 #include "tools/content/glyph_geometry.h"
@@ -148,12 +148,8 @@ int main(int argc, char** argv)
         rows.push_back(row);
     }
     auto geometry = load_geometry_folder(dir + "/glyphs/geometry");
-    component_registry registry;
-    register_all_components(registry);
-    app_log log;
-    memory_prefs prefs;
-    screen_library library{log};
-    library.add_directory(dir + "/screens");
+    headless_world screens;
+    screens.library.add_directory(dir + "/screens");
 
     int n = static_cast<int>(rows.size());
     columns = std::min(columns, n);
@@ -162,8 +158,8 @@ int main(int argc, char** argv)
     image img(columns * o.size, lines * cell_h);
     for (int i = 0; i < n; ++i) {
         std::string screen(rows[static_cast<std::size_t>(i)]->screen);
-        world w(registry, log, prefs);
-        w.set_screen_library(&library);
+        screens.reset_world();
+        world& w = *screens.w;
         if (!w.load_now(screen)) {
             std::fprintf(stderr, "%s cannot be loaded\n", screen.c_str());
             return 1;

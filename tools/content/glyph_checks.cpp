@@ -1,6 +1,7 @@
 #include "tools/content/glyph_checks.h"
 
 #include "core/letters_all.h"
+#include "glyphs/families.h"
 #include "platform/engine/builtins.h"
 #include "platform/engine/world.h"
 #include "tools/content/screen_ink.h"
@@ -18,6 +19,13 @@ namespace bram::content {
 namespace {
 
 float dist(vec2 a, vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// A shape's dots follow its drawn outline, which closes.
+bool is_shape(const glyph_row& row)
+{
+    const glyph_family* f = find_glyph_screen(row.screen).family;
+    return f && f->look == glyph_look::shape_track;
+}
 
 float dist_to_segment(vec2 p, vec2 a, vec2 b)
 {
@@ -357,7 +365,7 @@ glyph_measure measure_glyph_screen(world& w, const glyph_row& row, const glyph_e
                 say("closed stroke " + std::to_string(s + 1) + " stops " + fixed(dist(st.back(), st.front()), 2) +
                     " short of its first dot");
         }
-        if (std::string(row.controller) == "shape_cmn" && strokes.size() > 1) {
+        if (is_shape(row) && strokes.size() > 1) {
             float best = dist(at.back(), at.front());
             for (std::size_t s = 0; s + 1 < strokes.size(); ++s)
                 best = std::min({best, dist(at.back(), strokes[s].front()), dist(at.back(), strokes[s].back())});

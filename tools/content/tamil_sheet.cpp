@@ -9,16 +9,16 @@
 // in letter-number order, one row per consonant and one column per vowel
 // sign, so that a sign out of place or a dotted circle stands out.
 // Labels are Latin only: the caption font has no Latin letters for mixed text.
-#include "app/register_all.h"
+#include "app/headless_world.h"
 #include "core/letters_all.h"
-#include "core/uyir_mei_cmn.h"
+#include "navigation/browser.h"
 #include "glyphs/expectations.h"
 #include "glyphs/glyph_tables.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/screen_library.h"
 #include "platform/engine/world.h"
-#include "platform/prefs/pref_store.h"
+#include "platform/engine/pref_store.h"
 #include "platform/text/glyph_picture.h"
 #include "tools/content/glyph_checks.h"
 #include "tools/content/glyph_geometry.h"
@@ -47,16 +47,9 @@ using canvas = sheet_canvas;
 // Labels here are narrower than the contact sheet's: Latin text beside Tamil titles.
 constexpr float label_width = 2.0f / 3.0f;
 
-struct screens {
-    component_registry registry;
-    app_log log;
-    memory_prefs prefs;
-    screen_library library{log};
-    explicit screens(const std::string& dir)
-    {
-        register_all_components(registry);
-        library.add_directory(dir + "/screens");
-    }
+// The authored screens of the content folder, each loaded into a world of its own.
+struct screens : headless_world {
+    explicit screens(const std::string& dir) { library.add_directory(dir + "/screens"); }
 };
 
 bool in_family(const glyph_row& row, const std::string& controller) { return std::string(row.controller) == controller; }
@@ -115,8 +108,8 @@ int traced_sheet(const std::string& controller, const std::string& dir, const st
     canvas img(columns * size, lines * cell_h);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         std::string screen(rows[i]->screen);
-        world w(s.registry, s.log, s.prefs);
-        w.set_screen_library(&s.library);
+        s.reset_world();
+        world& w = *s.w;
         if (!w.load_now(screen)) {
             std::fprintf(stderr, "%s cannot be loaded\n", screen.c_str());
             return 1;
@@ -141,8 +134,7 @@ int traced_sheet(const std::string& controller, const std::string& dir, const st
 int combined_sheet(const std::string& dir, const std::string& out)
 {
     screens s(dir);
-    world w(s.registry, s.log, s.prefs);
-    w.set_screen_library(&s.library);
+    world& w = *s.w;
     if (!w.load_now("uyir_mei_general")) {
         std::fprintf(stderr, "uyir_mei_general cannot be loaded\n");
         return 1;

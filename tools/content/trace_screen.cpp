@@ -1,5 +1,6 @@
 #include "tools/content/trace_screen.h"
 
+#include "glyphs/families.h"
 #include "tools/content/screen_ink.h"
 
 #include <algorithm>
@@ -27,14 +28,6 @@ glyph_box widened_box(vec2 lo, vec2 hi)
 }
 
 namespace {
-
-const char* const tamil_vowels[] = {"அ", "ஆ", "இ", "ஈ", "உ", "ஊ", "எ", "ஏ", "ஐ", "ஒ", "ஓ", "ஔ"};
-const char* const tamil_consonants[] = {
-    "க்", "ங்", "ச்", "ஞ்", "ட்", "ண்", "த்", "ந்", "ப்", "ம்", "ய்", "ர்", "ல்", "வ்", "ழ்", "ள்", "ற்", "ன்"};
-
-bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
-
-int number_after(const std::string& s, const std::string& prefix) { return std::stoi(s.substr(prefix.size())); }
 
 // Keeps the screen files short and stable: world positions to a thousandth.
 double round_to(float v, int places)
@@ -268,19 +261,8 @@ std::string shape_name(int number)
 
 std::string glyph_text(const std::string& screen)
 {
-    if (starts_with(screen, "English_Small_"))
-        return std::string(1, static_cast<char>('a' + number_after(screen, "English_Small_") - 1));
-    if (starts_with(screen, "English_"))
-        return std::string(1, static_cast<char>('A' + number_after(screen, "English_") - 1));
-    if (starts_with(screen, "Number_"))
-        return std::to_string(number_after(screen, "Number_"));
-    if (screen == "Tamil_ayutha_yeluthu")
-        return "ஃ";
-    if (starts_with(screen, "Tamil_"))
-        return tamil_vowels[number_after(screen, "Tamil_") - 1];
-    if (starts_with(screen, "mei_"))
-        return tamil_consonants[number_after(screen, "mei_") - 1];
-    return "";
+    auto g = find_glyph_screen(screen);
+    return g.family ? family_text(*g.family, g.number) : "";
 }
 
 trace_screen_params glyph_screen_params(const std::string& screen, const std::string& glyph_class, int number)
@@ -295,45 +277,32 @@ trace_screen_params glyph_screen_params(const std::string& screen, const std::st
     std::string text = glyph_text(screen);
     p.caption = text;
     p.picture = "glyph:" + text;
-    if (starts_with(screen, "English_Small_")) {
-        p.family_size = 26;
-        p.controller = "english_cmn";
+    auto g = find_glyph_screen(screen);
+    if (!g.family)
+        return p;
+    const glyph_family& f = *g.family;
+    p.controller = f.controller;
+    p.family_size = f.count;
+    const trace_controller_row* ctl = find_trace_controller(f.controller);
+    p.sprite_caption = ctl && ctl->caption == caption_kind::sprite;
+    if (f.walk == walk_buttons::small) {
         p.next_op = "load_next_scene_small";
         p.prev_op = "load_pre_scene_small";
         p.back_op = "back_small_btn_select";
-        p.back_val = "English_Small";
-    } else if (starts_with(screen, "English_")) {
-        p.family_size = 26;
-        p.controller = "english_cmn";
-        p.back_val = "English";
-    } else if (starts_with(screen, "Number_")) {
-        p.family_size = 10;
-        p.controller = "numbers_cmn";
-        p.back_val = "Numbers";
-    } else if (starts_with(screen, "Shape_")) {
-        p.family_size = 10;
-        p.controller = "shape_cmn";
-        p.sprite_caption = true;
-        p.back_val = "All";
+    }
+    p.back_val = f.back_key;
+    if (g.lone) {
+        p.next_op.clear();
+        p.prev_op.clear();
+        p.back_op = f.lone.back_op;
+        p.back_val = f.lone.back_key;
+        p.family_size = 0;
+    }
+    if (f.look == glyph_look::shape_track) {
         // The caption names the shape; it is wider than a letter's.
         p.caption = shape_name(number);
         p.caption_width = 4.4f;
         p.picture.clear(); // the track drawn from the shape's geometry is its picture
-    } else if (screen == "Tamil_ayutha_yeluthu") {
-        p.controller = "cmn";
-        p.next_op.clear();
-        p.prev_op.clear();
-        p.back_op = "ayutha_back_btn_select";
-        p.back_val = "Tamil_Home";
-    } else if (starts_with(screen, "Tamil_")) {
-        p.family_size = 12;
-        p.controller = "cmn";
-        p.back_val = "Tamil";
-    } else if (starts_with(screen, "mei_")) {
-        p.family_size = 18;
-        p.controller = "mei_cmn";
-        p.sprite_caption = true;
-        p.back_val = "Tamil_mei";
     }
     return p;
 }

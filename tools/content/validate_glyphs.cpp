@@ -10,14 +10,14 @@
 // exits 1 on any breach. Glyphs without authored geometry (a provisional
 // arrangement) are listed but only their structure is judged, unless
 // --require-all makes a missing geometry a breach too.
-#include "app/register_all.h"
+#include "app/headless_world.h"
 #include "glyphs/expectations.h"
 #include "glyphs/glyph_tables.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/screen_library.h"
 #include "platform/engine/world.h"
-#include "platform/prefs/pref_store.h"
+#include "platform/engine/pref_store.h"
 #include "tools/content/glyph_checks.h"
 #include "tools/content/glyph_geometry.h"
 #include "tools/content/trace_screen.h"
@@ -53,12 +53,8 @@ int main(int argc, char** argv)
         ++failed;
     }
 
-    component_registry registry;
-    register_all_components(registry);
-    app_log log;
-    memory_prefs prefs;
-    screen_library library{log};
-    library.add_directory(dir + "/screens");
+    headless_world screens;
+    screens.library.add_directory(dir + "/screens");
 
     std::printf("%-22s %-9s %-11s %4s %9s %8s %7s %6s %6s %8s  %s\n", "screen", "glyph", "geometry", "dots", "in ink",
         "centre", "spacing", "gaps", "touch", "overlaps", "result");
@@ -77,9 +73,9 @@ int main(int argc, char** argv)
         else
             lengths = provisional_strokes(expect);
 
-        world w(registry, log, prefs);
-        w.set_screen_library(&library);
-        log.clear();
+        screens.reset_world();
+        world& w = *screens.w;
+        screens.log.clear();
         std::string glyph = has_geometry && !it->second.label.empty() ? it->second.label : glyph_text(screen);
         if (glyph.empty())
             glyph = "shape";
@@ -101,8 +97,8 @@ int main(int argc, char** argv)
             // A screen written before its geometry changed is measured as it
             // stands, but the cause is said first.
             std::vector<vec2> expected = place_glyph(it->second, glyph_screen_params(screen, "", 0).picture).dots;
-            world fresh(registry, log, prefs);
-            fresh.set_screen_library(&library);
+            world fresh(screens.registry, screens.log, screens.prefs);
+            fresh.set_screen_library(&screens.library);
             if (fresh.load_now(screen)) {
                 std::string off = dots_off_their_geometry(fresh, expected);
                 if (!off.empty())

@@ -1,7 +1,7 @@
 #pragma once
 // Persistent integers by string key. A key that was never stored reads as 0.
 // The store also keeps the record of finished glyphs.
-#include "platform/prefs/completion_record.h"
+#include "platform/engine/completion_record.h"
 
 #include <map>
 #include <string>

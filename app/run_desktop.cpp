@@ -1,4 +1,4 @@
-#include "platform/sdl/run_desktop.h"
+#include "app/run_desktop.h"
 
 #include "app/application.h"
 #include "app/script_player.h"
@@ -49,7 +49,7 @@ double now_seconds()
 }
 
 // Everything one desktop run holds, released in the right order.
-class desktop {
+class desktop final : public host {
 public:
     explicit desktop(application& app) : m_app(app), m_w(app.w()) {}
     ~desktop();
@@ -57,6 +57,15 @@ public:
     // Opens the window, renderer, sound and fonts. False (with a message) when there is no window to be had.
     bool open();
     int run(std::vector<script_command> script);
+
+    void open_url(const std::string& url) override
+    {
+        if (SDL_OpenURL(url.c_str()) == 0)
+            log("handed over '" + url + "' to the system");
+        else
+            log("could not hand over '" + url + "': " + SDL_GetError());
+    }
+    bool set_clipboard(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
 
 private:
     void log(const std::string& line) { m_w.log_line("desktop: " + line); }
@@ -141,9 +150,9 @@ desktop::~desktop()
         SDL_DestroyRenderer(m_renderer);
     if (m_window)
         SDL_DestroyWindow(m_window);
-    m_w.url_opener = nullptr;
+    m_w.set_host(nullptr);
     if (desktop_share_bridge* share = m_app.desktop_share())
-        share->set_clipboard = nullptr;
+        share->set_host(nullptr);
     if (m_sdl) {
         IMG_Quit();
         SDL_Quit();
@@ -257,15 +266,9 @@ bool desktop::open()
     m_scene->use_layer(!env_on("BRAM_NO_LAYER"));
     mark("fonts");
 
-    m_w.url_opener = [this](const std::string& url) {
-        // The desktop hands the link to the system; whether a browser opens is not ours to see.
-        if (SDL_OpenURL(url.c_str()) == 0)
-            log("handed over '" + url + "' to the system");
-        else
-            log("could not hand over '" + url + "': " + SDL_GetError());
-    };
+    m_w.set_host(this);
     if (desktop_share_bridge* share = m_app.desktop_share())
-        share->set_clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
+        share->set_host(this);
     update_geometry();
     return true;
 }
