@@ -365,12 +365,17 @@ int migrate(sqlite3* db, bool rebuild, bool has_table, bool has_record)
     } else if (rebuild) {
         // Rows whose key is not text or whose value is not an int read as 0
         // already; they are not carried into the new table.
-        rc = step("CREATE TABLE prefs_rebuilt(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-                  "INSERT OR REPLACE INTO prefs_rebuilt(key, value) SELECT key, value FROM prefs"
-                  "  WHERE typeof(key) = 'text' AND typeof(value) = 'integer'"
-                  "  AND value BETWEEN -2147483648 AND 2147483647;"
-                  "DROP TABLE prefs;"
-                  "ALTER TABLE prefs_rebuilt RENAME TO prefs;");
+        // The old table moves aside and the new one is made under its own
+        // name, so its stored text is the store's own and no later start
+        // takes it for a foreign layout again.
+        rc = step("ALTER TABLE prefs RENAME TO prefs_old;");
+        if (rc == SQLITE_OK)
+            rc = step(create_table_sql);
+        if (rc == SQLITE_OK)
+            rc = step("INSERT OR REPLACE INTO prefs(key, value) SELECT key, value FROM prefs_old"
+                      "  WHERE typeof(key) = 'text' AND typeof(value) = 'integer'"
+                      "  AND value BETWEEN -2147483648 AND 2147483647;"
+                      "DROP TABLE prefs_old;");
     }
     // Version 2: the record of finished glyphs.
     if (rc == SQLITE_OK && !has_record)

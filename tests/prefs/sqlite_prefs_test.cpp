@@ -834,8 +834,11 @@ TEST(sqlite_prefs, compatible_layouts_are_read_and_migrated_never_reset)
         EXPECT_EQ(query_int(path, "PRAGMA user_version"), sqlite_prefs::schema_version);
         EXPECT_EQ(query_int(path, "SELECT count(*) FROM pragma_table_info('prefs')"), 2);
         EXPECT_EQ(query_int(path, "SELECT \"notnull\" FROM pragma_table_info('prefs') WHERE name = 'value'"), 1);
+        // Migrated once: the next start finds the store's own layout and changes no schema.
+        const int schema_after_migration = query_int(path, "PRAGMA schema_version");
         app_log log;
         auto again = sqlite_prefs::open(path, log);
+        EXPECT_EQ(query_int(path, "PRAGMA schema_version"), schema_after_migration);
         auto expected = stored;
         expected["UyirMei"] = 7;
         EXPECT_EQ(again->all(), expected);
