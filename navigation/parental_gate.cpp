@@ -53,6 +53,7 @@ void parental_gate::hold_click(entity_id button_entity)
     m_answer = static_cast<int>(rng() % 3) + 1;
 
     p.set_active(true);
+    m_modal_before = w().modal_root();
     w().set_modal_root(owner());
     for (auto h : numbers)
         if (entity* n = w().resolve(h))
@@ -127,11 +128,14 @@ void parental_gate::cancel() { close(); }
 
 void parental_gate::close()
 {
+    // The panel the gate was opened over (the parents' panel) holds the touches again.
+    if (m_phase != 0)
+        w().restore_modal_root(m_modal_before);
+    m_modal_before = 0;
     m_phase = 0;
     m_waiting = 0;
     m_pressing = false;
     m_held_for = 0;
-    w().clear_modal_root();
     if (entity* p = w().resolve(panel))
         p->set_active(false);
 }

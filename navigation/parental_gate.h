@@ -67,6 +67,7 @@ private:
     int m_answer = 0; // 1 to 3: which number button is right
     bool m_pressing = false;
     entity_id m_waiting = 0;
+    entity_id m_modal_before = 0; // what held the touches when the gate opened
     int m_shown[3] = {0, 0, 0};
     unsigned m_opened = 0;
 };

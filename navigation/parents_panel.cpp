@@ -17,13 +17,6 @@ void parents_panel::show_picture()
     sprite.picture = "progress:" + std::to_string(m_shown);
 }
 
-void parents_panel::update()
-{
-    entity* shown = w().resolve(panel);
-    if (shown && shown->active_self() && !w().modal())
-        w().set_modal_root(owner());
-}
-
 void parents_panel::open_panel()
 {
     show_picture();

@@ -12,7 +12,6 @@ public:
     entity_handle picture; // a sprite_renderer whose picture becomes "progress:N"
 
     // While open, the panel holds the touches again once the gate, asked for a reset, lets go.
-    void update() override;
     void open_panel();
     void close_panel();
     // Forgets every completion (the stars go with them) and shows the empty picture.

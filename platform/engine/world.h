@@ -131,9 +131,12 @@ public:
     bool run_button(entity_id button_entity);
     // While set, pointer presses, moves and ray casts reach only this entity
     // and its children: a panel over the screen that nothing under it may
-    // answer. clear_modal_root releases it.
+    // answer. clear_modal_root releases it; a panel opened over another
+    // keeps modal_root() and gives it back with restore_modal_root.
     void set_modal_root(const entity& root) { m_modal_root = root.id(); }
     void clear_modal_root() { m_modal_root = 0; }
+    entity_id modal_root() const { return m_modal_root; }
+    void restore_modal_root(entity_id root) { m_modal_root = root; }
     bool modal() const { return m_modal_root != 0; }
 
     // Runs the named operation of the component now, as a button would.
