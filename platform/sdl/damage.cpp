@@ -5,6 +5,7 @@
 #include "platform/engine/world.h"
 #include "platform/sdl/cues.h"
 #include "platform/sdl/pictures.h"
+#include "platform/sdl/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,11 +21,6 @@ namespace {
 constexpr float edge_px = 3;
 constexpr float sprite_room = 1.15f;
 constexpr float dot_room = 2.0f;
-
-std::size_t code_points(const std::string& s)
-{
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
 
 struct box {
     float x0 = std::numeric_limits<float>::max(), y0 = std::numeric_limits<float>::max();
@@ -201,10 +197,7 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
             const auto& p = grown->positions;
             const float half = std::max(grown->start_width, grown->end_width) * ppu / 2 + 1;
             const vec3 off = grown->world_space ? vec3{} : pos;
-            const bool same_colour = grown->start_width == grown->end_width &&
-                grown->start_color.r == grown->end_color.r && grown->start_color.g == grown->end_color.g &&
-                grown->start_color.b == grown->end_color.b && grown->start_color.a == grown->end_color.a;
-            const bool appended = !fresh && d.signature == sig && same_colour && p.size() >= d.points && d.points > 0 &&
+            const bool appended = !fresh && d.signature == sig && one_look(*grown) && p.size() >= d.points && d.points > 0 &&
                 p[d.points - 1].x == d.last_point.x && p[d.points - 1].y == d.last_point.y;
             box part;
             for (std::size_t i = appended ? d.points - 1 : 0; i < p.size(); ++i) {
@@ -296,6 +289,12 @@ std::vector<pixel_rect> damage_tracker::take(bool& full)
     if (full)
         out.assign(1, screen);
     return out;
+}
+
+bool one_look(const line_renderer& l)
+{
+    return l.start_width == l.end_width && l.start_color.r == l.end_color.r && l.start_color.g == l.end_color.g &&
+        l.start_color.b == l.end_color.b && l.start_color.a == l.end_color.a;
 }
 
 }

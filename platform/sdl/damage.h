@@ -13,6 +13,7 @@
 
 namespace bram {
 class world;
+class line_renderer;
 }
 
 namespace bram::sdl {
@@ -28,6 +29,10 @@ struct pixel_rect {
 // joined, and while more than `most` remain the pair whose join adds the
 // least area is joined.
 std::vector<pixel_rect> merge_rects(std::vector<pixel_rect> rects, std::size_t most);
+
+// True when a line has one width and one colour all along: then a line that
+// grows changes only where it grew. The tracker and the board's layer agree on it.
+bool one_look(const line_renderer& l);
 
 class damage_tracker {
 public:

@@ -1,6 +1,7 @@
 #include "platform/sdl/renderer.h"
 
 #include "platform/sdl/cues.h"
+#include "platform/sdl/damage.h"
 #include "platform/sdl/hash_mix.h"
 #include "platform/sdl/progress_picture.h"
 
@@ -285,10 +286,7 @@ bool scene_renderer::draw_track(const world& w, const line_renderer& l, vec3 pos
 {
     // A shape's track never moves: painted once as one picture it has none
     // of the faint seams that the pieces of a live chalk line leave.
-    const colorf& c0 = l.start_color;
-    const colorf& c1 = l.end_color;
-    if (l.material != "track" || l.positions.size() < 2 || l.start_width != l.end_width || c0.r != c1.r ||
-        c0.g != c1.g || c0.b != c1.b || c0.a != c1.a)
+    if (l.material != "track" || l.positions.size() < 2 || !one_look(l))
         return false;
     std::vector<point> px;
     px.reserve(l.positions.size());

@@ -24,12 +24,6 @@ const line_renderer* drawn_line(const entity& e)
     return nullptr;
 }
 
-bool one_look(const line_renderer& l)
-{
-    return l.start_width == l.end_width && l.start_color.r == l.end_color.r && l.start_color.g == l.end_color.g &&
-        l.start_color.b == l.end_color.b && l.start_color.a == l.end_color.a;
-}
-
 }
 
 void scene_renderer::drop_layer()
