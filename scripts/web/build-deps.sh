@@ -17,7 +17,9 @@ version_of() {
   apt-cache showsrc "$1" | awk '/^Version:/ { print $2 }' | sort -V | tail -n 1
 }
 declare -A version
-key_text="$(emcc --version | head -n 1)"$'\n'"$(sha256sum "$0" | cut -c1-16)"
+# Raise when the way the libraries are built changes, so caches are rebuilt.
+recipe=1
+key_text="recipe $recipe"$'\n'"$(emcc --version | head -n 1)"$'\n'"$(cat "$here/sdl2-checks.cmake")"
 for s in "${sources[@]}"; do
   version[$s]="$(version_of "$s")"
   [ -n "${version[$s]}" ] || { echo "build-deps: no source package for $s (run scripts/web/setup.sh)" >&2; exit 1; }
