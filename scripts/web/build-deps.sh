@@ -18,7 +18,7 @@ version_of() {
 }
 declare -A version
 # Raise when the way the libraries are built changes, so caches are rebuilt.
-recipe=1
+recipe=2
 key_text="recipe $recipe"$'\n'"$(emcc --version | head -n 1)"$'\n'"$(cat "$here/sdl2-checks.cmake")"
 for s in "${sources[@]}"; do
   version[$s]="$(version_of "$s")"
@@ -52,7 +52,7 @@ done
 
 common=(-G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$prefix"
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF
-  -DCMAKE_C_FLAGS="-fexceptions" -DCMAKE_CXX_FLAGS="-fexceptions"
+  -DCMAKE_C_FLAGS="-fexceptions -sUSE_SDL=0" -DCMAKE_CXX_FLAGS="-fexceptions -sUSE_SDL=0"
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch")
 build() { # name source-dir cmake-args...
   local name="$1" src="$2"
@@ -66,6 +66,7 @@ build() { # name source-dir cmake-args...
   log "$name: $((SECONDS - t)) s"
 }
 
+# emcc puts its own old SDL headers first unless told USE_SDL=0.
 # SDL2: only video (canvas and WebGL), audio, events and timers. The
 # configure checks' answers for emcc are known, so they are handed in.
 build sdl2 "${dir[libsdl2]}" -C "$here/sdl2-checks.cmake" \
