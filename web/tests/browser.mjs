@@ -1,0 +1,121 @@
+// Debian's Chromium, headless, driven over puppeteer-core, on a page served
+// from 127.0.0.1: start-up, touches on what the app shows, the dump.
+import { createRequire } from "node:module";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+// The test's modules are installed outside the source tree (scripts/web/test.sh).
+const modules = process.env.BRAM_WEB_NODE_MODULES;
+if (!modules) throw new Error("BRAM_WEB_NODE_MODULES is not set (run scripts/web/test.sh)");
+const puppeteer = createRequire(join(modules, "package.json"))("puppeteer-core");
+
+export function chromiumPath() {
+  if (process.env.BRAM_CHROMIUM) return process.env.BRAM_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+    } catch (e) { /* not this one */ }
+  }
+  throw new Error("no Chromium on PATH (set BRAM_CHROMIUM)");
+}
+
+// A browser with its own empty profile, so nothing stored outlives the test.
+export async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), "brambleton-chromium-"));
+  const args = [
+    "--headless=new", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+    "--disable-sync", "--disable-quic", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
+    "--ignore-gpu-blocklist", "--autoplay-policy=user-gesture-required", "--window-size=1280,800",
+  ];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(), headless: true, args, userDataDir: profile,
+    defaultViewport: { width: 1280, height: 800, deviceScaleFactor: 1, hasTouch: true, isMobile: false },
+  });
+  browser.on("disconnected", () => {
+    try { rmSync(profile, { recursive: true, force: true, maxRetries: 5 }); } catch (e) { /* a temporary folder */ }
+  });
+  return browser;
+}
+
+// Opens the page and waits until the app has drawn its first screen.
+export async function open(browser, url, { page } = {}) {
+  page = page || (await browser.newPage());
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(String(e)));
+  page.errors = errors;
+  await page.goto(url, { waitUntil: "load" });
+  await waitForScreen(page, "MainMenu");
+  return page;
+}
+
+export async function dump(page) {
+  return page.evaluate(() => window.bramDump && window.bramDump());
+}
+
+export async function waitForScreen(page, screen, timeout = 30000) {
+  await page.waitForFunction((s) => {
+    const d = window.bramDump && window.bramDump();
+    return d && d.screen === s && d.frame > 2;
+  }, { timeout, polling: 50 }, screen);
+}
+
+export async function locate(page, path) {
+  const at = await page.evaluate((p) => window.bramLocate(p), path);
+  if (!at) throw new Error(`no entity '${path}' on the page`);
+  return at;
+}
+
+// Touches through the DevTools protocol: one finger, down, along, up.
+export async function touchPath(page, points, stepsBetween = 6) {
+  const cdp = await page.target().createCDPSession();
+  const send = (type, p) => cdp.send("Input.dispatchTouchEvent", {
+    type, touchPoints: type === "touchEnd" ? [] : [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+  });
+  await send("touchStart", points[0]);
+  await nextFrame(page);
+  for (let i = 1; i < points.length; i++) {
+    const a = points[i - 1], b = points[i];
+    for (let s = 1; s <= stepsBetween; s++) {
+      await send("touchMove", { x: a.x + (b.x - a.x) * s / stepsBetween, y: a.y + (b.y - a.y) * s / stepsBetween });
+      await nextFrame(page);
+    }
+  }
+  await send("touchEnd", points[points.length - 1]);
+  await nextFrame(page);
+  await cdp.detach();
+}
+
+export async function tap(page, point) {
+  await touchPath(page, [point], 0);
+}
+
+export async function tapEntity(page, path) {
+  await tap(page, await locate(page, path));
+}
+
+export function nextFrame(page) {
+  return page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+}
+
+// The canvas's pixels: how many differ from the most common colour, and how many colours there are.
+export async function canvasVariety(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
+    const c = document.getElementById("canvas");
+    const copy = document.createElement("canvas");
+    copy.width = 320;
+    copy.height = 200;
+    const g = copy.getContext("2d");
+    g.drawImage(c, 0, 0, copy.width, copy.height);
+    const px = g.getImageData(0, 0, copy.width, copy.height).data;
+    const counts = new Map();
+    for (let i = 0; i < px.length; i += 4) {
+      const key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const top = Math.max(...counts.values());
+    resolve({ colours: counts.size, offCommon: copy.width * copy.height - top, total: copy.width * copy.height });
+  })));
+}
