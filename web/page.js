@@ -98,16 +98,16 @@
       if (m) bar.style.width = (100 * Number(m[1]) / Math.max(1, Number(m[2]))) + "%";
       if (!text) loading.hidden = true;
     },
-    onRuntimeInitialized: function () { loading.hidden = true; },
+    onRuntimeInitialized: function () { loading.hidden = true; Module.bramRunning = true; },
   };
   // The state dump of the app, the same JSON as the headless run writes.
   window.bramDump = function () {
-    if (!Module._bram_dump) return null;
+    if (!Module.bramRunning) return null;
     return JSON.parse(Module.UTF8ToString(Module._bram_dump()));
   };
   // Where an entity is on the page, in CSS pixels from the top left: {x, y}, or null.
   window.bramLocate = function (path) {
-    if (!Module._bram_locate) return null;
+    if (!Module.bramRunning) return null;
     const at = JSON.parse(Module.UTF8ToString(locate(path)));
     if (!at) return null;
     const r = canvas.getBoundingClientRect();

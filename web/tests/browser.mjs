@@ -27,7 +27,9 @@ export async function launch() {
   const args = [
     "--headless=new", "--no-first-run", "--disable-background-networking", "--disable-component-update",
     "--disable-sync", "--disable-quic", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
-    "--ignore-gpu-blocklist", "--autoplay-policy=user-gesture-required", "--window-size=1280,800",
+    "--ignore-gpu-blocklist",
+    // As on a phone or tablet: no sound before the person has touched the page.
+    "--autoplay-policy=document-user-activation-required", "--window-size=1280,800",
   ];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
@@ -40,6 +42,40 @@ export async function launch() {
   return browser;
 }
 
+// What the tests ask of the page goes through the DevTools protocol without
+// a user gesture (puppeteer's own evaluate counts as one), so the page sees
+// only the touches a test makes, as on a device.
+async function session(page) {
+  if (!page.bramSession) page.bramSession = await page.target().createCDPSession();
+  return page.bramSession;
+}
+
+export async function evaluate(page, fn, ...args) {
+  const cdp = await session(page);
+  const r = await cdp.send("Runtime.evaluate", {
+    expression: `(${fn})(...${JSON.stringify(args)})`,
+    awaitPromise: true, returnByValue: true, userGesture: false,
+  });
+  if (r.exceptionDetails) throw new Error("in the page: " + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
+  return r.result.value;
+}
+
+// Polls fn in the page until it returns something true; that is the result.
+export async function waitFor(page, fn, { timeout = 15000, what = "the page" } = {}, ...args) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    let value;
+    try {
+      value = await evaluate(page, fn, ...args);
+    } catch (e) {
+      if (!/Execution context was destroyed|Cannot find context|not defined|null/.test(String(e))) throw e;
+    }
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`waited ${timeout} ms for ${what}`);
+    await new Promise((r) => setTimeout(r, 30));
+  }
+}
+
 // Opens the page and waits until the app has drawn its first screen.
 export async function open(browser, url, { page } = {}) {
   page = page || (await browser.newPage());
@@ -47,30 +83,38 @@ export async function open(browser, url, { page } = {}) {
   page.on("pageerror", (e) => errors.push(String(e)));
   page.errors = errors;
   await page.goto(url, { waitUntil: "load" });
-  await waitForScreen(page, "MainMenu");
+  await waitForScreen(page, "Intro");
   return page;
 }
 
+export async function reload(page) {
+  page.bramSession = null;
+  await page.reload({ waitUntil: "load" });
+  await waitForScreen(page, "Intro");
+}
+
 export async function dump(page) {
-  return page.evaluate(() => window.bramDump && window.bramDump());
+  return evaluate(page, () => window.bramDump && window.bramDump());
 }
 
 export async function waitForScreen(page, screen, timeout = 30000) {
-  await page.waitForFunction((s) => {
+  await waitFor(page, (s) => {
     const d = window.bramDump && window.bramDump();
-    return d && d.screen === s && d.frame > 2;
-  }, { timeout, polling: 50 }, screen);
+    return d && d.screen === s;
+  }, { timeout, what: `the screen ${screen}` }, screen);
+  await nextFrame(page);
+  await nextFrame(page);
 }
 
 export async function locate(page, path) {
-  const at = await page.evaluate((p) => window.bramLocate(p), path);
+  const at = await evaluate(page, (p) => window.bramLocate(p), path);
   if (!at) throw new Error(`no entity '${path}' on the page`);
   return at;
 }
 
 // Touches through the DevTools protocol: one finger, down, along, up.
 export async function touchPath(page, points, stepsBetween = 6) {
-  const cdp = await page.target().createCDPSession();
+  const cdp = await session(page);
   const send = (type, p) => cdp.send("Input.dispatchTouchEvent", {
     type, touchPoints: type === "touchEnd" ? [] : [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
   });
@@ -85,7 +129,6 @@ export async function touchPath(page, points, stepsBetween = 6) {
   }
   await send("touchEnd", points[points.length - 1]);
   await nextFrame(page);
-  await cdp.detach();
 }
 
 export async function tap(page, point) {
@@ -97,25 +140,32 @@ export async function tapEntity(page, path) {
 }
 
 export function nextFrame(page) {
-  return page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  return evaluate(page, () => new Promise((r) => requestAnimationFrame(() => r(true))));
 }
 
-// The canvas's pixels: how many differ from the most common colour, and how many colours there are.
-export async function canvasVariety(page) {
-  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
-    const c = document.getElementById("canvas");
-    const copy = document.createElement("canvas");
-    copy.width = 320;
-    copy.height = 200;
-    const g = copy.getContext("2d");
-    g.drawImage(c, 0, 0, copy.width, copy.height);
-    const px = g.getImageData(0, 0, copy.width, copy.height).data;
-    const counts = new Map();
-    for (let i = 0; i < px.length; i += 4) {
-      const key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
-      counts.set(key, (counts.get(key) || 0) + 1);
-    }
-    const top = Math.max(...counts.values());
-    resolve({ colours: counts.size, offCommon: copy.width * copy.height - top, total: copy.width * copy.height });
-  })));
+// What the page shows, as the screen has it (WebGL keeps no copy to read
+// back): how many colours, and how many pixels differ from the most common one.
+export async function shownVariety(page) {
+  const cdp = await session(page);
+  const shot = await cdp.send("Page.captureScreenshot", { format: "png" });
+  return evaluate(page, (png) => new Promise((resolve, reject) => {
+    const img = new Image();
+    img.onerror = () => reject(new Error("screenshot not readable"));
+    img.onload = () => {
+      const copy = document.createElement("canvas");
+      copy.width = 320;
+      copy.height = 200;
+      const g = copy.getContext("2d");
+      g.drawImage(img, 0, 0, copy.width, copy.height);
+      const px = g.getImageData(0, 0, copy.width, copy.height).data;
+      const counts = new Map();
+      for (let i = 0; i < px.length; i += 4) {
+        const key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
+        counts.set(key, (counts.get(key) || 0) + 1);
+      }
+      const top = Math.max(...counts.values());
+      resolve({ colours: counts.size, offCommon: copy.width * copy.height - top, total: copy.width * copy.height });
+    };
+    img.src = "data:image/png;base64," + png;
+  }), shot.data);
 }
