@@ -52,6 +52,7 @@
       }
       return copyText(whole);
     },
+    firstFrame: function () { loading.hidden = true; },
     ended: function () { showNote("Bye!"); },
     failed: function (why) {
       loading.hidden = false;
@@ -96,9 +97,8 @@
     setStatus: function (text) {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
       if (m) bar.style.width = (100 * Number(m[1]) / Math.max(1, Number(m[2]))) + "%";
-      if (!text) loading.hidden = true;
     },
-    onRuntimeInitialized: function () { loading.hidden = true; Module.bramRunning = true; },
+    onRuntimeInitialized: function () { Module.bramRunning = true; },
   };
   // The state dump of the app, the same JSON as the headless run writes.
   window.bramDump = function () {

@@ -59,6 +59,12 @@ EM_JS(void, prefs_mount, (const char* folder, void* ready), {
     });
 });
 
+EM_JS(void, page_first_frame, (), {
+    window.bramFirstFrameMs = performance.now();
+    if (window.bramPage && window.bramPage.firstFrame)
+        window.bramPage.firstFrame();
+});
+
 // Writes the folder back to IndexedDB when something was written since the
 // last time; a write while a sync runs is taken by the next pass.
 EM_JS(void, prefs_sync_if_written, (), {
@@ -96,6 +102,15 @@ bool web_backend::set_clipboard(const std::string& text)
 {
     const share_parts parts = split_share(text);
     return page_share(parts.title.c_str(), parts.text.c_str(), text.c_str()) != 0;
+}
+
+void web_backend::present(const world& w, const ad_panel_view* panel)
+{
+    sdl_backend::present(w, panel);
+    if (!m_presented) {
+        m_presented = true;
+        page_first_frame();
+    }
 }
 
 void web_backend::end_pass(world& w)

@@ -19,12 +19,15 @@ public:
     // The share's text (its subject line, then its text): the share sheet when
     // the browser has one, else the clipboard.
     bool set_clipboard(const std::string& text) override;
+    // Also tells the page when the first frame is up (for the loading cover and measurements).
+    void present(const world& w, const ad_panel_view* panel) override;
     void end_pass(world& w) override;
     // The browser owns the frames: nothing waits here.
     void wait(double, wait_reason) override {}
 
 private:
     std::string m_store_host;
+    bool m_presented = false;
 };
 
 // Mounts the preferences' folder on IndexedDB and notes every write to it;

@@ -45,9 +45,19 @@ EM_JS(void, page_failed, (const char* why), {
         window.bramPage.failed(UTF8ToString(why));
 });
 
+// While a measurement asks for them (window.bramPassTimes is an array), the
+// milliseconds each pass of the loop takes.
+EM_JS(void, page_pass_time, (double ms), {
+    if (Array.isArray(window.bramPassTimes))
+        window.bramPassTimes.push(ms);
+});
+
 void one_frame()
 {
-    if (g_page.loop && !g_page.loop->step_once()) {
+    const double began = emscripten_get_now();
+    const bool going = g_page.loop && g_page.loop->step_once();
+    page_pass_time(emscripten_get_now() - began);
+    if (g_page.loop && !going) {
         emscripten_cancel_main_loop();
         page_ended(g_page.loop->exit_code());
     }
