@@ -125,6 +125,64 @@ describe("the browser bundle", () => {
     }
   });
 
+  test("a store link, after the parental gate, opens the store's page for the same app in a new tab", async () => {
+    const { context, page } = await freshPage();
+    try {
+      const want = "https://play.google.com/store/apps/details?id=com.Morvanta.Pebblewick";
+      const opened = () => context.targets().filter((t) => t.url().startsWith("https://"));
+      await b.tapEntity(page, "Buttons/Rate");
+      await b.passGate(page);
+      const tab = await context.waitForTarget((t) => t.url() === want, { timeout: 10000 });
+      assert.equal(tab.type(), "page");
+      assert.deepEqual(opened().map((t) => t.url()), [want]);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("a share, without a share sheet, puts the message on the clipboard with a note", async () => {
+    const { context, page } = await freshPage();
+    try {
+      await context.overridePermissions(new URL(url).origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+      await page.bringToFront();
+      assert.equal(await b.evaluate(page, () => typeof navigator.share), "undefined",
+        "this Chromium has a share sheet: the clipboard path is not what runs");
+      await b.tapEntity(page, "Buttons/Share");
+      assert.equal(await b.evaluate(page, () => document.getElementById("note").hidden), true);
+      await b.passGate(page);
+      const note = await b.waitFor(page, () => {
+        const n = document.getElementById("note");
+        return !n.hidden && getComputedStyle(n).display !== "none" && n.textContent;
+      }, { what: "the copied note" });
+      assert.equal(note, "Copied");
+      const text = await b.evaluate(page, () => navigator.clipboard.readText());
+      assert.match(text, /^Hey I am playing this awesome new game called Brambleton/);
+      assert.match(text, /\nhttps:\/\/play\.google\.com\/store\/apps\/details\?id=com\.Morvanta\.Pebblewick$/);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("held upright, the page asks to turn the device; sideways it shows the app", async () => {
+    const { context, page } = await freshPage();
+    try {
+      const turnShown = () => b.evaluate(page, () => getComputedStyle(document.getElementById("turn")).display !== "none");
+      assert.equal(await turnShown(), false);
+      await page.setViewport({ width: 768, height: 1024, hasTouch: true });
+      await b.waitFor(page, () => getComputedStyle(document.getElementById("turn")).display !== "none",
+        { timeout: 5000, what: "the picture asking to turn" });
+      await page.setViewport({ width: 1024, height: 768, hasTouch: true });
+      assert.equal(await turnShown(), false);
+      // The drawing follows the new shape of the page.
+      await b.waitFor(page, () => {
+        const d = window.bramDump();
+        return d && Math.abs(d.viewport[0] / d.viewport[1] - 1024 / 768) < 0.01;
+      }, { timeout: 5000, what: "the drawing at the page's new shape" });
+    } finally {
+      await context.close();
+    }
+  });
+
   test("starts again with the network cut after a first visit", async () => {
     const { context, page } = await freshPage();
     try {

@@ -131,6 +131,20 @@ export async function touchPath(page, points, stepsBetween = 6) {
   await nextFrame(page);
 }
 
+// A finger held still at the point until fn (in the page) returns something
+// true, which is the result; then lifted.
+export async function holdUntil(page, point, fn, timeout, what) {
+  const cdp = await session(page);
+  const touch = [{ x: point.x, y: point.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: touch });
+  try {
+    return await waitFor(page, fn, { timeout, what });
+  } finally {
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await nextFrame(page);
+  }
+}
+
 export async function tap(page, point) {
   await touchPath(page, [point], 0);
 }
@@ -168,4 +182,26 @@ export async function shownVariety(page) {
     };
     img.src = "data:image/png;base64," + png;
   }), shot.data);
+}
+
+// Passes the parental gate as a grown-up would: holds the hand, then taps the
+// number the sentence names.
+export async function passGate(page) {
+  const sentence = () => {
+    const e = window.bramDump().entities.find((x) => x.path === "Parental_Gate/Panel/Sentence");
+    return e && e.active && e.components[0].fields.text;
+  };
+  await waitFor(page, sentence, { what: "the parental gate" });
+  // Held until the numbers show: the gate counts the app's frames, which a loaded machine makes more slowly.
+  const asked = await holdUntil(page, await locate(page, "Parental_Gate/Panel/Hand"), () => {
+    const text = window.bramDump().entities.find((x) => x.path === "Parental_Gate/Panel/Sentence").components[0].fields.text;
+    return text.startsWith("Tap the number ") && text;
+  }, 15000, "the gate's number");
+  const words = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
+  const wanted = String(words.indexOf(asked.split(" ").pop()) + 1);
+  const d = await dump(page);
+  const button = d.entities.find((e) => /^Parental_Gate\/Panel\/Number_\d$/.test(e.path) && e.active &&
+    e.components.some((c) => c.class === "button" && c.fields.label === wanted));
+  if (!button) throw new Error(`no number button labelled ${wanted} for '${asked}'`);
+  await tapEntity(page, button.path);
 }
