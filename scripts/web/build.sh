@@ -5,7 +5,7 @@
 #
 #   BRAM_WEB_BUILD    the build folder (default: build-web)
 #   BRAM_WEB_SCREENS  the generated screens to pack (default: the source tree's
-#                     content/screens)
+#                     content/screens, or those a host build makes)
 #   BRAM_WEB_JOBS     parallel jobs (default: the number of cores)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -16,7 +16,20 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 "$root/scripts/web/setup.sh"
 deps="$(BRAM_WEB_JOBS="$jobs" "$root/scripts/web/build-deps.sh" | tail -n 1)"
 
-screens="${BRAM_WEB_SCREENS:-$root/content/screens}"
+# The screens: given, else the source tree's, else made by a host build
+# (BRAM_WEB_HOST_BUILD, default build/) with its generator.
+screens="${BRAM_WEB_SCREENS:-}"
+if [ -z "$screens" ]; then
+  if ls "$root"/content/screens/*.json > /dev/null 2>&1; then
+    screens="$root/content/screens"
+  else
+    host="${BRAM_WEB_HOST_BUILD:-$root/build}"
+    "$root/scripts/setup.sh"
+    [ -f "$host/CMakeCache.txt" ] || cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+    cmake --build "$host" --target screens -j"$jobs"
+    screens="$host/content/screens"
+  fi
+fi
 if ! ls "$screens"/*.json > /dev/null 2>&1; then
   echo "web build: no screens in '$screens' (set BRAM_WEB_SCREENS to the generated screens)" >&2
   exit 1

@@ -54,19 +54,12 @@ describe("the browser bundle", () => {
     }
   });
 
-  test("a tap on ABC, then on the capitals, opens the capitals menu; tracing A completes it", async () => {
+  test("taps on ABC and the capitals open the capitals menu, then A; tracing A lights every dot", async () => {
     const { context, page } = await freshPage();
     try {
-      await b.tapEntity(page, "Buttons/English");
-      await b.waitForScreen(page, "English_Intro");
-      await b.tapEntity(page, "Buttons/Capitals");
-      await b.waitForScreen(page, "English_All");
-      await b.tapEntity(page, "Letters/Letter_1");
-      await b.waitForScreen(page, "English_1");
-
+      const paths = await b.openLetterA(page);
       const start = await b.dump(page);
-      const dots = start.entities.filter((e) => /^Glyph\/Dots\/dot_\d+$/.test(e.path))
-        .sort((p, q) => Number(p.path.split("_").pop()) - Number(q.path.split("_").pop()));
+      const dots = paths.map((p) => entity(start, p));
       assert.equal(dots.length, 17);
       assert.ok(dots.some((e) => e.tint[3] !== 255), "dots lit before the trace");
       assert.equal(entity(start, "Effects").active, false);

@@ -38,14 +38,7 @@ try {
 
   const context = await browser.createBrowserContext();
   const page = await b.open(browser, url, { page: await context.newPage() });
-  await b.tapEntity(page, "Buttons/English");
-  await b.waitForScreen(page, "English_Intro");
-  await b.tapEntity(page, "Buttons/Capitals");
-  await b.waitForScreen(page, "English_All");
-  await b.tapEntity(page, "Letters/Letter_1");
-  await b.waitForScreen(page, "English_1");
-  const dots = (await b.dump(page)).entities.map((e) => e.path).filter((p) => /^Glyph\/Dots\/dot_\d+$/.test(p))
-    .sort((p, q) => Number(p.split("_").pop()) - Number(q.split("_").pop()));
+  const dots = await b.openLetterA(page);
   const points = [];
   for (const d of dots) points.push(await b.locate(page, d));
   await b.evaluate(page, () => {

@@ -131,6 +131,19 @@ export async function touchPath(page, points, stepsBetween = 6) {
   await nextFrame(page);
 }
 
+// From the main menu to A, as a child goes: ABC, the capitals, A. Returns
+// the paths of its dots in stroke order.
+export async function openLetterA(page) {
+  await tapEntity(page, "Buttons/English");
+  await waitForScreen(page, "English_Intro");
+  await tapEntity(page, "Buttons/Capitals");
+  await waitForScreen(page, "English_All");
+  await tapEntity(page, "Letters/Letter_1");
+  await waitForScreen(page, "English_1");
+  return (await dump(page)).entities.map((e) => e.path).filter((p) => /^Glyph\/Dots\/dot_\d+$/.test(p))
+    .sort((p, q) => Number(p.split("_").pop()) - Number(q.split("_").pop()));
+}
+
 // A finger held still at the point until fn (in the page) returns something
 // true, which is the result; then lifted.
 export async function holdUntil(page, point, fn, timeout, what) {
