@@ -176,6 +176,20 @@ describe("the browser bundle", () => {
     }
   });
 
+  test("on a screen of two pixels to the point, the app draws at every pixel and taps land where they are seen", async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setViewport({ width: 1000, height: 600, deviceScaleFactor: 2, hasTouch: true });
+      await b.open(browser, url, { page });
+      assert.deepEqual((await b.dump(page)).viewport, [2000, 1200]);
+      await b.tapEntity(page, "Buttons/English");
+      await b.waitForScreen(page, "English_Intro");
+    } finally {
+      await context.close();
+    }
+  });
+
   test("starts again with the network cut after a first visit", async () => {
     const { context, page } = await freshPage();
     try {
