@@ -6,6 +6,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${BRAM_WEB_BUILD:-$root/build-web}"
 BRAM_WEB_TEST_ONLY_SETUP=1 "$root/scripts/web/test.sh"
-cache="${BRAM_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brambleton-web}"
+cache="${BRAM_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/brambleton-web}"
 modules="$cache/node-$(cat "$root/web/tests/package.json" "$root/web/tests/package-lock.json" | sha256sum | cut -c1-16)"
 BRAM_WEB_SITE="$build/site" BRAM_WEB_NODE_MODULES="$modules/node_modules" node "$root/web/tests/bench.mjs"

@@ -8,7 +8,7 @@
 #   BRAM_WEB_JOBS    parallel compile jobs (default: the number of cores)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-cache="${BRAM_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brambleton-web}"
+cache="${BRAM_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/brambleton-web}"
 jobs="${BRAM_WEB_JOBS:-$(nproc)}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${BRAM_WEB_BUILD:-$root/build-web}"
-cache="${BRAM_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brambleton-web}"
+cache="${BRAM_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/brambleton-web}"
 
 "$root/scripts/web/build.sh"
 
@@ -24,4 +24,4 @@ fi
 
 echo "== browser tests"
 BRAM_WEB_SITE="$build/site" BRAM_WEB_NODE_MODULES="$modules/node_modules" \
-  node --test --test-reporter=spec "$root/web/tests/"
+  node --test --test-reporter=spec "$root/web/tests/app.test.mjs"
