@@ -11,17 +11,20 @@ file(CREATE_LINK "${BRAM_SOURCE_CONTENT_DIR}/glyphs/geometry" "${BRAM_CONTENT_DI
 
 file(GLOB bram_geometry_files CONFIGURE_DEPENDS "${BRAM_SOURCE_CONTENT_DIR}/glyphs/geometry/*.json")
 
-# Under the sanitizers the generator's leak check runs in the build, with the
-# suppressions the tests use (fontconfig's own cache).
-set(bram_generator_env "")
+# The generators are named as targets, so that a cross build runs them
+# through CMAKE_CROSSCOMPILING_EMULATOR. Under the sanitizers their leak check
+# runs in the build, with the suppressions the tests use (fontconfig's cache).
+set(bram_run_build_screens build_screens)
+set(bram_run_write_expectations write_expectations)
 if(BRAM_SANITIZE OR BRAM_FUZZ)
-  set(bram_generator_env ${CMAKE_COMMAND} -E env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  set(bram_lsan_env ${CMAKE_COMMAND} -E env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  set(bram_run_build_screens ${bram_lsan_env} $<TARGET_FILE:build_screens>)
+  set(bram_run_write_expectations ${bram_lsan_env} $<TARGET_FILE:write_expectations>)
 endif()
 
 set(bram_screens_stamp "${CMAKE_CURRENT_BINARY_DIR}/screens.stamp")
 add_custom_command(OUTPUT "${bram_screens_stamp}"
-  COMMAND ${bram_generator_env} $<TARGET_FILE:build_screens>
-    "${BRAM_SOURCE_CONTENT_DIR}/glyphs/geometry" "${BRAM_CONTENT_DIR}/screens"
+  COMMAND ${bram_run_build_screens} "${BRAM_SOURCE_CONTENT_DIR}/glyphs/geometry" "${BRAM_CONTENT_DIR}/screens"
   COMMAND ${CMAKE_COMMAND} -E touch "${bram_screens_stamp}"
   DEPENDS build_screens ${bram_geometry_files}
   COMMENT "Making the screens in ${BRAM_CONTENT_DIR}/screens"
@@ -29,7 +32,7 @@ add_custom_command(OUTPUT "${bram_screens_stamp}"
 
 set(bram_expectations "${BRAM_CONTENT_DIR}/glyphs/expectations.json")
 add_custom_command(OUTPUT "${bram_expectations}"
-  COMMAND ${bram_generator_env} $<TARGET_FILE:write_expectations> "${bram_expectations}"
+  COMMAND ${bram_run_write_expectations} "${bram_expectations}"
   DEPENDS write_expectations
   COMMENT "Writing ${bram_expectations}"
   VERBATIM)
