@@ -73,6 +73,21 @@ int main(int argc, char** argv)
         ++problems;
     }
 
+    // Every glyph's geometry is checked against its row before any screen
+    // is laid out, so a mistake stops the run early and writes nothing.
+    for (const auto& row : all_glyph_rows()) {
+        auto it = geometry.glyphs.find(std::string(row.screen));
+        if (it == geometry.glyphs.end())
+            continue;
+        std::string wrong = check_geometry(it->second, derive_expectations(row));
+        if (!wrong.empty()) {
+            std::fprintf(stderr, "%s: %s: %s\n", geometry_dir.string().c_str(), it->first.c_str(), wrong.c_str());
+            ++problems;
+        }
+    }
+    if (problems)
+        return 1;
+
     std::vector<named_screen> screens = menu_screens();
     for (const auto& row : all_glyph_rows()) {
         std::string screen(row.screen);
@@ -81,12 +96,6 @@ int main(int argc, char** argv)
         p.expect = expect;
         auto it = geometry.glyphs.find(screen);
         if (it != geometry.glyphs.end()) {
-            std::string wrong = check_geometry(it->second, expect);
-            if (!wrong.empty()) {
-                std::fprintf(stderr, "%s: %s: %s\n", geometry_dir.string().c_str(), screen.c_str(), wrong.c_str());
-                ++problems;
-                continue;
-            }
             auto placed = place_glyph(it->second, p.picture);
             p.box = placed.box;
             p.ink_reach = placed.ink_reach;
@@ -101,8 +110,6 @@ int main(int argc, char** argv)
         }
         screens.push_back({screen, trace_screen(p)});
     }
-    if (problems)
-        return 1;
 
     if (!check)
         fs::create_directories(screens_dir, ec);
