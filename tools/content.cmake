@@ -22,7 +22,9 @@ if(BRAM_SANITIZE OR BRAM_FUZZ)
   set(bram_run_write_expectations ${bram_lsan_env} $<TARGET_FILE:write_expectations>)
 endif()
 
-set(bram_screens_stamp "${CMAKE_CURRENT_BINARY_DIR}/screens.stamp")
+# The stamp sits in the screens folder, so a folder removed by hand is made
+# again by the next build; the install and the loader take *.json only.
+set(bram_screens_stamp "${BRAM_CONTENT_DIR}/screens/.made")
 add_custom_command(OUTPUT "${bram_screens_stamp}"
   COMMAND ${bram_run_build_screens} "${BRAM_SOURCE_CONTENT_DIR}/glyphs/geometry" "${BRAM_CONTENT_DIR}/screens"
   COMMAND ${CMAKE_COMMAND} -E touch "${bram_screens_stamp}"

@@ -32,7 +32,7 @@ grep -q "Tamil_1.json is missing" "$work/out.txt" || { cat "$work/out.txt"; fail
 [ ! -e "$screens/Retired.json" ] || fail "a screen the tables no longer make was left"
 [ -e "$screens/notes.txt" ] || fail "a file that is no screen was removed"
 [ "$(stat -c %Y "$screens/English_1.json")" = "$(date -d '2001-01-01 00:00' +%s)" ] || fail "a screen already right was written again"
-diff -rq --exclude=notes.txt "$built" "$screens" || fail "the run did not make the folder the build makes"
+diff -rq --exclude=notes.txt --exclude=.made "$built" "$screens" || fail "the run did not make the folder the build makes"
 "$tool" --check "$geometry" "$screens" > "$work/out.txt" 2>&1 || { cat "$work/out.txt"; fail "--check failed right after a run"; }
 
 # A stroke with one dot more than its glyph's row asks for.
