@@ -71,6 +71,24 @@ ojson dot_entity(int k, vec2 at, const trace_screen_params& p, float dot_size, f
     return e;
 }
 
+// The dot path the trace is measured against: the strokes' dot counts and
+// the printed stroke's half-width at every dot (a shape's track width where
+// no picture was measured).
+ojson trace_path_entity(const trace_screen_params& p, const std::vector<int>& strokes)
+{
+    ojson half_widths = ojson::array();
+    for (std::size_t k = 0; k < p.dots.size(); ++k) {
+        float half = k < p.ink_reach.size() ? p.ink_reach[k] : track_width / 2;
+        half_widths.push_back(round_to(half, 3));
+    }
+    ojson e = entity_json("Trace_Path", 0, 0);
+    e["components"] = ojson::array({
+        {{"class", "glyph_path"}, {"trail", "Game_Manager"}, {"strokes", strokes}, {"half_widths", half_widths}},
+        {{"class", "trace_accuracy"}, {"neat_effect", "Neat_Sparkle"}},
+    });
+    return e;
+}
+
 button_spec make_button(std::string name, float x, float y, std::string component, std::string op, std::string picture)
 {
     button_spec b;
@@ -162,6 +180,13 @@ ojson trace_screen(const trace_screen_params& p)
         {{"class", "audio_source"}, {"clip", "cheer"}},
     });
     entities.push_back(effects);
+    if (!p.glyph_class.empty()) {
+        // The extra sparkle of a neat trace, round the glyph; no sound of its own.
+        ojson neat = entity_json("Neat_Sparkle", p.box.centre.x, p.box.centre.y);
+        neat["active"] = false;
+        neat["components"] = ojson::array({{{"class", "particle_effect"}, {"effect", "neat"}}});
+        entities.push_back(neat);
+    }
 
     // The black board and the line drawer that draws on it.
     ojson board = entity_json("Black_Board", 0, 0);
@@ -215,6 +240,8 @@ ojson trace_screen(const trace_screen_params& p)
         add(previous);
     }
     entities.push_back(buttons);
+    if (!p.glyph_class.empty())
+        entities.push_back(trace_path_entity(p, strokes));
     for (const auto& extra : p.extra_entities)
         entities.push_back(extra);
     return screen_json(p.screen, entities);
