@@ -92,6 +92,8 @@ void show_me::update()
         return;
     }
     if (m_waiting) {
+        // Counted in frames of world time: a glyph screen's previewed dots
+        // pulse until the first touch, so every backend keeps stepping it.
         m_idle += static_cast<float>(w().dt());
         if (m_idle >= first_delay)
             play();
