@@ -8,6 +8,7 @@
 #include "core/glyph_path.h"
 #include "platform/engine/component.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace bram {
