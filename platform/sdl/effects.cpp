@@ -65,7 +65,7 @@ bool particle_system::spawn(std::string_view effect, point at, std::uint32_t see
     if (effect == "neat") {
         // A ring of gold stars round the whole glyph that drift outwards and
         // fade, later and slower than a dot's sparkle, for a trace kept on the stroke.
-        const paint colours[2] = {rgb(255, 223, 90), rgb(255, 255, 235)};
+        const paint colours[2] = {rgb(255, 196, 20), rgb(255, 150, 40)};
         const int count = 36;
         for (int i = 0; i < count; ++i) {
             particle p;
