@@ -1,7 +1,8 @@
 # What `cmake --install` puts under the prefix: the binary and the screens it
-# loads, at the place the binary looks for them from its own folder.
+# loads (made in the build tree), at the place the binary looks for them from
+# its own folder.
 install(TARGETS brambleton RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${BRAM_CONTENT_DIR}/screens DESTINATION ${BRAM_INSTALL_CONTENT_DIR})
+install(DIRECTORY ${BRAM_CONTENT_DIR}/screens DESTINATION ${BRAM_INSTALL_CONTENT_DIR} FILES_MATCHING PATTERN "*.json")
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # `cpack -G DEB` in the build folder makes brambleton_VERSION_ARCH.deb; the

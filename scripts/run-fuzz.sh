@@ -15,6 +15,10 @@ for t in "${targets[@]}"; do
   corpus="$root/build-fuzz/corpus/$t"
   mkdir -p "$corpus"
   cp -n "$root/tests/data/fuzz/$t/"* "$corpus/" 2>/dev/null || true
+  # The screen loader starts from every screen the build made, too.
+  if [ "$t" = screen_loader ]; then
+    cp -n "$root/build-fuzz/content/screens/"*.json "$corpus/"
+  fi
   echo "== fuzz_$t for ${seconds}s"
   ASAN_OPTIONS=detect_leaks=1 "$root/build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=5 -max_len=65536 \
     -artifact_prefix="$root/build-fuzz/crashes/$t-" -print_final_stats=1 "$corpus" 2>&1 | tail -n 4

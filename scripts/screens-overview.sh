@@ -11,7 +11,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$(dirname "$out")"
 printf 'frames 3\nscreenshot %s/shot.png\n' "$work" > "$work/script.txt"
-names=$(ls "$root/content/screens" | sed 's/\.json$//' | sort -V)
+names=$(ls "$root/build/content/screens" | sed 's/\.json$//' | sort -V)
 shots=()
 for name in $names; do
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$root/build/app/brambleton" --windowed --screen "$name" \

@@ -179,7 +179,7 @@ TEST(ExpectationsJson, HoldsEveryGlyphInTableOrder)
     }
 }
 
-TEST(ExpectationsJson, CommittedFileIsUpToDate)
+TEST(ExpectationsJson, BuiltFileFollowsTheTables)
 {
     const std::string path = std::string(BRAM_CONTENT_DIR) + "/glyphs/expectations.json";
     std::ifstream in(path, std::ios::binary);
@@ -187,7 +187,7 @@ TEST(ExpectationsJson, CommittedFileIsUpToDate)
     std::ostringstream content;
     content << in.rdbuf();
     EXPECT_EQ(content.str(), expectations_json())
-        << path << " is out of date; regenerate it with write_expectations";
+        << path << " was not written again after the tables changed (build the target screens)";
 }
 
 }

@@ -43,6 +43,6 @@ grep -q "unknown screen 'Tamil_1'" "$work/out.txt" || { cat "$work/out.txt"; fai
 # --content takes another folder instead.
 mkdir -p "$work/other/screens"
 cp "$work/moved/share/brambleton/content/screens/"*.json "$work/other/screens/"
-cp "$(dirname "$0")/../../content/screens/Tamil_1.json" "$work/other/screens/"
+cp "$build/content/screens/Tamil_1.json" "$work/other/screens/"
 [ "$(run "$app" Tamil_1 --content "$work/other")" = Tamil_1 ] || { cat "$work/out.txt"; fail "--content was not used"; }
 echo "install test: passed"

@@ -1,10 +1,14 @@
-// build_screens CONTENT_DIR          writes every authored screen file
-// build_screens --check CONTENT_DIR  exits 1 when a committed file differs
+// build_screens GEOMETRY_DIR SCREENS_DIR          writes every screen file
+// build_screens --check GEOMETRY_DIR SCREENS_DIR  exits 1 when SCREENS_DIR
+//                                                 differs from what it would write
 //
 // Glyph screens come from the shared trace-screen layout, the glyph tables
-// and the geometry files in CONTENT_DIR/glyphs/geometry/ (one per family);
-// glyphs without authored geometry get a plain provisional arrangement.
-// A shape's track is drawn from its geometry.
+// and the geometry files in GEOMETRY_DIR (one per family); glyphs without
+// authored geometry get a plain provisional arrangement. A shape's track is
+// drawn from its geometry. The build runs it into the build tree's content
+// folder. A file whose bytes are already right is left untouched and a
+// screen file that is no longer made is removed, so the folder holds
+// exactly the screens of this build.
 #include "glyphs/expectations.h"
 #include "glyphs/families.h"
 #include "glyphs/glyph_tables.h"
@@ -15,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -23,31 +28,65 @@ using namespace bram::content;
 
 namespace {
 
-std::string read_file(const fs::path& p)
+bool read_file(const fs::path& p, std::string& text)
 {
     std::ifstream in(p, std::ios::binary);
+    if (!in)
+        return false;
     std::ostringstream s;
     s << in.rdbuf();
-    return s.str();
+    text = s.str();
+    return true;
 }
 
+// The screen files (*.json) present in the folder.
+std::set<std::string> json_files(const fs::path& folder)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".json")
+            names.insert(it->path().filename().string());
+    return names;
+}
 
 }
 
 int main(int argc, char** argv)
 {
-    bool check = argc == 3 && std::string(argv[1]) == "--check";
-    if (!(argc == 2 || check)) {
-        std::fprintf(stderr, "usage: build_screens [--check] CONTENT_DIR\n");
+    bool check = argc == 4 && std::string(argv[1]) == "--check";
+    if (!(argc == 3 || check)) {
+        std::fprintf(stderr, "usage: build_screens [--check] GEOMETRY_DIR SCREENS_DIR\n");
         return 2;
     }
-    fs::path content = argv[argc - 1];
-    auto geometry = load_geometry_folder((content / "glyphs" / "geometry").string());
+    const fs::path geometry_dir = argv[argc - 2];
+    const fs::path screens_dir = argv[argc - 1];
+    std::error_code ec;
+    if (!fs::is_directory(geometry_dir, ec)) {
+        std::fprintf(stderr, "build_screens: no geometry folder at %s\n", geometry_dir.string().c_str());
+        return 1;
+    }
+    auto geometry = load_geometry_folder(geometry_dir.string());
     int problems = 0;
     for (const auto& e : geometry.errors) {
-        std::fprintf(stderr, "glyphs/geometry/%s\n", e.c_str());
+        std::fprintf(stderr, "%s/%s\n", geometry_dir.string().c_str(), e.c_str());
         ++problems;
     }
+
+    // Every glyph's geometry is checked against its row before any screen
+    // is laid out, so a mistake stops the run early and writes nothing.
+    for (const auto& row : all_glyph_rows()) {
+        auto it = geometry.glyphs.find(std::string(row.screen));
+        if (it == geometry.glyphs.end())
+            continue;
+        std::string wrong = check_geometry(it->second, derive_expectations(row));
+        if (!wrong.empty()) {
+            std::fprintf(stderr, "%s: %s: %s\n", geometry_dir.string().c_str(), it->first.c_str(), wrong.c_str());
+            ++problems;
+        }
+    }
+    if (problems)
+        return 1;
 
     std::vector<named_screen> screens = menu_screens();
     for (const auto& row : all_glyph_rows()) {
@@ -57,12 +96,6 @@ int main(int argc, char** argv)
         p.expect = expect;
         auto it = geometry.glyphs.find(screen);
         if (it != geometry.glyphs.end()) {
-            std::string wrong = check_geometry(it->second, expect);
-            if (!wrong.empty()) {
-                std::fprintf(stderr, "glyphs/geometry: %s: %s\n", screen.c_str(), wrong.c_str());
-                ++problems;
-                continue;
-            }
             auto placed = place_glyph(it->second, p.picture);
             p.box = placed.box;
             p.ink_reach = placed.ink_reach;
@@ -77,30 +110,45 @@ int main(int argc, char** argv)
         }
         screens.push_back({screen, trace_screen(p)});
     }
-    if (problems)
-        return 1;
 
+    if (!check)
+        fs::create_directories(screens_dir, ec);
+    std::set<std::string> stale = json_files(screens_dir);
     int differ = 0;
-    fs::create_directories(content / "screens");
     for (const auto& s : screens) {
-        fs::path file = content / "screens" / (s.name + ".json");
-        std::string text = s.document.dump(1) + "\n";
+        const std::string name = s.name + ".json";
+        const fs::path file = screens_dir / name;
+        stale.erase(name);
+        const std::string text = s.document.dump(1) + "\n";
+        std::string present;
+        const bool there = read_file(file, present);
+        if (there && present == text)
+            continue;
         if (check) {
-            if (read_file(file) != text) {
-                std::fprintf(stderr, "%s is out of date: run build_screens %s\n", file.string().c_str(), content.string().c_str());
-                ++differ;
-            }
+            std::fprintf(stderr, "%s %s\n", file.string().c_str(), there ? "differs from what build_screens writes" : "is missing");
+            ++differ;
             continue;
         }
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << text;
+        out.close();
         if (!out) {
-            std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
+            std::fprintf(stderr, "build_screens: cannot write %s\n", file.string().c_str());
+            return 1;
+        }
+    }
+    for (const auto& name : stale) {
+        const fs::path file = screens_dir / name;
+        if (check) {
+            std::fprintf(stderr, "%s is no screen of the tables\n", file.string().c_str());
+            ++differ;
+        } else if (!fs::remove(file, ec)) {
+            std::fprintf(stderr, "build_screens: cannot remove %s\n", file.string().c_str());
             return 1;
         }
     }
     if (check && differ)
         return 1;
-    std::printf("%zu screens %s\n", screens.size(), check ? "up to date" : "written");
+    std::printf("%zu screens %s in %s\n", screens.size(), check ? "match" : "made", screens_dir.string().c_str());
     return 0;
 }
