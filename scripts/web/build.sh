@@ -25,7 +25,11 @@ if [ -z "$screens" ]; then
   else
     host="${BRAM_WEB_HOST_BUILD:-$root/build}"
     "$root/scripts/setup.sh"
-    [ -f "$host/CMakeCache.txt" ] || cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+    if [ -f "$host/CMakeCache.txt" ]; then
+      cmake -S "$root" -B "$host" > /dev/null
+    else
+      cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+    fi
     cmake --build "$host" --target screens -j"$jobs"
     screens="$host/content/screens"
   fi
