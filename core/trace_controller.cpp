@@ -1,7 +1,6 @@
 #include "core/trace_controller.h"
 
 #include "core/letters_all.h"
-#include "core/operations.h"
 #include "platform/engine/builtins.h"
 #include "platform/engine/world.h"
 #include "core/ad_hooks.h"
@@ -105,7 +104,7 @@ void trace_controller::normal_board_select()
     entity& drawer = w().require(line_draw_obj, "line_draw_obj");
     component& lines = drawer.require_component("MultipleLines");
     if (m_def.leave_board == board_exit::stop_draw) {
-        run_operation(w(), lines, "stop_draw");
+        w().call_operation(lines, "stop_draw");
     } else {
         stroke_reset reset;
         lines.visit_fields(reset);
