@@ -102,8 +102,8 @@ const std::vector<glyph_family>& glyph_families()
 const std::vector<trace_controller_row>& trace_controller_rows()
 {
     static const std::vector<trace_controller_row> rows = {
-        {.name = "cmn", .caption = caption_kind::mesh, .leave_board = board_exit::clear_fields, .ayutha_back = true},
-        {.name = "english_cmn", .caption = caption_kind::mesh, .leave_board = board_exit::clear_fields},
+        {.name = "cmn", .caption = caption_kind::mesh, .ayutha_back = true},
+        {.name = "english_cmn", .caption = caption_kind::mesh},
         {.name = "mei_cmn", .caption = caption_kind::sprite},
         {.name = "numbers_cmn", .caption = caption_kind::mesh},
         {.name = "shape_cmn", .caption = caption_kind::sprite},
