@@ -5,6 +5,7 @@
 #include "app/automation_script.h"
 #include "app/content_path.h"
 #include "app/run_headless.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/engine/text_safety.h"
 
 #include <cstdio>
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
     }
 
     if (o.headless)
-        stop_headless_on_signals();
+        headless_backend::stop_on_signals();
     application app(o);
     if (o.screen_given && !app.library().contains(o.screen)) {
         std::fprintf(stderr, "brambleton: unknown screen '%s'\n", printable(o.screen).c_str());

@@ -12,9 +12,4 @@ class application;
 // SIGHUP end the run between frames, without the dump, with 128 + the signal.
 int run_headless(application& app, std::vector<script_command> script);
 
-// From here on SIGINT, SIGTERM and SIGHUP ask a headless run to stop between
-// frames, so that its temporary folder and preference file are closed
-// properly. Called before the app is built, so no signal falls in between.
-void stop_headless_on_signals();
-
 }

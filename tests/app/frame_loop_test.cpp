@@ -1,0 +1,218 @@
+// The frame loop over a backend that records what it is asked: one pass per
+// call, the waits it asks for, the pulse catch-up, how a run ends, and the
+// ad panel's share of the touches.
+#include "app/ad_panel_router.h"
+#include "app/application.h"
+#include "app/frame_loop.h"
+#include "platform/ads/desktop_ad_sdk.h"
+#include "platform/engine/component_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+namespace bram {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct fake_backend final : backend {
+    void open_url(const std::string&) override {}
+    bool set_clipboard(const std::string&) override { return false; }
+    void poll(bool scripted) override
+    {
+        ++polls;
+        if (!scripted && !queued.empty()) {
+            pending.pointer.push_back(queued.front());
+            queued.pop_front();
+        }
+    }
+    bool quit_asked() const override { return quit; }
+    int stop_signal() const override { return signal; }
+    frame_input take_input() override { return std::exchange(pending, {}); }
+    bool input_pending() const override { return !pending.pointer.empty(); }
+    bool input_held() const override { return false; }
+    void after_step(world&, const ad_panel_view*) override { ++steps; }
+    bool animating(const world&) const override { return moving; }
+    bool only_pulse(const world&) const override { return pulsing; }
+    bool needs_present() const override { return dirty; }
+    void present(const world&, const ad_panel_view*) override
+    {
+        ++presents;
+        dirty = false;
+    }
+    bool capture(world&, const ad_panel_view*, const std::string& file) override
+    {
+        captures.push_back(file);
+        return true;
+    }
+    double now() const override { return clock; }
+    void wait(double seconds, wait_reason) override { clock += seconds; }
+
+    std::deque<pointer_sample> queued;
+    frame_input pending;
+    double clock = 100;
+    bool quit = false, moving = false, pulsing = false, dirty = true;
+    int signal = 0, polls = 0, steps = 0, presents = 0;
+    std::vector<std::string> captures;
+};
+
+struct loop_rig {
+    explicit loop_rig(std::optional<std::string> script_text = std::nullopt)
+    {
+        o.headless = true;
+        o.ads = ads_mode::off;
+        o.content_dir = BRAM_CONTENT_DIR;
+        o.dump = (dir / "end.json").string();
+        fs::create_directories(dir);
+        app = std::make_unique<application>(o);
+        std::optional<std::vector<script_command>> script;
+        if (script_text)
+            script = parse_script(*script_text, "test").commands;
+        loop = std::make_unique<frame_loop>(*app, b, std::move(script));
+    }
+    ~loop_rig() { fs::remove_all(dir); }
+    long frame() { return app->w().frame(); }
+
+    fs::path dir = fs::temp_directory_path() / ("bram-loop-" + std::to_string(::getpid()));
+    app_options o;
+    fake_backend b;
+    std::unique_ptr<application> app;
+    std::unique_ptr<frame_loop> loop;
+};
+
+TEST(frame_loop, a_script_runs_one_frame_a_pass_then_one_more_and_the_dump)
+{
+    loop_rig r("frames 3\nscreenshot shot.png\nframes 1\n");
+    int passes = 0;
+    while (r.loop->step_once()) {
+        ++passes;
+        EXPECT_EQ(r.loop->wait_why(), wait_reason::pace);
+        EXPECT_LE(r.loop->wait_seconds(), frame_loop::frame_seconds + 1e-9) << "a paced frame, never more";
+        r.b.clock += r.loop->wait_seconds();
+    }
+    EXPECT_EQ(passes, 4);
+    EXPECT_EQ(r.frame(), 5) << "the script's four frames and one more";
+    EXPECT_EQ(r.b.steps, 5);
+    EXPECT_EQ(r.b.captures, (std::vector<std::string>{"shot.png"}));
+    EXPECT_EQ(r.loop->exit_code(), 0);
+    EXPECT_TRUE(fs::exists(r.dir / "end.json"));
+    EXPECT_FALSE(r.loop->step_once()) << "an ended run stays ended";
+}
+
+TEST(frame_loop, without_a_script_it_waits_for_something_to_happen)
+{
+    loop_rig r;
+    ASSERT_TRUE(r.loop->step_once());
+    EXPECT_EQ(r.frame(), 1) << "the first frame starts the screen";
+    EXPECT_EQ(r.b.presents, 1);
+    ASSERT_TRUE(r.loop->step_once());
+    EXPECT_EQ(r.frame(), 1) << "nothing moves: no frame";
+    EXPECT_EQ(r.loop->wait_why(), wait_reason::idle);
+    EXPECT_DOUBLE_EQ(r.loop->wait_seconds(), 1.0);
+
+    r.b.queued.push_back({pointer_event::down, {800, 500}});
+    ASSERT_TRUE(r.loop->step_once());
+    EXPECT_EQ(r.frame(), 2) << "a touch makes a frame";
+    EXPECT_EQ(r.loop->wait_why(), wait_reason::pace);
+
+    r.b.moving = true;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(r.loop->step_once());
+    EXPECT_EQ(r.frame(), 5) << "while something moves every pass makes a frame";
+}
+
+TEST(frame_loop, a_pulse_wait_catches_up_the_frames_that_passed)
+{
+    struct wake {
+        double fraction; // of the asked wait that passed before the pass
+        const char* what;
+    };
+    for (wake k : {wake{1.0, "the whole wait"}, wake{0.0, "woken at once"}, wake{0.5, "woken half way"}}) {
+        SCOPED_TRACE(k.what);
+        loop_rig r;
+        ASSERT_TRUE(r.loop->step_once());
+        r.b.moving = r.b.pulsing = true;
+        const long before = r.frame();
+        ASSERT_TRUE(r.loop->step_once());
+        ASSERT_EQ(r.loop->wait_why(), wait_reason::pulse);
+        EXPECT_EQ(r.frame(), before) << "no frame before the pulse's next step";
+        const int frames = static_cast<int>(std::lround(r.loop->wait_seconds() / frame_loop::frame_seconds));
+        ASSERT_GT(frames, 0);
+        const int passed = static_cast<int>(k.fraction * frames);
+        r.b.clock += passed * frame_loop::frame_seconds + 1e-6;
+        ASSERT_TRUE(r.loop->step_once());
+        EXPECT_EQ(r.frame(), before + passed + 1) << "the frames that passed, then the pass's own";
+    }
+}
+
+TEST(frame_loop, a_closed_window_ends_with_the_dump_a_signal_without_it)
+{
+    {
+        loop_rig r("frames 100\n");
+        ASSERT_TRUE(r.loop->step_once());
+        r.b.quit = true;
+        EXPECT_FALSE(r.loop->step_once());
+        EXPECT_EQ(r.frame(), 1) << "no frame after the window closed";
+        EXPECT_EQ(r.loop->exit_code(), 0);
+        EXPECT_TRUE(fs::exists(r.dir / "end.json"));
+    }
+    {
+        loop_rig r("frames 100\n");
+        ASSERT_TRUE(r.loop->step_once());
+        r.b.signal = 15;
+        r.b.quit = true;
+        EXPECT_FALSE(r.loop->step_once());
+        EXPECT_EQ(r.loop->exit_code(), 128 + 15);
+        EXPECT_FALSE(fs::exists(r.dir / "end.json"));
+        EXPECT_TRUE(r.app->log().contains("headless run stopped by signal 15"));
+    }
+}
+
+TEST(ad_panel_router, the_panel_takes_the_touches_and_the_press_that_closed_it)
+{
+    app_log log;
+    component_registry registry;
+    memory_prefs prefs;
+    desktop_ad_sdk ads;
+    world w{registry, log, prefs};
+    w.set_viewport(1600, 1000);
+    ads.attach(&w);
+    ads.initialise(child_directed_settings{});
+    auto ad = ads.create_interstitial("unit-1234567890123456/9876543210");
+    ad->load(ads.build_default_request());
+    for (int i = 0; i < 100; ++i) {
+        w.step({});
+        ads.poll(w.time());
+    }
+    ad_panel_router router;
+    w.step({{{pointer_event::down, {100, 100}}}});
+    ASSERT_TRUE(w.pointer().held);
+    ad->show();
+    ASSERT_TRUE(ads.showing());
+
+    frame_input in = router.route({{{pointer_event::move, {120, 100}}}}, &ads, w);
+    ASSERT_EQ(in.pointer.size(), 1u) << "the app's held press is let go";
+    EXPECT_EQ(in.pointer[0].kind, pointer_event::up);
+    w.step(in);
+
+    const auto l = desktop_ad_sdk::layout(1600, 1000);
+    const vec2 close{l.close_button.x + l.close_button.width / 2, 1000 - (l.close_button.y + l.close_button.height / 2)};
+    EXPECT_TRUE(router.route({{{pointer_event::down, {800, 500}}}}, &ads, w).pointer.empty()) << "a tap on the panel";
+    EXPECT_TRUE(ads.showing());
+    EXPECT_TRUE(router.route({{{pointer_event::up, {800, 500}}}}, &ads, w).pointer.empty());
+    EXPECT_TRUE(router.route({{{pointer_event::down, close}}}, &ads, w).pointer.empty());
+    EXPECT_FALSE(ads.showing());
+
+    in = router.route({{{pointer_event::move, {810, 500}}, {pointer_event::up, {810, 500}},
+                          {pointer_event::down, {300, 300}}}}, &ads, w);
+    ASSERT_EQ(in.pointer.size(), 1u) << "the rest of the closing press is dropped, a new press is the app's";
+    EXPECT_EQ(in.pointer[0].kind, pointer_event::down);
+}
+
+}
+}
