@@ -36,6 +36,7 @@ struct lone_screen {
 
 struct glyph_family {
     std::string_view prefix = {};         // its screens are prefix + 1..count, walked by next and previous
+    std::string_view label = {};          // its short name for parents ("A-Z")
     int count = 0;
     std::string_view controller = {};     // the trace controller class on its screens
     walk_buttons walk = walk_buttons::main;
