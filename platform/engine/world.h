@@ -169,17 +169,22 @@ public:
     void note_structure_changed() { m_entities.note_structure_changed(); }
 
 private:
+    // Wakes every new component, applies the destroys that asks for, then starts the survivors.
     void wake_and_start_new();
     void ensure_started(component& c);
     void run_update();
+    // Hands a press or a path's entry to each of the entity's components.
     void send_pointer(entity& e, bool down);
+    // Runs the frame's clicks, or hands a gated one to its gate's click guard.
     void run_clicks();
+    // True while the entity exists and is not marked for destruction.
     bool live(entity_id id) const;
     void fire_due_calls();
     void run_routines();
     void flush_destroys();
     void apply_pending_load();
     void clear_screen_entities();
+    // Destroys the entity and its children now, with every call, routine, press and start that names them.
     void destroy_now(entity& e);
 
     const component_registry& m_registry;
