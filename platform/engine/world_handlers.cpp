@@ -34,7 +34,9 @@ entity* world::ray_cast(vec2 screen) const { return m_input.ray_cast(screen); }
 
 void world::run_clicks()
 {
-    for (auto& [id, btn] : m_input.take_clicks()) {
+    for (const auto& click : m_input.take_clicks()) {
+        const entity_id id = click.first;
+        button* btn = click.second;
         if (!resolve({id}))
             continue;
         if (btn->gate.id != 0) {
