@@ -1,6 +1,7 @@
 #include "core/glyph_tracer.h"
 
 #include "core/letters_all.h"
+#include "core/trace_accuracy.h"
 #include "core/trace_controller.h"
 #include "platform/engine/builtins.h"
 #include "platform/engine/dot_tints.h"
@@ -165,7 +166,7 @@ void glyph_tracer::complete_anim()
     if (music_is_off(w()))
         effects.require<audio_source>("audio_source").enabled = false;
     // Written as the effect starts, so a finished glyph is kept even when the app dies during it.
-    w().prefs().record().add_completion(m_row.screen);
+    w().prefs().record().add_completion(m_row.screen, finish_trace_accuracy(w()));
 }
 
 void register_glyph_class(component_registry& registry, const glyph_row& row)

@@ -49,6 +49,13 @@ public:
                                a.push_back({p.x, p.y, p.z});
                            out[key] = std::move(a);
                        },
+                       [&](std::vector<int>* v) { out[key] = *v; },
+                       [&](std::vector<float>* v) {
+                           json a = json::array();
+                           for (float f : *v)
+                               a.push_back(std::isfinite(f) ? json(f) : json(nullptr));
+                           out[key] = std::move(a);
+                       },
                    },
             ref);
     }
@@ -198,6 +205,34 @@ public:
                                        if (!read_floats(item, c, 3))
                                            return "expects a list of points";
                                        out.push_back({c[0], c[1], c[2]});
+                                   }
+                                   *v = std::move(out);
+                                   return "";
+                               },
+                               [&](std::vector<int>* v) -> std::string {
+                                   if (!j.is_array())
+                                       return "expects a list of integers";
+                                   std::vector<int> out;
+                                   for (const auto& item : j) {
+                                       if (!item.is_number_integer())
+                                           return "expects a list of integers";
+                                       auto x = item.get<long long>();
+                                       if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+                                           return "is out of range";
+                                       out.push_back(static_cast<int>(x));
+                                   }
+                                   *v = std::move(out);
+                                   return "";
+                               },
+                               [&](std::vector<float>* v) -> std::string {
+                                   if (!j.is_array())
+                                       return "expects a list of numbers";
+                                   std::vector<float> out;
+                                   for (const auto& item : j) {
+                                       float f = 0;
+                                       if (!read_floats(json::array({item}), &f, 1))
+                                           return "expects a list of numbers";
+                                       out.push_back(f);
                                    }
                                    *v = std::move(out);
                                    return "";

@@ -27,7 +27,7 @@ struct entity_handle {
 enum class field_access { bound, internal };
 
 using field_ref = std::variant<bool*, int*, float*, std::string*, entity_handle*, std::vector<entity_handle>*,
-    std::vector<std::string>*, rgba*, colorf*, vec2*, std::vector<vec3>*>;
+    std::vector<std::string>*, rgba*, colorf*, vec2*, std::vector<vec3>*, std::vector<int>*, std::vector<float>*>;
 
 class field_visitor {
 public:

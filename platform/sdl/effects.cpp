@@ -62,6 +62,29 @@ bool particle_system::spawn(std::string_view effect, point at, std::uint32_t see
         }
         return true;
     }
+    if (effect == "neat") {
+        // A ring of gold stars round the whole glyph that drift outwards and
+        // fade, later and slower than a dot's sparkle, for a trace kept on the stroke.
+        const paint colours[2] = {rgb(255, 196, 20), rgb(255, 150, 40)};
+        const int count = 36;
+        for (int i = 0; i < count; ++i) {
+            particle p;
+            p.shape = particle_shape::star;
+            float a = 2 * pi * (static_cast<float>(i) + rnd.range(-0.25f, 0.25f)) / count;
+            float r = rnd.range(3.6f, 4.3f);
+            p.position = {at.x + std::cos(a) * r, at.y + std::sin(a) * r};
+            float speed = rnd.range(0.5f, 1.1f);
+            p.velocity = {std::cos(a) * speed, std::sin(a) * speed + 0.3f};
+            p.life = rnd.range(1.2f, 1.6f);
+            p.size = rnd.range(0.22f, 0.34f);
+            p.angle = rnd.range(0, pi);
+            p.spin = rnd.range(-3, 3);
+            p.drag = 0.8f;
+            p.colour = colours[i % 2];
+            m_particles.push_back(p);
+        }
+        return true;
+    }
     if (effect == "celebration") {
         const paint colours[6] = {rgb(244, 67, 54), rgb(255, 193, 7), rgb(76, 175, 80), rgb(33, 150, 243),
             rgb(156, 39, 176), rgb(255, 112, 67)};

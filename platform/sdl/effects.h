@@ -1,7 +1,8 @@
 #pragma once
 // The particle effects the desktop draws: "sparkle", a small burst around a
-// lit dot for about 0.6 s, and "celebration", confetti over the screen for
-// about 2 s. Positions are in world units. Plain C++: no SDL here.
+// lit dot for about 0.6 s, "celebration", confetti over the screen for
+// about 2 s, and "neat", a ring of stars round the glyph for about 1.5 s
+// after a neat trace. Positions are in world units. Plain C++: no SDL here.
 #include "platform/sdl/canvas.h"
 
 #include <cstdint>

@@ -147,6 +147,17 @@ float sd_hand(point p)
     return std::min({palm, fingers, thumb});
 }
 
+// Show me: a play triangle that leaves a dotted trail behind it.
+float sd_show_me(point p)
+{
+    float play = sd_polygon(p, {{0.62f, 0.12f}, {0.02f, 0.52f}, {0.02f, -0.28f}}) - 0.05f;
+    float trail = 1e9f;
+    const point at[3] = {{-0.62f, -0.5f}, {-0.38f, -0.28f}, {-0.16f, -0.06f}};
+    for (int i = 0; i < 3; ++i)
+        trail = std::min(trail, sd_circle(p, at[i], 0.08f + 0.02f * static_cast<float>(i)));
+    return std::min(play, trail);
+}
+
 void tile(canvas& c, const unit_frame& f, paint colour)
 {
     // A darker rim under the tile gives it a little depth.
@@ -259,6 +270,7 @@ const std::map<std::string, button_style, std::less<>>& styles()
         {"board", {rgb(0, 121, 107), [](canvas& c, const unit_frame& f, paint) { board_icon(c, f); }}},
         {"glyph", {rgb(142, 68, 173), shape(sd_trace_dots)}},
         {"caption_on", {rgb(0, 151, 167), shape(sd_caption)}},
+        {"show_me", {rgb(255, 112, 67), shape(sd_show_me)}},
         {"caption_off",
             {rgb(0, 151, 167),
                 [](canvas& c, const unit_frame& f, paint t) {
@@ -310,8 +322,8 @@ void paint_button(canvas& c, const std::string& name, const std::string& label, 
     const float m = std::min(w, h);
     const point mid{w / 2, h / 2};
 
-    // The parental gate's shade, card and progress bar, the chalk mark and
-    // the shape menu's tiles fill their whole box.
+    // The parental gate's shade, card and progress bar, the chalk mark, the
+    // demonstration's tip and stroke marks and the shape menu's tiles fill their whole box.
     if (name == "gate_shade") {
         c.fill([&](point) { return -1.f; }, rgb(24, 32, 48, 0.62f));
         return;
@@ -328,6 +340,18 @@ void paint_button(canvas& c, const std::string& name, const std::string& label, 
     }
     if (name == "gate_bar") {
         c.fill([&](point p) { return sd_round_box(p, mid, {w / 2, h / 2}, h / 2); }, rgb(67, 160, 71));
+        return;
+    }
+    // The demonstration's chalk tip and the mark on the first dot of each stroke.
+    if (name == "chalk_tip") {
+        c.fill([&](point p) { return sd_circle(p, mid, m * 0.46f); }, rgb(190, 110, 0));
+        c.fill([&](point p) { return sd_circle(p, mid, m * 0.36f); }, rgb(255, 236, 150));
+        c.fill([&](point p) { return sd_circle(p, mid - point{m * 0.1f, m * 0.1f}, m * 0.12f); }, white);
+        return;
+    }
+    if (name == "stroke_start") {
+        c.fill([&](point p) { return sd_ring(p, mid, m * 0.4f, m * 0.09f); }, white);
+        c.fill([&](point p) { return sd_ring(p, mid, m * 0.4f, m * 0.05f); }, rgb(67, 160, 71));
         return;
     }
     if (name == "chalk_mark") {

@@ -1,6 +1,7 @@
 #include "platform/sdl/progress_picture.h"
 
 #include "platform/sdl/pictures.h"
+#include "platform/sdl/progress_trend.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -96,11 +97,16 @@ canvas paint_progress(const std::vector<completion>& record, std::int64_t now, c
         columns = std::max(columns, row.glyphs.size());
     const float grid_top = margin * 0.5f + line * 1.8f;
     const float head = w * 0.1f;
-    const float cell = std::min((w - 2 * margin - head) / static_cast<float>(columns), h * 0.055f);
+    // The neatness of each family's traces stands in a column right of its row.
+    const float trend_w = w * 0.17f;
+    const float cell = std::min((w - 2 * margin - head - trend_w) / static_cast<float>(columns), h * 0.055f);
+    const float trend_x = w - margin - trend_w * 0.95f;
+    label(c, text, "Neatness", trend_x, grid_top - line * 0.75f, trend_w * 0.95f, line * 0.6f, faint);
     for (std::size_t f = 0; f < grid.size(); ++f) {
         const float y = grid_top + static_cast<float>(f) * cell * 1.15f;
         label(c, text, grid[f].label, margin, y + cell * 0.15f, head - cell * 0.3f, cell * 0.7f, ink);
         const auto& glyphs = grid[f].glyphs;
+        paint_trend(c, text, trend_of(record, glyphs), {trend_x, y}, {trend_w * 0.95f, cell});
         for (std::size_t k = 0; k < glyphs.size(); ++k) {
             const float x = margin + head + static_cast<float>(k) * cell;
             auto it = counts.find(glyphs[k].screen);

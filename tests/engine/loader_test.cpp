@@ -67,6 +67,12 @@ TEST_F(loader, unknown_names_are_dropped_and_logged_with_the_place_and_the_rest_
             "field 'all' names no entity 'Nope'"},
         {"entity without a name", {{"nam", "E"}}, "an entity needs a \"name\""},
         {"unknown entity key", {{"name", "E"}, {"colour", "red"}}, "unknown or malformed key 'colour'"},
+        {"number in a list of integers", {{"name", "E"}, {"components", {{{"class", "glyph_path"}, {"strokes", {3, 2.5}}}}}},
+            "field 'strokes' expects a list of integers"},
+        {"integer list out of range", {{"name", "E"}, {"components", {{{"class", "glyph_path"}, {"strokes", {3, 1LL << 40}}}}}},
+            "field 'strokes' is out of range"},
+        {"text in a list of numbers", {{"name", "E"}, {"components", {{{"class", "glyph_path"}, {"half_widths", {0.4, "wide"}}}}}},
+            "field 'half_widths' expects a list of numbers"},
         {"tint out of range", {{"name", "E"}, {"components", {{{"class", "sprite_renderer"}, {"tint", {255, 255, 255, 300}}}}}},
             "expects four integers 0 to 255"},
     };

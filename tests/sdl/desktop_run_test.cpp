@@ -206,6 +206,11 @@ TEST_F(desktop, drawing_only_what_changed_gives_the_same_frames_as_drawing_every
             "frames 3\ndown 0 3.078\nmove -0.465 2.084\nmove -0.93 1.09\nshot\nmove -1.395 0.097\nup\nframes 20\nshot\n"
             "frames 37\nshot\npress Buttons/Next\nframes 10\nshot\n",
             4},
+        // The demonstration: on its own at a first visit, from the button, ended by a touch, played to its end.
+        {"Number_3",
+            "frames 80\nshot\npress Buttons/Show_Me\nframes 25\nshot\nframes 30\nshot\ndown 0 0\nframes 2\nshot\nup\n"
+            "press Buttons/Show_Me\nframes 400\nshot\n",
+            5},
         // Strokes on the board, a new chalk, the eraser, and drawing again.
         {"BlackBoard",
             "frames 3\n" + strokes + "shot\npress Buttons/Chalk_3\ndown 1 1\nmove 2 1.5\nmove 3 1\nup\nframes 2\nshot\n"

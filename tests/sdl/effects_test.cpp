@@ -54,6 +54,23 @@ TEST(effects, the_celebration_spreads_over_the_screen_for_about_two_seconds)
     EXPECT_LT(t, 2.5f);
 }
 
+TEST(effects, the_neat_sparkle_rings_the_glyph_and_outlasts_a_dot_sparkle)
+{
+    particle_system fx;
+    const point centre{0, -0.5f};
+    ASSERT_TRUE(fx.spawn("neat", centre, 5));
+    float nearest = 100, farthest = 0;
+    for (const auto& p : fx.particles()) {
+        nearest = std::min(nearest, length(p.position - centre));
+        farthest = std::max(farthest, length(p.position - centre));
+    }
+    EXPECT_GT(nearest, 3.f) << "round the glyph, not over it";
+    EXPECT_LT(farthest, 4.6f) << "on the screen";
+    float t = lifetime(fx, 5);
+    EXPECT_GT(t, 1.1f);
+    EXPECT_LT(t, 1.8f);
+}
+
 TEST(effects, bursts_add_up_fade_out_and_unknown_effects_start_nothing)
 {
     particle_system fx;

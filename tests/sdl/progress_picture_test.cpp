@@ -5,6 +5,7 @@
 #include "platform/sdl/progress_picture.h"
 #include "app/progress_grid.h"
 #include "platform/sdl/pictures.h"
+#include "platform/sdl/progress_trend.h"
 
 #include <gtest/gtest.h>
 #include <SDL.h>
@@ -86,6 +87,47 @@ TEST_F(utc, completions_fall_on_the_local_day_they_were_made)
     }
 }
 
+TEST(progress_trend, compares_the_first_and_the_latest_measured_completions_of_a_family)
+{
+    // Number_1 and Number_2 are numbers; English_1 is not; times are given out of order on purpose.
+    const std::vector<progress_glyph> numbers = {{"Number_1", "1"}, {"Number_2", "2"}};
+    struct row {
+        const char* what;
+        std::vector<completion> record;
+        trend_direction direction;
+        double first, latest;
+        int measured;
+    };
+    const std::optional<double> none;
+    std::vector<completion> long_run;
+    for (int k = 0; k < 20; ++k)
+        long_run.push_back({"Number_1", 1000 + k, 2.0 - 0.1 * k});
+    const row rows[] = {
+        {"nothing yet", {}, trend_direction::unknown, 0, 0, 0},
+        {"only unmeasured and other families", {{"Number_1", 5, none}, {"English_1", 6, 0.2}}, trend_direction::unknown,
+         0, 0, 0},
+        {"one measured", {{"Number_1", 5, 0.7}}, trend_direction::unknown, 0.7, 0.7, 1},
+        {"neater", {{"Number_2", 20, 0.4}, {"Number_1", 10, 1.2}}, trend_direction::neater, 1.2, 0.4, 2},
+        {"within the steady band", {{"Number_1", 1, 0.5}, {"Number_1", 2, 0.55}}, trend_direction::steady, 0.5, 0.55, 2},
+        {"less neat, halves of four", {{"Number_1", 1, 0.3}, {"Number_1", 2, 0.3}, {"Number_2", 3, 0.9}, {"Number_1", 4, 1.0}},
+         trend_direction::less_neat, 0.3, 0.95, 4},
+        {"first and latest five of twenty", long_run, trend_direction::neater, 1.8, 0.3, 20},
+    };
+    for (const auto& r : rows) {
+        const family_trend t = trend_of(r.record, numbers);
+        EXPECT_EQ(t.direction(), r.direction) << r.what;
+        EXPECT_EQ(t.measured, r.measured) << r.what;
+        EXPECT_NEAR(t.first, r.first, 1e-9) << r.what;
+        EXPECT_NEAR(t.latest, r.latest, 1e-9) << r.what;
+        EXPECT_EQ(t.recent.size(), std::min<std::size_t>(static_cast<std::size_t>(r.measured), trend_points)) << r.what;
+    }
+    const family_trend t = trend_of(long_run, numbers);
+    EXPECT_NEAR(t.recent.front(), 2.0 - 0.1 * 8, 1e-9) << "the line shows the latest twelve, oldest first";
+    EXPECT_NEAR(t.recent.back(), 2.0 - 0.1 * 19, 1e-9);
+    EXPECT_EQ(trend_words(trend_direction::neater), "neater");
+    EXPECT_EQ(trend_words(trend_direction::unknown), "-");
+}
+
 bool near(const canvas& c, int x, int y, paint p)
 {
     const paint q = c.at(x, y);
@@ -143,7 +185,7 @@ TEST_F(utc, each_cell_is_coloured_by_the_completions_of_its_own_screen)
     const canvas c = paint_progress(record, now, small_grid, width, height, text);
     // The cells' place, as the picture lays them out.
     const float margin = width * 0.04f;
-    const float cell = std::min((width - 2 * margin - width * 0.1f) / 3.f, height * 0.055f);
+    const float cell = std::min((width - 2 * margin - width * 0.1f - width * 0.17f) / 3.f, height * 0.055f);
     const float grid_top = margin * 0.5f + height * 0.05f * 1.8f;
     auto colour_of = [&](int row, int k) {
         const float x = margin + width * 0.1f + static_cast<float>(k) * cell + cell * 0.1f;
@@ -200,6 +242,23 @@ std::string run(const std::string& command)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : command + " failed";
 }
 
+// How neat the fixture's i-th completion of a glyph, `age` half days old,
+// was: the English letters growing neater, the shapes less neat, the
+// numbers steady, the first Tamil letter measured once and the consonant
+// not at all.
+std::string fixture_accuracy(std::string_view screen, int i, int age)
+{
+    if (screen.starts_with("English"))
+        return std::to_string(0.3 + 0.04 * age);
+    if (screen.starts_with("Shape"))
+        return std::to_string(1.6 - 0.04 * age);
+    if (screen.starts_with("Number"))
+        return "0.8";
+    if (screen == "Tamil_3" && i == 0)
+        return "0.6";
+    return "NULL";
+}
+
 // The fixture record: a few weeks of practice ending on 15 March 2026.
 void write_fixture(const fs::path& file)
 {
@@ -212,9 +271,12 @@ void write_fixture(const fs::path& file)
                                                   {"mei_1", 1},      {"Tamil_ayutha_yeluthu", 5}};
     int k = 0;
     for (const auto& [screen, n] : glyphs)
-        for (int i = 0; i < n; ++i, ++k)
+        for (int i = 0; i < n; ++i, ++k) {
+            const int age = (k * 7) % 40; // half days before now
             sql += "INSERT INTO completions VALUES('" + std::string(screen) + "', "
-                + std::to_string(now - static_cast<std::int64_t>((k * 7) % 40) * day / 2) + ", NULL);";
+                + std::to_string(now - static_cast<std::int64_t>(age) * day / 2) + ", " + fixture_accuracy(screen, i, age)
+                + ");";
+        }
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);

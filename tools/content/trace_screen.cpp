@@ -30,6 +30,9 @@ glyph_box widened_box(vec2 lo, vec2 hi)
 
 namespace {
 
+// The width of the demonstration's trace, in world units.
+constexpr float demo_width = 0.22f;
+
 // Keeps the screen files short and stable: world positions to a thousandth.
 double round_to(float v, int places)
 {
@@ -68,6 +71,63 @@ ojson dot_entity(int k, vec2 at, const trace_screen_params& p, float dot_size, f
         {{"class", "audio_source"}, {"clip", "chime"}},
     });
     e["children"] = ojson::array({sparkle});
+    return e;
+}
+
+// The dot path the trace is measured against: the strokes' dot counts and
+// the printed stroke's half-width at every dot (a shape's track width where
+// no picture was measured).
+ojson trace_path_entity(const trace_screen_params& p, const std::vector<int>& strokes)
+{
+    ojson half_widths = ojson::array();
+    for (std::size_t k = 0; k < p.dots.size(); ++k) {
+        float half = k < p.ink_reach.size() ? p.ink_reach[k] : track_width / 2;
+        half_widths.push_back(round_to(half, 3));
+    }
+    ojson e = entity_json("Trace_Path", 0, 0);
+    e["components"] = ojson::array({
+        {{"class", "glyph_path"}, {"trail", "Game_Manager"}, {"strokes", strokes}, {"half_widths", half_widths}},
+        {{"class", "trace_accuracy"}, {"neat_effect", "Neat_Sparkle"}},
+    });
+    return e;
+}
+
+// The trace the demonstration leaves, one line a stroke, under the dots.
+ojson demo_lines(const std::vector<int>& strokes)
+{
+    ojson demo = entity_json("Demo", 0, 0);
+    demo["children"] = ojson::array();
+    for (std::size_t k = 1; k <= strokes.size(); ++k) {
+        ojson line = entity_json("Stroke_" + std::to_string(k), 0, 0);
+        line["components"] = ojson::array({{{"class", "line_renderer"}, {"material", "chalk_yellow"},
+            {"start_width", demo_width}, {"end_width", demo_width}}});
+        demo["children"].push_back(line);
+    }
+    return demo;
+}
+
+// The demonstration: its player, the chalk tip and a mark on the first dot
+// of every stroke, over the dots and shown only while it plays.
+ojson show_me_entity(const std::vector<vec2>& dots, const std::vector<int>& strokes, float dot_size)
+{
+    ojson e = entity_json("Show_Me", 0, 0);
+    e["components"] = ojson::array({{{"class", "show_me"}, {"path", "Trace_Path"}, {"lines", "Glyph/Demo"},
+        {"tip", "Show_Me/Tip"}, {"starts", "Show_Me/Starts"}}});
+    ojson starts = entity_json("Starts", 0, 0);
+    starts["active"] = false;
+    starts["children"] = ojson::array();
+    std::size_t first = 0;
+    const float mark = dot_size * 1.9f;
+    for (std::size_t k = 0; k < strokes.size() && first < dots.size(); ++k) {
+        ojson s = entity_json("Start_" + std::to_string(k + 1), dots[first].x, dots[first].y);
+        s["components"] = ojson::array({{{"class", "sprite_renderer"}, {"picture", "button:stroke_start"}, {"size", {mark, mark}}}});
+        starts["children"].push_back(s);
+        first += static_cast<std::size_t>(std::max(0, strokes[k]));
+    }
+    ojson tip = entity_json("Tip", dots.empty() ? 0.0f : dots.front().x, dots.empty() ? 0.0f : dots.front().y);
+    tip["active"] = false;
+    tip["components"] = ojson::array({{{"class", "sprite_renderer"}, {"picture", "button:chalk_tip"}, {"size", {0.6, 0.6}}}});
+    e["children"] = ojson::array({starts, tip});
     return e;
 }
 
@@ -151,6 +211,8 @@ ojson trace_screen(const trace_screen_params& p)
             {"start_width", track_width}, {"end_width", track_width}, {"material", "track"}}});
         glyph["children"].push_back(track);
     }
+    if (!p.glyph_class.empty())
+        glyph["children"].push_back(demo_lines(strokes));
     glyph["children"].push_back(caption);
     glyph["children"].push_back(dots);
     entities.push_back(glyph);
@@ -162,6 +224,13 @@ ojson trace_screen(const trace_screen_params& p)
         {{"class", "audio_source"}, {"clip", "cheer"}},
     });
     entities.push_back(effects);
+    if (!p.glyph_class.empty()) {
+        // The extra sparkle of a neat trace, round the glyph; no sound of its own.
+        ojson neat = entity_json("Neat_Sparkle", p.box.centre.x, p.box.centre.y);
+        neat["active"] = false;
+        neat["components"] = ojson::array({{{"class", "particle_effect"}, {"effect", "neat"}}});
+        entities.push_back(neat);
+    }
 
     // The black board and the line drawer that draws on it.
     ojson board = entity_json("Black_Board", 0, 0);
@@ -201,6 +270,13 @@ ojson trace_screen(const trace_screen_params& p)
     add(edge_button("Reload", right, row(0), "reload_btn_select", "button:reload"));
     add(edge_button("Board", right, row(2), "black_board_select", "button:board"));
     add(edge_button("Glyph", right, row(3), "normal_board_select", "button:glyph"));
+    if (!p.glyph_class.empty()) {
+        // "Show me" is for the child: behind no gate, in the free row of the right column.
+        auto show = edge_button("Show_Me", right, row(1), "play", "button:show_me");
+        show.target = "Show_Me";
+        show.component = "show_me";
+        add(show);
+    }
     add(edge_button("Caption_On", left, row(2), "text_visible_", "button:caption_on"));
     add(edge_button("Caption_Off", left, row(3), "text_visible_off", "button:caption_off"));
     if (!p.next_op.empty()) {
@@ -215,6 +291,10 @@ ojson trace_screen(const trace_screen_params& p)
         add(previous);
     }
     entities.push_back(buttons);
+    if (!p.glyph_class.empty()) {
+        entities.push_back(show_me_entity(at, strokes, dot_size));
+        entities.push_back(trace_path_entity(p, strokes));
+    }
     for (const auto& extra : p.extra_entities)
         entities.push_back(extra);
     return screen_json(p.screen, entities);
