@@ -1,6 +1,7 @@
 #include "tools/content/trace_screen.h"
 
 #include "glyphs/families.h"
+#include "platform/engine/dot_tints.h"
 #include "tools/content/screen_ink.h"
 
 #include <algorithm>
@@ -48,8 +49,7 @@ int authored_alpha(int dot, const glyph_expectations& e)
     int first_end = e.stroke_ends.empty() ? e.dot_count : e.stroke_ends.front();
     if (dot > first_end || dot > 4)
         return 0;
-    static const int preview[] = {100, 70, 50};
-    return preview[dot - 2];
+    return dot_preview_alphas[dot - 2];
 }
 
 ojson dot_entity(int k, vec2 at, const trace_screen_params& p, float dot_size, float radius)
