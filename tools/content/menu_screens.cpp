@@ -40,10 +40,10 @@ ojson common_entities(const std::string& back_val)
     return ojson::array({camera_entity(), ad_manager_entity(), audio_manager_entity(), back_key_entity(back_val)});
 }
 
-button_spec menu_button(std::string name, float x, float y, std::string target, std::string component, std::string op,
+button_plan menu_button(std::string name, float x, float y, std::string target, std::string component, std::string op,
     std::string label = {})
 {
-    button_spec b;
+    button_plan b;
     b.name = std::move(name);
     b.x = x;
     b.y = y;
@@ -74,11 +74,11 @@ ojson grid(const std::string& target, const std::string& component, const std::s
     return group;
 }
 
-ojson buttons_group(std::vector<button_spec> specs)
+ojson buttons_group(std::vector<button_plan> plans)
 {
     ojson group = entity_json("Buttons", 0, 0);
     group["children"] = ojson::array();
-    for (const auto& s : specs)
+    for (const auto& s : plans)
         group["children"].push_back(button_entity(s));
     return group;
 }
@@ -98,9 +98,9 @@ ojson parents_panel_entity()
     // The picture keeps its own 4:3 shape and leaves room for the buttons beside it.
     ojson picture = entity_json("Progress", -1.2f, 0);
     picture["components"] = ojson::array({{{"class", "sprite_renderer"}, {"picture", "progress:0"}, {"size", {10.4, 7.8}}}});
-    button_spec close = menu_button("Close", 5.4f, 3.4f, root, "parents_panel", "close_panel");
+    button_plan close = menu_button("Close", 5.4f, 3.4f, root, "parents_panel", "close_panel");
     close.picture = "button:close";
-    button_spec reset = menu_button("Reset", 5.4f, -3.4f, root, "parents_panel", "reset_record", "Reset");
+    button_plan reset = menu_button("Reset", 5.4f, -3.4f, root, "parents_panel", "reset_record", "Reset");
     reset.gate = gate_path;
     p["children"] = ojson::array({shade, picture, button_entity(close), button_entity(reset)});
     e["children"] = ojson::array({p});
@@ -133,7 +133,7 @@ named_screen intro_screen()
     // The categories in the middle; the music switch top right; the ways out
     // of the app (store links, share) along the bottom, each behind the
     // parental gate.
-    std::vector<button_spec> b = {
+    std::vector<button_plan> b = {
         big("English", -4.5f, 1.3f, "english_btn_select", "ABC"),
         big("Numbers", -1.5f, 1.3f, "numbers_btn_select", "123"),
         big("Shapes", 1.5f, 1.3f, "shapes_btn_select", "shapes"),
@@ -166,7 +166,7 @@ named_screen intro_screen()
 // The top-left button of a menu: home when it leads to the main menu, up
 // to the menu above otherwise.
 enum class back_kind { home, up };
-button_spec back_button(const std::string& component, const std::string& op, back_kind kind)
+button_plan back_button(const std::string& component, const std::string& op, back_kind kind)
 {
     auto b = menu_button("Back", 0, 0, "Menu", component, op);
     place_at_edge(b, screen_edge::left, top_row);
@@ -222,7 +222,7 @@ named_screen tamil_home()
     ojson e = common_entities("All");
     e.push_back(menu_entity("tamil_manager"));
     e.push_back(title_entity("தமிழ்"));
-    std::vector<button_spec> b = {back_button("tamil_manager", "back_btn_select", back_kind::home)};
+    std::vector<button_plan> b = {back_button("tamil_manager", "back_btn_select", back_kind::home)};
     const char* labels[] = {"அ ஆ", "க் ங்", "கா கி", "ஃ"};
     const char* names[] = {"Vowels", "Consonants", "Combined", "Aytham"};
     for (int i = 0; i < 4; ++i) {
@@ -372,7 +372,7 @@ named_screen board_screen()
     auto home = menu_button("Home", 0, 0, "Menu", "english_manager", "back_btn_select");
     place_at_edge(home, screen_edge::left, top_row);
     home.picture = "button:home";
-    std::vector<button_spec> b = {home};
+    std::vector<button_plan> b = {home};
     const char* chalks[] = {"chalk_white", "chalk_yellow", "chalk_pink", "chalk_blue"};
     ojson chalk_paths = ojson::array();
     for (int i = 0; i < 4; ++i) {
@@ -385,7 +385,7 @@ named_screen board_screen()
     }
     e.push_back(buttons_group(b));
     // The ring around the chosen chalk, drawn over the chalk buttons.
-    button_spec first_chalk;
+    button_plan first_chalk;
     place_at_edge(first_chalk, screen_edge::right, row(1));
     ojson mark = entity_json("Chalk_Mark", first_chalk.x, first_chalk.y);
     mark["components"] = ojson::array({
@@ -393,7 +393,7 @@ named_screen board_screen()
         {{"class", "chalk_mark"}, {"board", "Line_Drawer"}, {"chalks", chalk_paths}},
     });
     e.push_back(mark);
-    button_spec eraser_place;
+    button_plan eraser_place;
     place_at_edge(eraser_place, screen_edge::left, bottom_row);
     ojson wipe = entity_json("Eraser", eraser_place.x, eraser_place.y);
     wipe["components"] = ojson::array({
