@@ -13,6 +13,7 @@
 #include <sstream>
 
 #ifdef BRAM_HAVE_SDL
+#include "app/progress_grid.h"
 #include "app/run_desktop.h"
 #include "platform/sdl/progress_picture.h"
 #endif
@@ -72,7 +73,7 @@ int main(int argc, char** argv)
 #ifdef BRAM_HAVE_SDL
         sdl::font_set fonts(sdl::font_paths::standard(), [&app](const std::string& line) { app.log().write(line); });
         const auto& record = app.w().prefs().record();
-        if (!sdl::write_progress_png(record.completions(), record.now(), *o.progress_report, fonts)) {
+        if (!sdl::write_progress_png(record.completions(), record.now(), progress_grid_of_families(), *o.progress_report, fonts)) {
             std::fprintf(stderr, "brambleton: cannot write progress report '%s'\n", printable(*o.progress_report).c_str());
             return 1;
         }

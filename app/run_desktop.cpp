@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/frame_loop.h"
+#include "app/progress_grid.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "platform/share/desktop_share_bridge.h"
 #include "platform/sdl/sdl_backend.h"
@@ -21,6 +22,7 @@ int run_desktop(application& app, std::vector<script_command> script)
     settings.width = o.width;
     settings.height = o.height;
     settings.probe_file = (o.prefs ? std::filesystem::path(*o.prefs) : default_prefs_path()).parent_path() / "opengl-probe.txt";
+    settings.progress = progress_grid_of_families();
 
     sdl::sdl_backend desktop(app.w());
     if (!desktop.open(settings))

@@ -72,11 +72,23 @@ void eraser::pointer_down()
         w().destroy(*line);
 }
 
+template <typename T>
+T& chalk_mark::through(cached<T>& cache, entity_handle h, std::string_view field, std::string_view what)
+{
+    // Ids are never reused: a handle that still resolves names the entity the component was found on.
+    entity& e = w().require(h, field);
+    if (!cache.component || !(cache.handle == h)) {
+        cache.component = nullptr;
+        cache.component = &e.require<T>(what);
+        cache.handle = h;
+    }
+    return *cache.component;
+}
+
 void chalk_mark::update()
 {
-    auto& chooser = w().require(board, "board").require<my_board>("my_board");
-    const std::string& material =
-        w().require(chooser.line_render, "line_render").require<line_renderer>("line_renderer").material;
+    auto& chooser = through(m_chooser, board, "board", "my_board");
+    const std::string& material = through(m_template, chooser.line_render, "line_render", "line_renderer").material;
     std::size_t k = 0;
     for (std::size_t i = 0; i < chooser.all.size(); ++i)
         if (chooser.all[i] == material)

@@ -3,7 +3,11 @@
 // starts a line, and the line gains one point every frame until release.
 #include "platform/engine/component.h"
 
+#include <string_view>
+
 namespace bram {
+
+class line_renderer;
 
 class MultipleLines : public component {
 public:
@@ -70,6 +74,18 @@ public:
         v("board", board);
         v("chalks", chalks);
     }
+
+private:
+    // A component reached through a handle, kept while the handle names the
+    // same entity and that entity lives; found again when either changes.
+    template <typename T> struct cached {
+        entity_handle handle;
+        T* component = nullptr;
+    };
+    template <typename T> T& through(cached<T>& cache, entity_handle h, std::string_view field, std::string_view what);
+
+    cached<my_board> m_chooser;
+    cached<line_renderer> m_template;
 };
 
 void register_board_components(class component_registry& registry);

@@ -1,13 +1,13 @@
 #include "core/ad_hooks.h"
 
-#include "core/operations.h"
+#include "platform/engine/world.h"
 
 namespace bram {
 
 void banner_hook(world& w)
 {
     entity& ad = w.require_by_name("AD_Manager");
-    run_operation(w, ad.require_component("banner_ad_script"), "remodeAD");
+    w.call_operation(ad.require_component("banner_ad_script"), "remodeAD");
 }
 
 void interstitial_hook(world& w)

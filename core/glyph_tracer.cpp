@@ -4,6 +4,7 @@
 #include "core/trace_accuracy.h"
 #include "core/trace_controller.h"
 #include "platform/engine/builtins.h"
+#include "platform/engine/dot_tints.h"
 #include "platform/engine/world.h"
 
 #include <charconv>
@@ -14,7 +15,6 @@ namespace bram {
 namespace {
 
 constexpr int lit_alpha = 255;
-constexpr int trail_alphas[3] = {100, 70, 50};
 constexpr double completion_delay = 0.5;
 
 void tint(entity& dot, int alpha)
@@ -121,7 +121,7 @@ void glyph_tracer::down_fun()
 
     run_groups(script_phase::before_trail, N, dots);
     for (int i = 0; i < 3; ++i)
-        tint(dots.entry(N + i), trail_alphas[i]);
+        tint(dots.entry(N + i), dot_preview_alphas[i]);
     run_groups(script_phase::after_trail, N, dots);
 }
 

@@ -1,7 +1,6 @@
 #include "core/trace_controller.h"
 
 #include "core/letters_all.h"
-#include "core/operations.h"
 #include "platform/engine/builtins.h"
 #include "platform/engine/world.h"
 #include "core/ad_hooks.h"
@@ -9,25 +8,6 @@
 #include <vector>
 
 namespace bram {
-
-namespace {
-
-// Forgets the board's stroke in progress by clearing the drawer's fields,
-// leaving the line as it is (what stop_draw does differently).
-class stroke_reset : public field_visitor {
-public:
-    void visit(std::string_view name, field_ref ref, field_access) override
-    {
-        if (name == "currentLineRenderer")
-            *std::get<entity_handle*>(ref) = {};
-        else if (name == "clickStarted")
-            *std::get<bool*>(ref) = false;
-        else if (name == "numberOfPoints")
-            *std::get<int*>(ref) = 0;
-    }
-};
-
-}
 
 const controller_def* find_controller_def(std::string_view name)
 {
@@ -44,7 +24,6 @@ const std::vector<controller_def>& controller_defs()
         for (const auto& row : trace_controller_rows()) {
             controller_def d{.name = row.name,
                 .caption = row.caption,
-                .leave_board = row.leave_board,
                 .back_screen = row.back_screen,
                 .has_ayutha_back = row.ayutha_back,
                 .has_uyir_mei_back = row.uyir_mei_back,
@@ -104,12 +83,8 @@ void trace_controller::normal_board_select()
         trail.entry(k).child(0).set_active(false);
     entity& drawer = w().require(line_draw_obj, "line_draw_obj");
     component& lines = drawer.require_component("MultipleLines");
-    if (m_def.leave_board == board_exit::stop_draw) {
-        run_operation(w(), lines, "stop_draw");
-    } else {
-        stroke_reset reset;
-        lines.visit_fields(reset);
-    }
+    // The stroke in progress ends; the lines drawn stay.
+    w().call_operation(lines, "stop_draw");
     drawer.set_active(false);
 }
 

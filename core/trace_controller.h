@@ -21,7 +21,6 @@ class component_registry;
 struct controller_def {
     std::string_view name = {};
     caption_kind caption = caption_kind::mesh;
-    board_exit leave_board = board_exit::stop_draw;
     std::string_view back_screen = {};
     // The family walked by next and previous: "prefix" + number, 1..count. Empty: next and previous load nothing.
     std::string_view walk_prefix = {};

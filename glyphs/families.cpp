@@ -12,6 +12,7 @@ const std::vector<glyph_family>& glyph_families()
     static const std::vector<glyph_family> families = {
         {
             .prefix = "English_",
+            .label = "A-Z",
             .count = 26,
             .controller = "english_cmn",
             .back_screen = "English_All",
@@ -25,6 +26,7 @@ const std::vector<glyph_family>& glyph_families()
         },
         {
             .prefix = "English_Small_",
+            .label = "a-z",
             .count = 26,
             .controller = "english_cmn",
             .walk = walk_buttons::small,
@@ -39,6 +41,7 @@ const std::vector<glyph_family>& glyph_families()
         },
         {
             .prefix = "Number_",
+            .label = "1-10",
             .count = 10,
             .controller = "numbers_cmn",
             .back_screen = "Numbers_All",
@@ -52,6 +55,7 @@ const std::vector<glyph_family>& glyph_families()
         },
         {
             .prefix = "Shape_",
+            .label = "Shapes",
             .count = 10,
             .controller = "shape_cmn",
             .back_screen = "Shapes_All",
@@ -66,6 +70,7 @@ const std::vector<glyph_family>& glyph_families()
         },
         {
             .prefix = "Tamil_",
+            .label = "உயிர்",
             .count = 12,
             .controller = "cmn",
             .back_screen = "uyir_all",
@@ -84,6 +89,7 @@ const std::vector<glyph_family>& glyph_families()
         },
         {
             .prefix = "mei_",
+            .label = "மெய்",
             .count = 18,
             .controller = "mei_cmn",
             // The Back button names the menu in lower case; catalogue names ignore case.
@@ -102,8 +108,8 @@ const std::vector<glyph_family>& glyph_families()
 const std::vector<trace_controller_row>& trace_controller_rows()
 {
     static const std::vector<trace_controller_row> rows = {
-        {.name = "cmn", .caption = caption_kind::mesh, .leave_board = board_exit::clear_fields, .ayutha_back = true},
-        {.name = "english_cmn", .caption = caption_kind::mesh, .leave_board = board_exit::clear_fields},
+        {.name = "cmn", .caption = caption_kind::mesh, .ayutha_back = true},
+        {.name = "english_cmn", .caption = caption_kind::mesh},
         {.name = "mei_cmn", .caption = caption_kind::sprite},
         {.name = "numbers_cmn", .caption = caption_kind::mesh},
         {.name = "shape_cmn", .caption = caption_kind::sprite},

@@ -13,10 +13,6 @@ namespace bram {
 
 enum class caption_kind { mesh, sprite };
 
-// How a controller leaves board mode: MultipleLines.stop_draw, or clearing
-// the drawer's fields directly.
-enum class board_exit { stop_draw, clear_fields };
-
 // Which pair of controller operations the family's next and previous buttons
 // call: load_next_scene/load_pre_scene, or the _small pair (and its back
 // button back_small_btn_select).
@@ -40,6 +36,7 @@ struct lone_screen {
 
 struct glyph_family {
     std::string_view prefix = {};         // its screens are prefix + 1..count, walked by next and previous
+    std::string_view label = {};          // its short name for parents ("A-Z")
     int count = 0;
     std::string_view controller = {};     // the trace controller class on its screens
     walk_buttons walk = walk_buttons::main;
@@ -58,7 +55,6 @@ struct glyph_family {
 struct trace_controller_row {
     std::string_view name = {};
     caption_kind caption = caption_kind::mesh;
-    board_exit leave_board = board_exit::stop_draw;
     std::string_view back_screen = {}; // only for a controller of no family; otherwise its family's
     bool ayutha_back = false;     // has ayutha_back_btn_select (loads "Tamil_All")
     bool uyir_mei_back = false;   // has uyir_mei_back_btn_select (loads "uyir_mei_all")

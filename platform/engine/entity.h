@@ -68,6 +68,7 @@ public:
 
 private:
     friend class world;
+    friend class entity_store;
     [[noreturn]] void throw_missing(std::string_view what) const;
 
     world& m_world;

@@ -1,5 +1,5 @@
-// The world: its screens, the frame it runs, the platform calls and sounds it records.
-// Its entity store, camera and input, and scheduler are in world_*.cpp.
+// The world: its screens, the lifecycle of components, and the frame it runs over its parts.
+// Handlers (operations, buttons, delayed calls) and the lookups it forwards are in world_handlers.cpp.
 #include "platform/engine/world.h"
 
 #include "platform/engine/builtins.h"
@@ -9,7 +9,6 @@
 #include "platform/engine/screen_loader.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace bram {
 
@@ -29,6 +28,70 @@ void world::log_line(std::string_view text)
     m_log.write(std::move(line));
 }
 
+// --- entities ---
+
+entity& world::create_entity(std::string name, entity* parent)
+{
+    entity& e = m_entities.create(std::move(name), parent);
+    m_record.note_activated(e.id());
+    return e;
+}
+
+component* world::add_component(entity& e, std::string_view class_name)
+{
+    auto c = m_registry.create(class_name);
+    if (!c) {
+        log_line("unknown component class '" + std::string(class_name) + "' on '" + path_of(e) + "'");
+        return nullptr;
+    }
+    c->m_owner = &e;
+    component* raw = c.get();
+    e.m_components.push_back(std::move(c));
+    m_unstarted.push_back(raw);
+    return raw;
+}
+
+entity& world::instantiate(const entity& templ, entity* parent)
+{
+    entity& copy = create_entity(templ.name(), parent);
+    copy.set_tag(templ.tag());
+    copy.m_active = templ.active_self();
+    copy.local_position = templ.local_position;
+    for (const auto& c : templ.components()) {
+        if (auto* made = add_component(copy, c->class_name()))
+            copy_fields(*c, *made);
+    }
+    for (auto* child : templ.children())
+        instantiate(*child, &copy);
+    return copy;
+}
+
+void world::destroy(entity& e) { m_entities.mark_for_destroy(e); }
+
+void world::flush_destroys()
+{
+    while (m_entities.destroys_pending())
+        for (auto id : m_entities.take_destroy_queue())
+            if (auto* e = resolve({id}))
+                destroy_now(*e);
+}
+
+void world::destroy_now(entity& e)
+{
+    while (!e.children().empty())
+        destroy_now(*e.children().back());
+    // Nothing that names the entity outlives it.
+    m_scheduler.forget(e.id());
+    std::erase_if(m_unstarted, [&e](const component* c) { return &c->owner() == &e; });
+    m_input.forget(e);
+    m_entities.erase(e);
+}
+
+bool world::live(entity_id id) const
+{
+    entity* e = resolve({id});
+    return e && !e->destroy_requested();
+}
 
 // --- screens ---
 
@@ -41,8 +104,8 @@ void world::request_load(std::string_view screen_name)
 void world::clear_screen_entities()
 {
     std::vector<entity*> doomed;
-    for (auto* root : m_roots)
-        if (!root->m_keep_alive)
+    for (auto* root : m_entities.roots())
+        if (!root->kept_alive())
             doomed.push_back(root);
     for (auto* e : doomed)
         destroy_now(*e);
@@ -61,10 +124,9 @@ bool world::load_now(std::string_view screen_name)
     ++m_loads;
     m_screen = source->name;
     // Pointer state does not carry over into the new screen's buttons.
-    m_pressed_buttons.clear();
-    m_clicks.clear();
+    m_input.clear_presses();
     instantiate_screen(*this, source->document, source->label);
-    apply_anchors();
+    m_view.apply_anchors();
     wake_and_start_new();
     return true;
 }
@@ -74,6 +136,19 @@ void world::begin_screen(std::string name)
     m_screen = std::move(name);
     wake_and_start_new();
 }
+
+void world::apply_pending_load()
+{
+    if (!m_load_requested)
+        return;
+    m_load_requested = false;
+    std::string name = std::move(m_pending_load);
+    m_pending_load.clear();
+    if (!load_now(name))
+        log_line("screen '" + name + "' was not loaded; staying on '" + m_screen + "'");
+}
+
+// --- components ---
 
 void world::wake_and_start_new()
 {
@@ -97,7 +172,7 @@ void world::wake_and_start_new()
         owners.push_back(c->owner().id());
     flush_destroys();
     for (std::size_t i = 0; i < fresh.size(); ++i) {
-        if (!m_entities.count(owners[i]))
+        if (!m_entities.contains(owners[i]))
             continue;
         component* c = fresh[i];
         if (!c->m_awoken || c->m_started)
@@ -106,7 +181,7 @@ void world::wake_and_start_new()
         dispatch(c, "start", [c] { c->start(); });
     }
     for (auto* c : later)
-        if (m_entities.count(c->owner().id()))
+        if (m_entities.contains(c->owner().id()))
             m_unstarted.push_back(c);
     // Components added while starting wait for the next frame.
 }
@@ -123,37 +198,14 @@ void world::ensure_started(component& c)
     }
 }
 
-void world::apply_pending_load()
-{
-    if (!m_load_requested)
-        return;
-    m_load_requested = false;
-    std::string name = std::move(m_pending_load);
-    m_pending_load.clear();
-    if (!load_now(name))
-        log_line("screen '" + name + "' was not loaded; staying on '" + m_screen + "'");
-}
+// --- the frame ---
 
 void world::step(const frame_input& input)
 {
     ++m_frame;
     m_time += m_dt;
-    m_sounds_started.clear();
-
-    vec2 path_start = m_pointer.screen;
-    m_pointer.went_down = false;
-    m_pointer.went_up = false;
-    for (const auto& s : input.pointer) {
-        if (s.kind == pointer_event::down) {
-            m_pointer.went_down = true;
-            m_pointer.held = true;
-        } else if (s.kind == pointer_event::up) {
-            m_pointer.went_up = true;
-            m_pointer.held = false;
-        }
-        m_pointer.screen = s.screen;
-    }
-    m_back_key = input.back_key;
+    m_record.new_frame();
+    m_input.begin_frame(input);
 
     // Components of entities that became active since the last frame start now.
     if (!m_unstarted.empty()) {
@@ -168,40 +220,13 @@ void world::step(const frame_input& input)
     }
 
     run_update();
-
-    vec2 saved = m_pointer.screen;
-    m_pointer.screen = path_start;
-    for (const auto& s : input.pointer)
-        deliver_pointer(s);
-    m_pointer.screen = saved;
-
-    auto clicks = std::move(m_clicks);
-    m_clicks.clear();
-    for (auto& [id, b] : clicks) {
-        if (!resolve({id}))
-            continue;
-        auto* btn = static_cast<button*>(b);
-        if (btn->gate.id != 0) {
-            const entity_id held = id;
-            dispatch(btn, "click", [this, btn, held] {
-                entity& gate = require(btn->gate, "gate");
-                for (const auto& c : gate.components())
-                    if (auto* guard = dynamic_cast<click_guard*>(c.get())) {
-                        guard->hold_click(held);
-                        return;
-                    }
-                throw handler_stop("gate '" + path_of(gate) + "' has no click guard");
-            });
-            continue;
-        }
-        run_button(id);
-    }
-
+    m_input.deliver(input.pointer, [this](entity& e, bool down) { send_pointer(e, down); });
+    run_clicks();
     fire_due_calls();
     run_routines();
     flush_destroys();
     apply_pending_load();
-    collect_sounds();
+    m_record.collect_sounds(m_entities);
 }
 
 void world::run_update()
@@ -209,7 +234,7 @@ void world::run_update()
     // A snapshot: entities made during updates join next frame.
     std::vector<component*> list;
     for (auto* e : draw_order()) {
-        if (!e->active_in_hierarchy() || e->m_destroy_requested)
+        if (!e->active_in_hierarchy() || e->destroy_requested())
             continue;
         for (const auto& c : e->components())
             if (c->m_started)
@@ -221,22 +246,41 @@ void world::run_update()
         owners.push_back(c->owner().id());
     for (std::size_t i = 0; i < list.size(); ++i) {
         component* c = list[i];
-        if (!m_entities.count(owners[i]) || !c->owner().active_in_hierarchy())
+        if (!m_entities.contains(owners[i]) || !c->owner().active_in_hierarchy())
             continue;
         dispatch(c, "update", [c] { c->update(); });
     }
 }
 
+void world::send_pointer(entity& e, bool down)
+{
+    entity_id id = e.id();
+    // Copy the list: a handler may add components.
+    std::vector<component*> comps;
+    for (const auto& c : e.components())
+        comps.push_back(c.get());
+    for (auto* c : comps) {
+        if (!resolve({id}))
+            return;
+        ensure_started(*c);
+        if (down)
+            dispatch(c, "pointer_down", [c] { c->pointer_down(); });
+        else
+            dispatch(c, "pointer_enter", [c] { c->pointer_enter(); });
+    }
+}
+
+// --- camera ---
+
+void world::set_viewport(float width, float height)
+{
+    if (m_view.set_viewport(width, height))
+        m_view.apply_anchors();
+}
+
 // --- platform ---
 
-void world::record_call(std::string kind, std::string detail)
-{
-    if (m_platform_calls.size() >= kept_calls) {
-        m_platform_calls.pop_front();
-        ++m_calls_dropped;
-    }
-    m_platform_calls.push_back({std::move(kind), std::move(detail)});
-}
+void world::record_call(std::string kind, std::string detail) { m_record.record(std::move(kind), std::move(detail)); }
 
 void world::open_url(const std::string& url)
 {
@@ -251,43 +295,6 @@ void world::request_quit()
     m_quit = true;
 }
 
-void world::note_activated(entity& e) { m_activated.push_back(e.id()); }
-
-void world::collect_sounds()
-{
-    if (m_activated.empty())
-        return;
-    auto list = std::move(m_activated);
-    m_activated.clear();
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-    auto listed = [&list](entity_id id) { return std::binary_search(list.begin(), list.end(), id); };
-    std::vector<entity*> stack;
-    for (auto id : list) {
-        entity* e = resolve({id});
-        if (!e || !e->active_in_hierarchy())
-            continue;
-        // A parent activated in the same frame already covers this subtree.
-        bool covered = false;
-        for (entity* p = e->parent(); p && !covered; p = p->parent())
-            covered = listed(p->id());
-        if (covered)
-            continue;
-        stack.push_back(e);
-        while (!stack.empty()) {
-            entity* x = stack.back();
-            stack.pop_back();
-            if (!x->active_self())
-                continue;
-            for (const auto& c : x->components())
-                if (auto* a = dynamic_cast<audio_source*>(c.get()); a && a->enabled && !a->clip.empty()) {
-                    m_sounds_started.push_back(a->clip);
-                    ++m_sounds_total;
-                }
-            for (auto* child : x->children())
-                stack.push_back(child);
-        }
-    }
-}
+void world::note_activated(entity& e) { m_record.note_activated(e.id()); }
 
 }

@@ -1,19 +1,24 @@
 #pragma once
-// The world: every entity of the running screen and the ones kept alive
-// across loads, the frame loop, delayed calls, end-of-frame routines,
-// deferred destroys, screen loads by name, the pointer and the back key.
+// The world: runs the frame over its parts in a fixed order and loads
+// screens by name. Its parts are the entity store (entities, lookups,
+// deferred destroys), the view (viewport and camera maths), the pointer input
+// (presses, paths, clicks, the modal root), the scheduler (delayed calls and
+// end-of-frame routines) and the call record (platform calls and sounds).
+#include "platform/engine/call_record.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/entity.h"
+#include "platform/engine/entity_store.h"
 #include "platform/engine/input.h"
 #include "platform/engine/handler_stop.h"
 #include "platform/engine/host.h"
 #include "platform/engine/log.h"
+#include "platform/engine/pointer_input.h"
 #include "platform/engine/pref_store.h"
+#include "platform/engine/scheduler.h"
+#include "platform/engine/view.h"
 
 #include <deque>
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -22,8 +27,6 @@
 namespace bram {
 
 class screen_library;
-class camera;
-class touch_collider;
 
 class world {
 public:
@@ -100,13 +103,13 @@ public:
     long frame() const { return m_frame; }
     double dt() const { return m_dt; }
     void set_dt(double dt) { m_dt = dt; }
-    const pointer_state& pointer() const { return m_pointer; }
-    bool back_key_down() const { return m_back_key; }
-    bool multi_touch() const { return m_multi_touch; }
-    void set_multi_touch(bool on) { m_multi_touch = on; }
+    const pointer_state& pointer() const { return m_input.pointer(); }
+    bool back_key_down() const { return m_input.back_key_down(); }
+    bool multi_touch() const { return m_input.multi_touch(); }
+    void set_multi_touch(bool on) { m_input.set_multi_touch(on); }
     // The viewport in pixels, used by cameras to map screen to world.
     void set_viewport(float width, float height);
-    vec2 viewport() const { return m_viewport; }
+    vec2 viewport() const { return m_view.viewport(); }
     // The main camera: the first active entity with a camera component.
     entity* main_camera() const;
     vec3 screen_to_world(vec3 screen) const;
@@ -124,7 +127,7 @@ public:
     void invoke(component& c, std::string_view operation, double delay_seconds);
     // Runs fn at the end of this frame (after delayed calls); dies with c's entity.
     void at_end_of_frame(component& c, std::function<void()> fn);
-    std::size_t pending_calls() const { return m_calls.size(); }
+    std::size_t pending_calls() const { return m_scheduler.pending_calls(); }
 
     // Runs the button's bound operation now, as a click without a gate does;
     // false when the button is gone.
@@ -133,11 +136,11 @@ public:
     // and its children: a panel over the screen that nothing under it may
     // answer. clear_modal_root releases it; a panel opened over another
     // keeps modal_root() and gives it back with restore_modal_root.
-    void set_modal_root(const entity& root) { m_modal_root = root.id(); }
-    void clear_modal_root() { m_modal_root = 0; }
-    entity_id modal_root() const { return m_modal_root; }
-    void restore_modal_root(entity_id root) { m_modal_root = root; }
-    bool modal() const { return m_modal_root != 0; }
+    void set_modal_root(const entity& root) { m_input.set_modal_root(root.id()); }
+    void clear_modal_root() { m_input.set_modal_root(0); }
+    entity_id modal_root() const { return m_input.modal_root(); }
+    void restore_modal_root(entity_id root) { m_input.set_modal_root(root); }
+    bool modal() const { return m_input.modal_root() != 0; }
 
     // Runs the named operation of the component now, as a button would.
     void call_operation(component& c, std::string_view operation, int arg = 0);
@@ -147,62 +150,53 @@ public:
     // --- platform ---
     // Keeps the latest kept_calls calls; older ones are dropped and counted.
     void record_call(std::string kind, std::string detail);
-    const std::deque<platform_call>& calls() const { return m_platform_calls; }
-    std::size_t calls_dropped() const { return m_calls_dropped; }
+    const std::deque<platform_call>& calls() const { return m_record.calls(); }
+    std::size_t calls_dropped() const { return m_record.dropped(); }
     // Every call recorded so far, kept or dropped.
-    std::size_t calls_recorded() const { return m_calls_dropped + m_platform_calls.size(); }
-    static constexpr std::size_t kept_calls = 10000;
+    std::size_t calls_recorded() const { return m_record.recorded(); }
+    static constexpr std::size_t kept_calls = call_record::kept_calls;
     // The system the app runs on; none (the default) records links only.
     void set_host(host* h) { m_host = h; }
     void open_url(const std::string& url);
     void request_quit();
     bool quit_requested() const { return m_quit; }
     // Sounds that began this frame (clip names), for backends and dumps.
-    const std::vector<std::string>& sounds_started() const { return m_sounds_started; }
-    std::size_t sounds_started_total() const { return m_sounds_total; }
+    const std::vector<std::string>& sounds_started() const { return m_record.sounds_started(); }
+    std::size_t sounds_started_total() const { return m_record.sounds_started_total(); }
 
     // Called by entity::set_active.
     void note_activated(entity& e);
-    void note_structure_changed() { m_order_dirty = true; }
+    void note_structure_changed() { m_entities.note_structure_changed(); }
 
 private:
-    struct delayed_call {
-        component* target;
-        entity_id owner;
-        std::string operation;
-        double due;
-        long seq;
-    };
-    struct routine {
-        component* target;
-        entity_id owner;
-        std::function<void()> fn;
-    };
-
+    // Wakes every new component, applies the destroys that asks for, then starts the survivors.
     void wake_and_start_new();
     void ensure_started(component& c);
     void run_update();
-    void deliver_pointer(const pointer_sample& s);
+    // Hands a press or a path's entry to each of the entity's components.
+    void send_pointer(entity& e, bool down);
+    // Runs the frame's clicks, or hands a gated one to its gate's click guard.
+    void run_clicks();
+    // True while the entity exists and is not marked for destruction.
+    bool live(entity_id id) const;
     void fire_due_calls();
     void run_routines();
     void flush_destroys();
     void apply_pending_load();
     void clear_screen_entities();
+    // Destroys the entity and its children now, with every call, routine, press and start that names them.
     void destroy_now(entity& e);
-    void collect_sounds();
-    void apply_anchors();
-    touch_collider* reachable_collider(const entity& e) const;
 
     const component_registry& m_registry;
     app_log& m_log;
     pref_store& m_prefs;
     screen_library* m_library = nullptr;
 
-    std::map<entity_id, std::unique_ptr<entity>> m_entities; // ids grow, so this is creation order
-    std::vector<entity*> m_roots;
-    mutable std::vector<entity*> m_order;
-    mutable bool m_order_dirty = true;
-    entity_id m_next_id = 1;
+    entity_store m_entities{*this};
+    view m_view{m_entities};
+    pointer_input m_input{m_entities, m_view};
+    scheduler m_scheduler;
+    call_record m_record;
     std::vector<component*> m_unstarted;
 
     std::string m_screen;
@@ -213,25 +207,8 @@ private:
     double m_time = 0;
     double m_dt = 1.0 / 60.0;
     long m_frame = 0;
-    pointer_state m_pointer;
-    bool m_back_key = false;
-    bool m_multi_touch = true;
-    vec2 m_viewport{1600, 1000};
-    std::vector<entity*> m_pressed_buttons;
-    std::vector<std::pair<entity_id, component*>> m_clicks;
 
-    std::vector<delayed_call> m_calls;
-    long m_call_seq = 0;
-    std::vector<routine> m_routines;
-    std::vector<entity_id> m_destroy_queue;
-    std::vector<entity_id> m_activated;
-    std::vector<std::string> m_sounds_started;
-    std::size_t m_sounds_total = 0;
-
-    std::deque<platform_call> m_platform_calls;
     host* m_host = nullptr;
-    std::size_t m_calls_dropped = 0;
-    entity_id m_modal_root = 0;
     bool m_quit = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/cues.h"
 
 #include "platform/engine/builtins.h"
+#include "platform/engine/dot_tints.h"
 #include "platform/engine/world.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace bram::sdl {
 
 namespace {
 
-constexpr std::uint8_t first_preview_alpha = 100;
+constexpr std::uint8_t first_preview_alpha = dot_preview_alphas[0];
 
 // The dot number: the piece of the name between the first underscore and the next.
 std::optional<int> dot_number(const std::string& name)

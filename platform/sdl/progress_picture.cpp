@@ -1,6 +1,5 @@
 #include "platform/sdl/progress_picture.h"
 
-#include "glyphs/glyph_tables.h"
 #include "platform/sdl/pictures.h"
 #include "platform/sdl/progress_trend.h"
 
@@ -15,20 +14,11 @@ namespace bram::sdl {
 
 namespace {
 
-const char* const tamil_vowels[] = {"அ", "ஆ", "இ", "ஈ", "உ", "ஊ", "எ", "ஏ", "ஐ", "ஒ", "ஓ", "ஔ"};
-const char* const tamil_consonants[] = {"க்", "ங்", "ச்", "ஞ்", "ட்", "ண்", "த்", "ந்", "ப்",
-                                        "ம்", "ய்", "ர்", "ல்", "வ்", "ழ்", "ள்", "ற்", "ன்"};
-
 const paint background = rgb(250, 247, 240);
 const paint ink = palette::caption;
 const paint faint = rgb(150, 160, 180);
 const paint band_colours[4] = {rgb(232, 236, 243), rgb(255, 224, 140), rgb(255, 170, 60), rgb(226, 98, 24)};
 const paint bar = rgb(76, 160, 90);
-
-struct family {
-    const char* label;
-    const std::vector<glyph_row>& rows;
-};
 
 // The day number of a local time, for grouping completions by the day they were made.
 long local_day(std::int64_t t)
@@ -54,21 +44,6 @@ std::string month_day(std::int64_t t)
     char text[16];
     std::strftime(text, sizeof text, "%d %b", &local);
     return text;
-}
-
-// What a cell shows: the glyph itself, or for a shape its number.
-std::string cell_label(const glyph_row& row, std::size_t k, const family& f)
-{
-    const std::string_view screen = row.screen;
-    if (&f.rows == &english_capital_rows())
-        return std::string(1, static_cast<char>('A' + k));
-    if (&f.rows == &english_small_rows())
-        return std::string(1, static_cast<char>('a' + k));
-    if (&f.rows == &tamil_vowel_rows())
-        return k < std::size(tamil_vowels) ? tamil_vowels[k] : "ஃ";
-    if (&f.rows == &tamil_consonant_rows())
-        return k < std::size(tamil_consonants) ? tamil_consonants[k] : std::string(screen);
-    return std::to_string(k + 1);
 }
 
 void box(canvas& c, float x, float y, float w, float h, float corner, paint colour)
@@ -100,8 +75,8 @@ std::vector<int> completions_per_day(const std::vector<completion>& record, std:
     return days;
 }
 
-canvas paint_progress(const std::vector<completion>& record, std::int64_t now, int width, int height,
-                      text_source& text)
+canvas paint_progress(const std::vector<completion>& record, std::int64_t now, const progress_grid& grid, int width,
+                      int height, text_source& text)
 {
     canvas c(std::max(1, width), std::max(1, height));
     const float w = static_cast<float>(c.width());
@@ -116,35 +91,34 @@ canvas paint_progress(const std::vector<completion>& record, std::int64_t now, i
     for (const auto& r : record)
         ++counts[r.screen];
 
-    // The grid: one row a family, one cell a glyph.
-    const family families[] = {
-        {"A-Z", english_capital_rows()}, {"a-z", english_small_rows()},      {"1-10", number_rows()},
-        {"Shapes", shape_rows()},        {"உயிர்", tamil_vowel_rows()}, {"மெய்", tamil_consonant_rows()},
-    };
+    // The grid: one row a family, one cell a glyph, as wide as the longest row.
+    std::size_t columns = 1;
+    for (const auto& row : grid)
+        columns = std::max(columns, row.glyphs.size());
     const float grid_top = margin * 0.5f + line * 1.8f;
     const float head = w * 0.1f;
     // The neatness of each family's traces stands in a column right of its row.
     const float trend_w = w * 0.17f;
-    const float cell = std::min((w - 2 * margin - head - trend_w) / 26.f, h * 0.055f);
+    const float cell = std::min((w - 2 * margin - head - trend_w) / static_cast<float>(columns), h * 0.055f);
     const float trend_x = w - margin - trend_w * 0.95f;
     label(c, text, "Neatness", trend_x, grid_top - line * 0.75f, trend_w * 0.95f, line * 0.6f, faint);
-    for (std::size_t f = 0; f < std::size(families); ++f) {
+    for (std::size_t f = 0; f < grid.size(); ++f) {
         const float y = grid_top + static_cast<float>(f) * cell * 1.15f;
-        label(c, text, families[f].label, margin, y + cell * 0.15f, head - cell * 0.3f, cell * 0.7f, ink);
-        const auto& rows = families[f].rows;
-        paint_trend(c, text, trend_of(record, rows), {trend_x, y}, {trend_w * 0.95f, cell});
-        for (std::size_t k = 0; k < rows.size(); ++k) {
+        label(c, text, grid[f].label, margin, y + cell * 0.15f, head - cell * 0.3f, cell * 0.7f, ink);
+        const auto& glyphs = grid[f].glyphs;
+        paint_trend(c, text, trend_of(record, glyphs), {trend_x, y}, {trend_w * 0.95f, cell});
+        for (std::size_t k = 0; k < glyphs.size(); ++k) {
             const float x = margin + head + static_cast<float>(k) * cell;
-            auto it = counts.find(rows[k].screen);
+            auto it = counts.find(glyphs[k].screen);
             const int band = progress_band(it == counts.end() ? 0 : it->second);
             box(c, x + cell * 0.05f, y, cell * 0.9f, cell, cell * 0.18f, band_colours[band]);
-            label(c, text, cell_label(rows[k], k, families[f]), x + cell * 0.15f, y + cell * 0.12f, cell * 0.7f,
-                  cell * 0.76f, band == 3 ? rgb(255, 255, 255) : ink);
+            label(c, text, glyphs[k].caption, x + cell * 0.15f, y + cell * 0.12f, cell * 0.7f, cell * 0.76f,
+                  band == 3 ? rgb(255, 255, 255) : ink);
         }
     }
 
     // The legend under the grid.
-    const float legend_y = grid_top + 6 * cell * 1.15f + cell * 0.3f;
+    const float legend_y = grid_top + static_cast<float>(grid.size()) * cell * 1.15f + cell * 0.3f;
     const char* const legend[] = {"not yet", "once", "3 times", "10 times"};
     for (int b = 0; b < 4; ++b) {
         const float x = margin + head + static_cast<float>(b) * cell * 5;
@@ -185,10 +159,10 @@ canvas paint_progress(const std::vector<completion>& record, std::int64_t now, i
     return c;
 }
 
-bool write_progress_png(const std::vector<completion>& record, std::int64_t now, const std::string& file,
-                        text_source& text)
+bool write_progress_png(const std::vector<completion>& record, std::int64_t now, const progress_grid& grid,
+                        const std::string& file, text_source& text)
 {
-    canvas c = paint_progress(record, now, 1200, 900, text);
+    canvas c = paint_progress(record, now, grid, 1200, 900, text);
     std::vector<std::uint8_t> pixels = c.pixels();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), c.width(), c.height(), 32, c.width() * 4,
                                                         SDL_PIXELFORMAT_RGBA32);

@@ -1,7 +1,7 @@
 #pragma once
-// The picture of progress for parents: every glyph in a grid, each cell
-// coloured by how often the glyph was finished, and a bar chart of the
-// completions of each of the last 30 days. Painted by the program in the
+// The picture of progress for parents: the glyphs it is given in a grid,
+// each cell coloured by how often the glyph was finished, and a bar chart of
+// the completions of each of the last 30 days. Painted by the program in the
 // app's own colours, for the parents' panel and for --progress-report.
 // Plain C++: no SDL here.
 #include "platform/engine/completion_record.h"
@@ -14,6 +14,20 @@
 
 namespace bram::sdl {
 
+// One cell of the grid: the screen its completions are recorded under and what the cell shows.
+struct progress_glyph {
+    std::string screen;
+    std::string caption;
+};
+
+// One row of the grid: a family's short name and its glyphs in order.
+struct progress_row {
+    std::string label;
+    std::vector<progress_glyph> glyphs;
+};
+
+using progress_grid = std::vector<progress_row>;
+
 // How many days the bar chart shows, today the last of them.
 constexpr int progress_days = 30;
 
@@ -24,11 +38,11 @@ std::vector<int> completions_per_day(const std::vector<completion>& record, std:
 // The colour band of a glyph cell: 0 not yet, 1 finished, 2 from 3 times, 3 from 10 times.
 int progress_band(int completions);
 
-canvas paint_progress(const std::vector<completion>& record, std::int64_t now, int width, int height,
-                      text_source& text);
+canvas paint_progress(const std::vector<completion>& record, std::int64_t now, const progress_grid& grid, int width,
+                      int height, text_source& text);
 
 // Writes the picture as a PNG file; false when it cannot be written.
-bool write_progress_png(const std::vector<completion>& record, std::int64_t now, const std::string& file,
-                        text_source& text);
+bool write_progress_png(const std::vector<completion>& record, std::int64_t now, const progress_grid& grid,
+                        const std::string& file, text_source& text);
 
 }

@@ -35,11 +35,11 @@ trend_direction family_trend::direction() const
     return trend_direction::steady;
 }
 
-family_trend trend_of(const std::vector<completion>& record, const std::vector<glyph_row>& rows)
+family_trend trend_of(const std::vector<completion>& record, const std::vector<progress_glyph>& glyphs)
 {
     std::set<std::string_view, std::less<>> screens;
-    for (const auto& r : rows)
-        screens.insert(r.screen);
+    for (const auto& g : glyphs)
+        screens.insert(g.screen);
     // In the order they were made, whatever order the record was kept in.
     std::vector<const completion*> measured;
     for (const auto& c : record)

@@ -4,9 +4,9 @@
 // few, and the latest accuracies for a small line. Accuracy is the mean
 // distance from the path in half-widths of the stroke, so lower is neater.
 // Plain C++: no SDL here.
-#include "glyphs/stroke_script.h"
 #include "platform/engine/completion_record.h"
 #include "platform/sdl/canvas.h"
+#include "platform/sdl/progress_picture.h"
 #include "platform/sdl/text.h"
 
 #include <string>
@@ -33,8 +33,8 @@ struct family_trend {
     trend_direction direction() const;
 };
 
-// The trend of the completions of the given glyph rows, in the order of their times.
-family_trend trend_of(const std::vector<completion>& record, const std::vector<glyph_row>& rows);
+// The trend of the completions of the given glyphs, in the order of their times.
+family_trend trend_of(const std::vector<completion>& record, const std::vector<progress_glyph>& glyphs);
 
 // What the parents' page says of a direction: "neater", "steady",
 // "less neat", or "-" before there is anything to compare.

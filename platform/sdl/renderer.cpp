@@ -174,7 +174,7 @@ const scene_renderer::cached* scene_renderer::picture(const picture_request& r, 
         m_log("no picture named '" + r.name.arg + "'; drawn as a marked frame");
     if (r.name.kind == picture_kind::progress && w) {
         const auto& record = w->const_prefs().record();
-        return store(std::move(key), paint_progress(record.completions(), record.now(), r.width, r.height, m_text), 0);
+        return store(std::move(key), paint_progress(record.completions(), record.now(), m_progress_grid, r.width, r.height, m_text), 0);
     }
     return store(std::move(key), paint_picture(r, m_text), 0);
 }

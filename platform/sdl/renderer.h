@@ -8,6 +8,7 @@
 #include "platform/sdl/cues.h"
 #include "platform/sdl/effects.h"
 #include "platform/sdl/pictures.h"
+#include "platform/sdl/progress_picture.h"
 
 #include <array>
 #include <cstdint>
@@ -53,6 +54,8 @@ public:
     std::size_t cached_pictures() const { return m_cache.size(); }
     // The painted pictures' pixels are kept within this many bytes (what one frame draws may go over).
     void set_cache_budget(std::size_t bytes) { m_cache_budget = bytes; }
+    // The glyphs the picture of progress shows; none until given.
+    void set_progress_grid(progress_grid grid) { m_progress_grid = std::move(grid); }
     std::size_t cached_bytes() const { return m_cache_bytes; }
     // Off: the board's lines are drawn afresh every frame (to compare with the layer).
     void use_layer(bool on) { m_use_layer = on; }
@@ -95,6 +98,7 @@ private:
     std::size_t m_cache_bytes = 0;
     std::size_t m_cache_budget = std::size_t{16} << 20;
     std::set<std::string> m_unknown_logged;
+    progress_grid m_progress_grid;
     std::uint64_t m_clock = 0;
     SDL_Texture* m_disc = nullptr;  // strokes and caps
     SDL_Texture* m_star = nullptr;  // sparkles

@@ -187,6 +187,7 @@ bool sdl_backend::open(const backend_settings& settings)
 
     m_fonts = std::make_unique<font_set>(font_paths::standard(), [this](const std::string& s) { log(s); });
     m_scene = std::make_unique<scene_renderer>(m_renderer, *m_fonts, [this](const std::string& s) { log(s); });
+    m_scene->set_progress_grid(settings.progress);
     m_scene->use_layer(!env_on("BRAM_NO_LAYER"));
     mark("fonts");
 

@@ -30,6 +30,8 @@ struct backend_settings {
     int height = 0;
     // Where the OpenGL probe's answer is kept (beside the preferences).
     std::filesystem::path probe_file;
+    // The glyphs the picture of progress shows.
+    progress_grid progress;
 };
 
 class sdl_backend : public backend {

@@ -226,7 +226,7 @@ TEST_F(screen_buttons, the_gate_s_sentences_fit_the_narrowest_screen_in_both_lan
     for (const char* language : {"en", "ta"}) {
         SCOPED_TRACE(language);
         auto camera = content::camera_entity();
-        content::button_spec share;
+        content::button_plan share;
         share.name = "Share";
         share.target = "Gate_Target";
         share.component = "parental_gate";

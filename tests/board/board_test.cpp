@@ -138,5 +138,31 @@ TEST_F(board, the_ring_marks_the_chosen_chalk_on_any_screen_shape)
     EXPECT_FLOAT_EQ(mark().x, t.pos("Buttons/Chalk_1").x);
 }
 
+TEST_F(board, the_ring_follows_a_chooser_bound_anew_and_outlives_one_that_is_gone)
+{
+    t.frame();
+    // A second chooser whose template draws in pink, the third chalk.
+    entity& other = t.w->create_entity("Other_Drawer");
+    entity& pink = t.w->create_entity("Pink_Template", &other);
+    t.w->add_component<line_renderer>(pink, "line_renderer").material = "chalk_pink";
+    auto& chooser = t.w->add_component<my_board>(other, "my_board");
+    chooser.line_render = pink.handle();
+    chooser.all = t.e("Line_Drawer").get<my_board>()->all;
+    auto& mark = *t.e("Chalk_Mark").get<chalk_mark>();
+    mark.board = other.handle();
+    t.frame();
+    EXPECT_FLOAT_EQ(t.pos("Chalk_Mark").y, t.pos("Buttons/Chalk_3").y) << "the new chooser's colour";
+
+    t.w->destroy(other);
+    t.frames(2);
+    EXPECT_TRUE(t.log.contains("board names a destroyed entity"));
+    EXPECT_FLOAT_EQ(t.pos("Chalk_Mark").y, t.pos("Buttons/Chalk_3").y) << "the ring stays where it was";
+
+    mark.board = t.e("Line_Drawer").handle();
+    t.press("Buttons/Chalk_2");
+    t.frame();
+    EXPECT_FLOAT_EQ(t.pos("Chalk_Mark").y, t.pos("Buttons/Chalk_2").y) << "back on the screen's own chooser";
+}
+
 }
 }

@@ -76,7 +76,7 @@ TEST_F(controller, the_board_switch_keeps_lit_dots_and_the_tracing_position_and_
 
 TEST_F(controller, leaving_board_mode_mid_stroke_ends_the_stroke)
 {
-    for (auto cls : {"english_3_init", "numbers_2_Init"}) { // one clears the fields itself, one calls stop_draw
+    for (auto cls : {"english_3_init", "numbers_2_Init"}) {
         open(cls);
         run("black_board_select");
         t.down(0, 0);

@@ -1,6 +1,7 @@
 // The family table against its stroke tables and the names the screens use.
 #include "glyphs/families.h"
 #include "glyphs/glyph_tables.h"
+#include "glyphs/tamil_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,26 @@ TEST(FamilyTable, EachGlyphHasItsTextAndShapesHaveNone)
         EXPECT_FALSE(family_text(f, f.count).empty()) << f.prefix;
         EXPECT_EQ(family_text(f, f.count + 1), std::string(f.lone.text)) << f.prefix;
     }
+}
+
+TEST(FamilyTable, CombinedLettersJoinTheConsonantsAndVowelsOfTheTamilFamilies)
+{
+    const glyph_family* vowels = find_glyph_screen("Tamil_1").family;
+    const glyph_family* consonants = find_glyph_screen("mei_1").family;
+    ASSERT_TRUE(vowels && consonants);
+    const std::string pulli = "்";
+    for (int c = 1; c <= consonants->count; ++c) {
+        // The consonant alone is its combination with அ, which adds no sign.
+        EXPECT_EQ(combined_letter((c - 1) * 12 + 1) + pulli, family_text(*consonants, c)) << "consonant " << c;
+    }
+    EXPECT_EQ(consonants->count * vowels->count, combined_letter_count);
+    struct combined_case {
+        int num;
+        const char* text;
+    };
+    for (const auto& [num, text] : {combined_case{2, "கா"}, combined_case{12, "கௌ"}, combined_case{13, "ங"},
+             combined_case{216, "னௌ"}, combined_case{0, ""}, combined_case{217, ""}})
+        EXPECT_EQ(combined_letter(num), text) << num;
 }
 
 }

@@ -2,8 +2,11 @@
 # Makes the Debian package from the build and checks what it holds and what
 # it depends on: the binary and the screens under /usr, the libraries found
 # by dpkg-shlibdeps and the fonts. Exit 77 (skipped) without dpkg's tools.
+# The second argument is 1 for a build with the desktop backend, whose text
+# drawing links FreeType, HarfBuzz and fontconfig; a build without it does not.
 set -euo pipefail
 build="$1"
+desktop="${2:-1}"
 command -v dpkg-deb > /dev/null && command -v dpkg-shlibdeps > /dev/null || { echo "no dpkg-deb or dpkg-shlibdeps"; exit 77; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -13,8 +16,9 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" > "$work/cpack.log" 
 deb="$(ls "$work"/brambleton_*.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for want in libc6 libstdc++6 libsqlite3-0 libfreetype6 libharfbuzz0b libfontconfig1 fonts-sil-andika fonts-noto-core \
-  fonts-dejavu-core; do
+wanted="libc6 libstdc++6 libsqlite3-0 fonts-sil-andika fonts-noto-core fonts-dejavu-core"
+[ "$desktop" = 1 ] && wanted="$wanted libfreetype6 libharfbuzz0b libfontconfig1"
+for want in $wanted; do
   [[ ", $depends," == *", $want"[\ ,]* ]] || fail "the package does not depend on $want"
 done
 [[ "$depends" != *sdl2-ttf* ]] || fail "the package still depends on SDL_ttf"

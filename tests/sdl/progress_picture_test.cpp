@@ -3,9 +3,9 @@
 // and the real binary's --progress-report matching a reference picture of a
 // fixture record within a tolerance.
 #include "platform/sdl/progress_picture.h"
+#include "app/progress_grid.h"
 #include "platform/sdl/pictures.h"
 #include "platform/sdl/progress_trend.h"
-#include "glyphs/glyph_tables.h"
 
 #include <gtest/gtest.h>
 #include <SDL.h>
@@ -90,6 +90,7 @@ TEST_F(utc, completions_fall_on_the_local_day_they_were_made)
 TEST(progress_trend, compares_the_first_and_the_latest_measured_completions_of_a_family)
 {
     // Number_1 and Number_2 are numbers; English_1 is not; times are given out of order on purpose.
+    const std::vector<progress_glyph> numbers = {{"Number_1", "1"}, {"Number_2", "2"}};
     struct row {
         const char* what;
         std::vector<completion> record;
@@ -113,14 +114,14 @@ TEST(progress_trend, compares_the_first_and_the_latest_measured_completions_of_a
         {"first and latest five of twenty", long_run, trend_direction::neater, 1.8, 0.3, 20},
     };
     for (const auto& r : rows) {
-        const family_trend t = trend_of(r.record, number_rows());
+        const family_trend t = trend_of(r.record, numbers);
         EXPECT_EQ(t.direction(), r.direction) << r.what;
         EXPECT_EQ(t.measured, r.measured) << r.what;
         EXPECT_NEAR(t.first, r.first, 1e-9) << r.what;
         EXPECT_NEAR(t.latest, r.latest, 1e-9) << r.what;
         EXPECT_EQ(t.recent.size(), std::min<std::size_t>(static_cast<std::size_t>(r.measured), trend_points)) << r.what;
     }
-    const family_trend t = trend_of(long_run, number_rows());
+    const family_trend t = trend_of(long_run, numbers);
     EXPECT_NEAR(t.recent.front(), 2.0 - 0.1 * 8, 1e-9) << "the line shows the latest twelve, oldest first";
     EXPECT_NEAR(t.recent.back(), 2.0 - 0.1 * 19, 1e-9);
     EXPECT_EQ(trend_words(trend_direction::neater), "neater");
@@ -145,10 +146,16 @@ int pixels_of(const canvas& c, paint p)
 const paint bar_colour = rgb(76, 160, 90);
 const paint finished_colours[3] = {rgb(255, 224, 140), rgb(255, 170, 60), rgb(226, 98, 24)};
 
+// A grid of two rows, as the app would give it.
+const progress_grid small_grid = {
+    {.label = "A-Z", .glyphs = {{"English_1", "A"}, {"English_2", "B"}, {"English_3", "C"}}},
+    {.label = "Shapes", .glyphs = {{"Shape_1", "1"}, {"Shape_2", "2"}, {"Shape_3", "3"}}},
+};
+
 TEST_F(utc, an_empty_record_is_labelled_with_no_colour_and_no_bars)
 {
     box_text text;
-    const canvas empty = paint_progress({}, now, 600, 450, text);
+    const canvas empty = paint_progress({}, now, small_grid, 600, 450, text);
     EXPECT_EQ(pixels_of(empty, bar_colour), 0);
     // The labels are there: the caption colour covers the title, row names,
     // glyphs, legend and chart words.
@@ -158,12 +165,75 @@ TEST_F(utc, an_empty_record_is_labelled_with_no_colour_and_no_bars)
     for (int k = 0; k < 10; ++k)
         record.push_back({"English_1", now - k * 60, std::nullopt});
     record.push_back({"Shape_3", now - 3 * day, std::nullopt});
-    const canvas some = paint_progress(record, now, 600, 450, text);
+    const canvas some = paint_progress(record, now, small_grid, 600, 450, text);
     EXPECT_GT(pixels_of(some, bar_colour), 0);
     // Each band of colour the record reaches adds that colour over the empty picture's legend.
     EXPECT_GT(pixels_of(some, finished_colours[0]), pixels_of(empty, finished_colours[0]));
     EXPECT_EQ(pixels_of(some, finished_colours[1]), pixels_of(empty, finished_colours[1]));
     EXPECT_GT(pixels_of(some, finished_colours[2]), pixels_of(empty, finished_colours[2]));
+}
+
+TEST_F(utc, each_cell_is_coloured_by_the_completions_of_its_own_screen)
+{
+    box_text text;
+    std::vector<completion> record;
+    for (int k = 0; k < 10; ++k)
+        record.push_back({"English_2", now - k * 60, std::nullopt});
+    record.push_back({"Shape_1", now, std::nullopt});
+    record.push_back({"Number_1", now, std::nullopt}); // not in the grid: no cell
+    const int width = 600, height = 450;
+    const canvas c = paint_progress(record, now, small_grid, width, height, text);
+    // The cells' place, as the picture lays them out.
+    const float margin = width * 0.04f;
+    const float cell = std::min((width - 2 * margin - width * 0.1f - width * 0.17f) / 3.f, height * 0.055f);
+    const float grid_top = margin * 0.5f + height * 0.05f * 1.8f;
+    auto colour_of = [&](int row, int k) {
+        const float x = margin + width * 0.1f + static_cast<float>(k) * cell + cell * 0.1f;
+        const float y = grid_top + static_cast<float>(row) * cell * 1.15f + cell * 0.5f;
+        return c.at(static_cast<int>(x), static_cast<int>(y));
+    };
+    const paint not_yet = rgb(232, 236, 243);
+    struct expected_cell {
+        int row, k;
+        paint colour;
+    };
+    for (const auto& e : {expected_cell{0, 0, not_yet}, expected_cell{0, 1, finished_colours[2]},
+             expected_cell{0, 2, not_yet}, expected_cell{1, 0, finished_colours[0]}, expected_cell{1, 2, not_yet}}) {
+        const paint p = colour_of(e.row, e.k);
+        EXPECT_TRUE(std::fabs(p.r - e.colour.r) < 0.02f && std::fabs(p.g - e.colour.g) < 0.02f
+            && std::fabs(p.b - e.colour.b) < 0.02f)
+            << "row " << e.row << " cell " << e.k;
+    }
+}
+
+TEST(progress_grid, every_glyph_of_every_family_has_a_cell_showing_its_text_or_number)
+{
+    const progress_grid grid = progress_grid_of_families();
+    std::vector<std::string> labels;
+    std::size_t cells = 0;
+    for (const auto& row : grid) {
+        labels.push_back(row.label);
+        cells += row.glyphs.size();
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"A-Z", "a-z", "1-10", "Shapes", "உயிர்", "மெய்"}));
+    EXPECT_EQ(cells, 103u);
+    struct cell {
+        std::size_t row, k;
+        const char* screen;
+        const char* caption;
+    };
+    const cell cases[] = {
+        {0, 0, "English_1", "A"}, {1, 25, "English_Small_26", "z"}, {2, 9, "Number_10", "10"},
+        {3, 2, "Shape_3", "3"}, {4, 11, "Tamil_12", "ஔ"}, {4, 12, "Tamil_ayutha_yeluthu", "ஃ"},
+        {5, 17, "mei_18", "ன்"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ASSERT_LT(c.row, grid.size());
+        ASSERT_LT(c.k, grid[c.row].glyphs.size());
+        EXPECT_EQ(grid[c.row].glyphs[c.k].screen, c.screen);
+        EXPECT_EQ(grid[c.row].glyphs[c.k].caption, c.caption);
+    }
 }
 
 std::string run(const std::string& command)

@@ -1,15 +1,23 @@
 #include "tools/content/menu_screens.h"
 
+#include "glyphs/families.h"
+#include "glyphs/tamil_letters.h"
 #include "tools/content/trace_screen.h"
+
+#include <stdexcept>
 
 namespace bram::content {
 
 namespace {
 
-const char* const consonant_bases[] = {
-    "க", "ங", "ச", "ஞ", "ட", "ண", "த", "ந", "ப", "ம", "ய", "ர", "ல", "வ", "ழ", "ள", "ற", "ன"};
-const char* const vowel_signs[] = {"", "ா", "ி", "ீ", "ு", "ூ", "ெ", "ே", "ை", "ொ", "ோ", "ௌ"};
-const char* const tamil_vowels[] = {"அ", "ஆ", "இ", "ஈ", "உ", "ஊ", "எ", "ஏ", "ஐ", "ஒ", "ஓ", "ஔ"};
+// The family with that screen prefix; the generator stops when there is none.
+const glyph_family& family(std::string_view prefix)
+{
+    for (const auto& f : glyph_families())
+        if (f.prefix == prefix)
+            return f;
+    throw std::runtime_error("no glyph family with prefix '" + std::string(prefix) + "'");
+}
 
 ojson title_entity(const std::string& text)
 {
@@ -32,10 +40,10 @@ ojson common_entities(const std::string& back_val)
     return ojson::array({camera_entity(), ad_manager_entity(), audio_manager_entity(), back_key_entity(back_val)});
 }
 
-button_spec menu_button(std::string name, float x, float y, std::string target, std::string component, std::string op,
+button_plan menu_button(std::string name, float x, float y, std::string target, std::string component, std::string op,
     std::string label = {})
 {
-    button_spec b;
+    button_plan b;
     b.name = std::move(name);
     b.x = x;
     b.y = y;
@@ -66,11 +74,11 @@ ojson grid(const std::string& target, const std::string& component, const std::s
     return group;
 }
 
-ojson buttons_group(std::vector<button_spec> specs)
+ojson buttons_group(std::vector<button_plan> plans)
 {
     ojson group = entity_json("Buttons", 0, 0);
     group["children"] = ojson::array();
-    for (const auto& s : specs)
+    for (const auto& s : plans)
         group["children"].push_back(button_entity(s));
     return group;
 }
@@ -90,9 +98,9 @@ ojson parents_panel_entity()
     // The picture keeps its own 4:3 shape and leaves room for the buttons beside it.
     ojson picture = entity_json("Progress", -1.2f, 0);
     picture["components"] = ojson::array({{{"class", "sprite_renderer"}, {"picture", "progress:0"}, {"size", {10.4, 7.8}}}});
-    button_spec close = menu_button("Close", 5.4f, 3.4f, root, "parents_panel", "close_panel");
+    button_plan close = menu_button("Close", 5.4f, 3.4f, root, "parents_panel", "close_panel");
     close.picture = "button:close";
-    button_spec reset = menu_button("Reset", 5.4f, -3.4f, root, "parents_panel", "reset_record", "Reset");
+    button_plan reset = menu_button("Reset", 5.4f, -3.4f, root, "parents_panel", "reset_record", "Reset");
     reset.gate = gate_path;
     p["children"] = ojson::array({shade, picture, button_entity(close), button_entity(reset)});
     e["children"] = ojson::array({p});
@@ -125,7 +133,7 @@ named_screen intro_screen()
     // The categories in the middle; the music switch top right; the ways out
     // of the app (store links, share) along the bottom, each behind the
     // parental gate.
-    std::vector<button_spec> b = {
+    std::vector<button_plan> b = {
         big("English", -4.5f, 1.3f, "english_btn_select", "ABC"),
         big("Numbers", -1.5f, 1.3f, "numbers_btn_select", "123"),
         big("Shapes", 1.5f, 1.3f, "shapes_btn_select", "shapes"),
@@ -158,20 +166,12 @@ named_screen intro_screen()
 // The top-left button of a menu: home when it leads to the main menu, up
 // to the menu above otherwise.
 enum class back_kind { home, up };
-button_spec back_button(const std::string& component, const std::string& op, back_kind kind)
+button_plan back_button(const std::string& component, const std::string& op, back_kind kind)
 {
     auto b = menu_button("Back", 0, 0, "Menu", component, op);
     place_at_edge(b, screen_edge::left, top_row);
     b.picture = kind == back_kind::home ? "button:home" : "button:menu";
     return b;
-}
-
-std::vector<std::string> numbered_labels(int n, char first)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < n; ++i)
-        out.push_back(first == '1' ? std::to_string(i + 1) : std::string(1, static_cast<char>(first + i)));
-    return out;
 }
 
 // Grids stay inside the glyph area's width (|x| <= 5), clear of the edge
@@ -188,6 +188,18 @@ named_screen simple_menu(const std::string& name, const std::string& title, cons
     e.push_back(grid("Menu", component, op, static_cast<int>(labels.size()), cols, labels, 2.6f, grid_pitch(cols)));
     e.push_back(buttons_group({back_button(component, back_op, kind)}));
     return {name, screen_json(name, e)};
+}
+
+// The menu of a family's glyphs: one button a glyph, labelled with its text,
+// calling the family's menu operation with the glyph's number.
+named_screen family_menu(std::string_view prefix, const std::string& name, const std::string& title,
+    const std::string& back_val, const std::string& back_op, back_kind kind, int cols)
+{
+    const glyph_family& f = family(prefix);
+    std::vector<std::string> labels;
+    for (int k = 1; k <= f.count; ++k)
+        labels.push_back(family_text(f, k));
+    return simple_menu(name, title, std::string(f.menu), back_val, back_op, kind, std::string(f.menu_select), labels, cols);
 }
 
 named_screen english_intro()
@@ -210,7 +222,7 @@ named_screen tamil_home()
     ojson e = common_entities("All");
     e.push_back(menu_entity("tamil_manager"));
     e.push_back(title_entity("தமிழ்"));
-    std::vector<button_spec> b = {back_button("tamil_manager", "back_btn_select", back_kind::home)};
+    std::vector<button_plan> b = {back_button("tamil_manager", "back_btn_select", back_kind::home)};
     const char* labels[] = {"அ ஆ", "க் ங்", "கா கி", "ஃ"};
     const char* names[] = {"Vowels", "Consonants", "Combined", "Aytham"};
     for (int i = 0; i < 4; ++i) {
@@ -224,26 +236,16 @@ named_screen tamil_home()
     return {"Tamil_All", screen_json("Tamil_All", e)};
 }
 
-named_screen vowel_menu()
-{
-    std::vector<std::string> labels(std::begin(tamil_vowels), std::end(tamil_vowels));
-    return simple_menu("uyir_all", "உயிர் எழுத்துகள்", "tamil_manager", "Tamil_Home", "back_btn_select_for_Tamil",
-        back_kind::up, "first_letter_select", labels, 6);
-}
-
 named_screen consonant_menu()
 {
-    std::vector<std::string> labels;
-    for (const char* c : consonant_bases)
-        labels.push_back(std::string(c) + "்");
-    auto s = simple_menu("mei_All", "மெய் எழுத்துகள்", "mei_manager", "Tamil_Home", "back_btn_select_for_Tamil",
-        back_kind::up, "first_letter_select", labels, 6);
+    const std::string menu(family("mei_").menu);
+    auto s = family_menu("mei_", "mei_All", "மெய் எழுத்துகள்", "Tamil_Home", "back_btn_select_for_Tamil", back_kind::up, 6);
     // The consonant menu also leads to the vowels and the combined letters,
     // from the right-hand column.
-    auto vowels = menu_button("Vowels", 0, 0, "Menu", "mei_manager", "select_num", "அ");
+    auto vowels = menu_button("Vowels", 0, 0, "Menu", menu, "select_num", "அ");
     place_at_edge(vowels, screen_edge::right, row(2));
     vowels.arg = 1;
-    auto combined = menu_button("Combined", 0, 0, "Menu", "mei_manager", "select_num", "கா");
+    auto combined = menu_button("Combined", 0, 0, "Menu", menu, "select_num", "கா");
     place_at_edge(combined, screen_edge::right, row(3));
     combined.arg = 3;
     for (auto& item : s.document["entities"])
@@ -276,7 +278,7 @@ named_screen browser()
         if (k != 1)
             page["active"] = false;
         page["children"] = ojson::array();
-        for (int num = (k - 1) * per_page + 1; num <= std::min(216, k * per_page); ++num) {
+        for (int num = (k - 1) * per_page + 1; num <= std::min(combined_letter_count, k * per_page); ++num) {
             int slot = (num - 1) % per_page;
             float x = (static_cast<float>(slot % per_row) - 4.0f) * 1.32f;
             float y = 2.75f - static_cast<float>(slot / per_row) * 1.33f;
@@ -328,7 +330,7 @@ named_screen letter_screen()
     // Until a letter is chosen the caption names the letter the picture shows.
     p.caption = combined_letter(1);
     ojson all = ojson::array();
-    for (int n = 1; n <= 216; ++n)
+    for (int n = 1; n <= combined_letter_count; ++n)
         all.push_back("glyph:" + combined_letter(n));
     p.extra_manager_fields["all"] = all;
     ojson loader;
@@ -370,7 +372,7 @@ named_screen board_screen()
     auto home = menu_button("Home", 0, 0, "Menu", "english_manager", "back_btn_select");
     place_at_edge(home, screen_edge::left, top_row);
     home.picture = "button:home";
-    std::vector<button_spec> b = {home};
+    std::vector<button_plan> b = {home};
     const char* chalks[] = {"chalk_white", "chalk_yellow", "chalk_pink", "chalk_blue"};
     ojson chalk_paths = ojson::array();
     for (int i = 0; i < 4; ++i) {
@@ -383,7 +385,7 @@ named_screen board_screen()
     }
     e.push_back(buttons_group(b));
     // The ring around the chosen chalk, drawn over the chalk buttons.
-    button_spec first_chalk;
+    button_plan first_chalk;
     place_at_edge(first_chalk, screen_edge::right, row(1));
     ojson mark = entity_json("Chalk_Mark", first_chalk.x, first_chalk.y);
     mark["components"] = ojson::array({
@@ -391,7 +393,7 @@ named_screen board_screen()
         {{"class", "chalk_mark"}, {"board", "Line_Drawer"}, {"chalks", chalk_paths}},
     });
     e.push_back(mark);
-    button_spec eraser_place;
+    button_plan eraser_place;
     place_at_edge(eraser_place, screen_edge::left, bottom_row);
     ojson wipe = entity_json("Eraser", eraser_place.x, eraser_place.y);
     wipe["components"] = ojson::array({
@@ -408,17 +410,19 @@ named_screen board_screen()
 // label keeps the shape's name for anyone reading the screen file or a dump.
 named_screen shapes_menu()
 {
+    const glyph_family& f = family("Shape_");
+    const std::string menu(f.menu);
     ojson e = common_entities("All");
-    e.push_back(menu_entity("shape_manager"));
+    e.push_back(menu_entity(menu));
     e.push_back(title_entity("shapes"));
     ojson group = entity_json("Letters", 0, 0);
     group["children"] = ojson::array();
     constexpr float size = 2.1f;
     constexpr float pitch = 2.4f;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < f.count; ++i) {
         float x = (static_cast<float>(i % 5) - 2) * pitch;
         float y = 1.3f - static_cast<float>(i / 5) * pitch;
-        auto b = menu_button("Letter_" + std::to_string(i + 1), x, y, "Menu", "shape_manager", "first_letter_select",
+        auto b = menu_button("Letter_" + std::to_string(i + 1), x, y, "Menu", menu, std::string(f.menu_select),
             shape_name(i + 1));
         b.arg = i + 1;
         b.picture = "button:shape_tile";
@@ -435,17 +439,10 @@ named_screen shapes_menu()
         group["children"].push_back(button);
     }
     e.push_back(group);
-    e.push_back(buttons_group({back_button("shape_manager", "back_btn_select", back_kind::home)}));
+    e.push_back(buttons_group({back_button(menu, "back_btn_select", back_kind::home)}));
     return {"Shapes_All", screen_json("Shapes_All", e)};
 }
 
-}
-
-std::string combined_letter(int num)
-{
-    int c = (num - 1) / 12;
-    int v = (num - 1) % 12;
-    return std::string(consonant_bases[c]) + vowel_signs[v];
 }
 
 std::vector<named_screen> menu_screens()
@@ -453,15 +450,14 @@ std::vector<named_screen> menu_screens()
     std::vector<named_screen> out;
     out.push_back(intro_screen());
     out.push_back(english_intro());
-    out.push_back(simple_menu("English_All", "ABC", "english_manager", "English_Cap_Small", "back_english_cap_small",
-        back_kind::up, "letter_select", numbered_labels(26, 'A'), 7));
-    out.push_back(simple_menu("English_small_all", "abc", "english_manager", "English_Cap_Small", "back_english_cap_small",
-        back_kind::up, "letter_small_select", numbered_labels(26, 'a'), 7));
-    out.push_back(simple_menu("Numbers_All", "123", "number_manager", "All", "back_btn_select", back_kind::home,
-        "first_letter_select", numbered_labels(10, '1'), 5));
+    out.push_back(family_menu("English_", "English_All", "ABC", "English_Cap_Small", "back_english_cap_small", back_kind::up, 7));
+    out.push_back(family_menu("English_Small_", "English_small_all", "abc", "English_Cap_Small", "back_english_cap_small",
+        back_kind::up, 7));
+    out.push_back(family_menu("Number_", "Numbers_All", "123", "All", "back_btn_select", back_kind::home, 5));
     out.push_back(shapes_menu());
     out.push_back(tamil_home());
-    out.push_back(vowel_menu());
+    out.push_back(family_menu("Tamil_", "uyir_all", "உயிர் எழுத்துகள்", "Tamil_Home", "back_btn_select_for_Tamil",
+        back_kind::up, 6));
     out.push_back(consonant_menu());
     out.push_back(browser());
     out.push_back(letter_screen());

@@ -14,7 +14,4 @@ struct named_screen {
 
 std::vector<named_screen> menu_screens();
 
-// The text of combined letter num (1 to 216): consonant (num-1)/12+1 with vowel (num-1)%12+1.
-std::string combined_letter(int num);
-
 }

@@ -10,7 +10,7 @@ namespace {
 constexpr float design_half_width = 8.0f;
 }
 
-void place_at_edge(button_spec& b, screen_edge side, float y, float inset)
+void place_at_edge(button_plan& b, screen_edge side, float y, float inset)
 {
     b.edge = side;
     b.inset = inset;
@@ -64,7 +64,7 @@ ojson back_key_entity(const std::string& val)
     return e;
 }
 
-ojson button_entity(const button_spec& b)
+ojson button_entity(const button_plan& b)
 {
     ojson e = entity_json(b.name, b.x, b.y);
     ojson btn = {{"class", "button"}, {"target", b.target}, {"component", b.component}, {"operation", b.operation}};
@@ -127,7 +127,7 @@ ojson parental_gate_entity(const std::string& language)
         {"enabled", false}}});
     p["children"] = ojson::array({shade, card, title, sentence, hand, progress});
     for (int k = 1; k <= 3; ++k) {
-        button_spec n;
+        button_plan n;
         n.name = "Number_" + std::to_string(k);
         n.x = 3.2f * static_cast<float>(k - 2);
         n.y = -0.9f;
@@ -143,7 +143,7 @@ ojson parental_gate_entity(const std::string& language)
         e["active"] = false;
         p["children"].push_back(e);
     }
-    button_spec close;
+    button_plan close;
     close.name = "Close";
     close.x = 4.65f;
     close.y = 2.85f;

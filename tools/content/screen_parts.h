@@ -34,7 +34,7 @@ ojson ad_manager_entity();
 ojson audio_manager_entity();
 ojson back_key_entity(const std::string& val);
 
-struct button_spec {
+struct button_plan {
     std::string name;
     float x = 0;
     float y = 0;
@@ -52,14 +52,14 @@ struct button_spec {
 };
 
 // Anchors the button to a side of the screen, `inset` from it, at height y.
-void place_at_edge(button_spec& b, screen_edge side, float y, float inset = edge_inset);
+void place_at_edge(button_plan& b, screen_edge side, float y, float inset = edge_inset);
 
 // The parental gate's entities, with sentences in "en" or "ta". Buttons
 // whose `gate` is gate_path wait for it.
 inline constexpr const char* gate_path = "Parental_Gate";
 ojson parental_gate_entity(const std::string& language);
 
-ojson button_entity(const button_spec& b);
+ojson button_entity(const button_plan& b);
 
 ojson screen_json(const std::string& name, ojson entities);
 

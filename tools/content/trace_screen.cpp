@@ -1,6 +1,7 @@
 #include "tools/content/trace_screen.h"
 
 #include "glyphs/families.h"
+#include "platform/engine/dot_tints.h"
 #include "tools/content/screen_ink.h"
 
 #include <algorithm>
@@ -48,8 +49,7 @@ int authored_alpha(int dot, const glyph_expectations& e)
     int first_end = e.stroke_ends.empty() ? e.dot_count : e.stroke_ends.front();
     if (dot > first_end || dot > 4)
         return 0;
-    static const int preview[] = {100, 70, 50};
-    return preview[dot - 2];
+    return dot_preview_alphas[dot - 2];
 }
 
 ojson dot_entity(int k, vec2 at, const trace_screen_params& p, float dot_size, float radius)
@@ -131,9 +131,9 @@ ojson show_me_entity(const std::vector<vec2>& dots, const std::vector<int>& stro
     return e;
 }
 
-button_spec make_button(std::string name, float x, float y, std::string component, std::string op, std::string picture)
+button_plan make_button(std::string name, float x, float y, std::string component, std::string op, std::string picture)
 {
-    button_spec b;
+    button_plan b;
     b.name = std::move(name);
     b.x = x;
     b.y = y;
@@ -257,7 +257,7 @@ ojson trace_screen(const trace_screen_params& p)
     // previous on the left; reload, the board switches and next on the right.
     ojson buttons = entity_json("Buttons", 0, 0);
     buttons["children"] = ojson::array();
-    auto add = [&](const button_spec& b) { buttons["children"].push_back(button_entity(b)); };
+    auto add = [&](const button_plan& b) { buttons["children"].push_back(button_entity(b)); };
     auto edge_button = [&](std::string name, screen_edge side, float y, std::string op, std::string picture) {
         auto b = make_button(std::move(name), 0, 0, p.controller, std::move(op), std::move(picture));
         place_at_edge(b, side, y);
