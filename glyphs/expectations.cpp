@@ -16,7 +16,7 @@ bool hides(const script_step& s)
 
 bool hides_relative(const std::vector<script_step>& steps, int offset)
 {
-    return std::ranges::any_of(steps, [&](const script_step& s) {
+    return std::any_of(steps.begin(), steps.end(), [&](const script_step& s) {
         return hides(s) && s.entry.base == entry_base::relative && s.entry.value == offset;
     });
 }
@@ -35,7 +35,7 @@ void add_stroke_ends(const script_group& g, int d, std::vector<int>& ends)
 
 void sort_unique(std::vector<int>& v)
 {
-    std::ranges::sort(v);
+    std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 

@@ -144,7 +144,7 @@ glyph_screen find_glyph_screen(std::string_view screen)
 const trace_controller_row* find_trace_controller(std::string_view name)
 {
     const auto& rows = trace_controller_rows();
-    auto it = std::ranges::find(rows, name, &trace_controller_row::name);
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const trace_controller_row& r) { return r.name == name; });
     return it == rows.end() ? nullptr : &*it;
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 bool same_ignoring_case(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
         return std::tolower(x) == std::tolower(y);
     });
 }
@@ -37,14 +37,14 @@ const std::vector<glyph_row>& all_glyph_rows()
 const glyph_row* find_glyph_row(std::string_view class_name)
 {
     const auto& rows = all_glyph_rows();
-    auto it = std::ranges::find(rows, class_name, &glyph_row::class_name);
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const glyph_row& r) { return r.class_name == class_name; });
     return it == rows.end() ? nullptr : &*it;
 }
 
 const glyph_row* find_glyph_row_by_screen(std::string_view screen)
 {
     const auto& rows = all_glyph_rows();
-    auto it = std::ranges::find_if(rows, [&](const glyph_row& r) { return same_ignoring_case(r.screen, screen); });
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const glyph_row& r) { return same_ignoring_case(r.screen, screen); });
     return it == rows.end() ? nullptr : &*it;
 }
 

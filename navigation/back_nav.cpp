@@ -34,7 +34,7 @@ const std::vector<back_action>& back_actions()
         std::vector<back_action> out(std::begin(menu_back_actions), std::end(menu_back_actions));
         for (const auto& f : glyph_families()) {
             back_action a{f.back_key, f.back_key_screen};
-            bool listed = std::ranges::any_of(out, [&](const back_action& b) { return b.val == a.val; });
+            bool listed = std::any_of(out.begin(), out.end(), [&](const back_action& b) { return b.val == a.val; });
             if (!listed)
                 out.push_back(a);
         }

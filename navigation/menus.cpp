@@ -147,7 +147,7 @@ void register_menus(component_registry& registry)
     // Each menu component once, in the order its operations are listed.
     std::vector<std::string_view> names;
     for (const auto& op : menu_ops())
-        if (std::ranges::find(names, op.component) == names.end())
+        if (std::find(names.begin(), names.end(), op.component) == names.end())
             names.push_back(op.component);
     for (std::string_view name : names) {
         auto b = registry.add<menu_component>(std::string(name));

@@ -28,6 +28,13 @@ if [ -n "$(ls -A "$root/build-fuzz/crashes" 2>/dev/null)" ]; then
   exit 1
 fi
 
+echo "== browser build and tests"
+if [ -n "${BRAM_SKIP_WEB:-}" ]; then
+  echo "skipped (BRAM_SKIP_WEB is set)"
+else
+  bash "$root/scripts/web/test.sh"
+fi
+
 # One closing line for both suites: "N passed, N failed".
 awk '/tests passed, .* tests failed out of/ { total += $NF; failed += $4 }
      END { printf "tests: %d passed, %d failed\n", total - failed, failed }' "$summary"

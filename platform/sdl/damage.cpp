@@ -141,7 +141,8 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
         bool whole = false;
         for (const auto& c : e->components()) {
             // The engine's drawing components are leaf classes: comparing types is cheaper than casting.
-            const std::type_info& type = typeid(*c);
+            const component& held = *c;
+            const std::type_info& type = typeid(held);
             if (type == typeid(sprite_renderer)) {
                 auto* s = static_cast<const sprite_renderer*>(c.get());
                 sig = mix(mix(mix(mix(mix(sig, s->picture), s->tint), s->size), s->enabled), 's');

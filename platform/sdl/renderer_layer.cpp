@@ -16,11 +16,13 @@ namespace {
 
 const line_renderer* drawn_line(const entity& e)
 {
-    for (const auto& c : e.components())
-        if (typeid(*c) == typeid(line_renderer)) {
+    for (const auto& c : e.components()) {
+        const component& held = *c;
+        if (typeid(held) == typeid(line_renderer)) {
             auto* l = static_cast<const line_renderer*>(c.get());
             return l->enabled && !l->positions.empty() ? l : nullptr;
         }
+    }
     return nullptr;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/text/font_files.h"
 
+#ifndef BRAM_NO_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <array>
 #include <cstring>
@@ -38,9 +40,13 @@ const family_row& row(font_family f)
 }
 
 // Fontconfig's file for the family's regular face; nothing when its best
-// match is another family (fontconfig always offers some font).
-std::optional<std::string> ask_fontconfig(const char* family)
+// match is another family (fontconfig always offers some font). Without
+// fontconfig (the browser build) the fonts sit at the Debian paths.
+std::optional<std::string> ask_fontconfig([[maybe_unused]] const char* family)
 {
+#ifdef BRAM_NO_FONTCONFIG
+    return std::nullopt;
+#else
     FcPattern* want = FcPatternCreate();
     if (!want)
         return std::nullopt;
@@ -63,6 +69,7 @@ std::optional<std::string> ask_fontconfig(const char* family)
         file = reinterpret_cast<const char*>(got_file);
     FcPatternDestroy(got);
     return file;
+#endif
 }
 
 std::mutex guard;

@@ -1,0 +1,9 @@
+# The browser build, configured by scripts/web/build.sh through emcmake with
+# the libraries of scripts/web/build-deps.sh on CMAKE_PREFIX_PATH; the page
+# itself is platform/web/. The logic throws and catches: exceptions at compile
+# and link time. USE_SDL=0 keeps emcc's own old SDL headers off the include path.
+target_compile_options(bram_project INTERFACE -fexceptions -sUSE_SDL=0)
+target_link_options(bram_project INTERFACE -fexceptions)
+# The screens come from a host build (its generator runs on the host; see
+# scripts/web/build.sh): here the name only stands for them.
+add_custom_target(screens)

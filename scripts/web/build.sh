@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds the browser bundle: the libraries (once, cached), the fonts cut down
+# to the characters the app draws, the app for wasm, and the page around it,
+# into BUILD/site (BUILD is build-web in the source tree unless given).
+#
+#   BRAM_WEB_BUILD    the build folder (default: build-web)
+#   BRAM_WEB_SCREENS  the generated screens to pack (default: the source tree's
+#                     content/screens, or those a host build makes)
+#   BRAM_WEB_JOBS     parallel jobs (default: the number of cores)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${BRAM_WEB_BUILD:-$root/build-web}"
+jobs="${BRAM_WEB_JOBS:-$(nproc)}"
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+
+"$root/scripts/web/setup.sh"
+deps="$(BRAM_WEB_JOBS="$jobs" "$root/scripts/web/build-deps.sh" | tail -n 1)"
+
+# The screens: given, else the source tree's, else made by a host build
+# (BRAM_WEB_HOST_BUILD, default build/) with its generator.
+screens="${BRAM_WEB_SCREENS:-}"
+if [ -z "$screens" ]; then
+  if ls "$root"/content/screens/*.json > /dev/null 2>&1; then
+    screens="$root/content/screens"
+  else
+    host="${BRAM_WEB_HOST_BUILD:-$root/build}"
+    "$root/scripts/setup.sh"
+    if [ -f "$host/CMakeCache.txt" ]; then
+      cmake -S "$root" -B "$host" > /dev/null
+    else
+      cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+    fi
+    cmake --build "$host" --target screens -j"$jobs"
+    screens="$host/content/screens"
+  fi
+fi
+if ! ls "$screens"/*.json > /dev/null 2>&1; then
+  echo "web build: no screens in '$screens' (set BRAM_WEB_SCREENS to the generated screens)" >&2
+  exit 1
+fi
+screens="$(cd "$screens" && pwd)"
+mkdir -p "$build"
+
+# The fonts, cut down to what the app draws, at the paths the app looks at.
+fonts="$build/fonts"
+text="$build/font-text.txt"
+python3 "$root/scripts/web/font_text.py" "$screens" "$root/navigation" "$root/services" "$root/core" \
+  "$root/glyphs" "$root/board" "$root/platform/sdl" > "$text.new"
+subset() { # font file below /usr/share/fonts
+  local from="/usr/share/fonts/$1" to="$fonts/$1"
+  if [ ! -f "$to" ] || ! cmp -s "$text" "$text.new" || [ "$from" -nt "$to" ]; then
+    mkdir -p "$(dirname "$to")"
+    pyftsubset "$from" --text-file="$text.new" --layout-features='*' --no-hinting --desubroutinize \
+      --output-file="$to"
+  fi
+}
+subset truetype/andika/Andika-Regular.ttf
+subset truetype/noto/NotoSansTamil-Regular.ttf
+mv "$text.new" "$text"
+
+PKG_CONFIG_LIBDIR="$deps/lib/pkgconfig" PKG_CONFIG_PATH="" emcmake cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
+  -DBRAM_WEB_SCREENS="$screens" -DBRAM_WEB_FONTS="$fonts" > "$build/configure.log" 2>&1 ||
+  { tail -n 30 "$build/configure.log" >&2; exit 1; }
+cmake --build "$build" --target brambleton_web -j"$jobs"
+
+# The page: the shell, the worker stamped with the bundle's version, the app.
+site="$build/site"
+rm -rf "$site"
+mkdir -p "$site"
+cp "$root"/web/index.html "$root"/web/page.js "$root"/web/manifest.webmanifest "$root"/web/icon.svg "$site/"
+cp "$build"/platform/web/brambleton.{js,wasm,data} "$site/"
+version="$(cat "$site"/* | sha256sum | cut -c1-16)"
+sed "s/@BUNDLE_VERSION@/$version/" "$root/web/sw.js" > "$site/sw.js"
+echo "web build: bundle in $site"
+for f in "$site"/*; do
+  printf '  %-22s %9d bytes, %9d gzipped\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
+done

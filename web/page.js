@@ -1,0 +1,134 @@
+// The page around the app: loading, the first tap (sound, full screen,
+// landscape), share and links for the app, the automation dump for tests,
+// and the service worker that keeps the page for offline use.
+"use strict";
+(function () {
+  const canvas = document.getElementById("canvas");
+  const loading = document.getElementById("loading");
+  const bar = document.getElementById("loading-bar");
+  const note = document.getElementById("note");
+
+  function showNote(text) {
+    note.textContent = text;
+    note.hidden = false;
+    clearTimeout(showNote.timer);
+    showNote.timer = setTimeout(function () { note.hidden = true; }, 2500);
+  }
+
+  function copyText(text) {
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).then(function () { showNote("Copied"); },
+        function () { copyWithSelection(text); });
+      return true;
+    }
+    return copyWithSelection(text);
+  }
+
+  // Older browsers: a selected text area and the copy command.
+  function copyWithSelection(text) {
+    const area = document.createElement("textarea");
+    area.value = text;
+    area.setAttribute("readonly", "");
+    area.style.position = "fixed";
+    area.style.opacity = "0";
+    document.body.appendChild(area);
+    area.select();
+    let ok = false;
+    try { ok = document.execCommand("copy"); } catch (e) { ok = false; }
+    document.body.removeChild(area);
+    if (ok) showNote("Copied");
+    return ok;
+  }
+
+  window.bramPage = {
+    openTab: function (url) { window.open(url, "_blank", "noopener,noreferrer"); },
+    // The share sheet when there is one; else the clipboard, with a note.
+    share: function (title, text, whole) {
+      if (navigator.share) {
+        navigator.share({ title: title, text: text }).catch(function (e) {
+          if (e && e.name !== "AbortError") copyText(whole);
+        });
+        return true;
+      }
+      return copyText(whole);
+    },
+    firstFrame: function () { loading.hidden = true; },
+    ended: function () { showNote("Bye!"); },
+    failed: function (why) {
+      loading.hidden = false;
+      document.getElementById("loading-text").textContent = "Brambleton cannot start here: " + why;
+    },
+  };
+
+  // The first tap: sound may start, and the page goes full screen, held sideways.
+  function audioContext() {
+    return window.Module && Module.SDL2 && Module.SDL2.audioContext;
+  }
+  function resumeAudio() {
+    const ctx = audioContext();
+    if (ctx && ctx.state !== "running") ctx.resume().catch(function () {});
+  }
+  let fullScreenAsked = false;
+  function firstTap() {
+    resumeAudio();
+    if (fullScreenAsked) return;
+    fullScreenAsked = true;
+    const root = document.documentElement;
+    if (!document.fullscreenElement && root.requestFullscreen && new URLSearchParams(location.search).get("fullscreen") !== "0") {
+      root.requestFullscreen({ navigationUI: "hide" }).then(function () {
+        if (screen.orientation && screen.orientation.lock) return screen.orientation.lock("landscape");
+      }).catch(function () {});
+    }
+  }
+  ["touchend", "pointerup", "mousedown", "keydown"].forEach(function (type) {
+    window.addEventListener(type, firstTap, { capture: true, passive: true });
+  });
+
+  // Preferences reach IndexedDB after each write; also when the page is left.
+  document.addEventListener("visibilitychange", function () {
+    if (document.visibilityState === "hidden" && window.Module && Module.bramPrefs && window.FS) FS.syncfs(false, function () {});
+  });
+
+  window.Module = {
+    canvas: canvas,
+    arguments: [],
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+      if (m) bar.style.width = (100 * Number(m[1]) / Math.max(1, Number(m[2]))) + "%";
+    },
+    onRuntimeInitialized: function () { Module.bramRunning = true; },
+  };
+  // The state dump of the app, the same JSON as the headless run writes.
+  window.bramDump = function () {
+    if (!Module.bramRunning) return null;
+    return JSON.parse(Module.UTF8ToString(Module._bram_dump()));
+  };
+  // Where an entity is on the page, in CSS pixels from the top left: {x, y}, or null.
+  window.bramLocate = function (path) {
+    if (!Module.bramRunning) return null;
+    const at = JSON.parse(Module.UTF8ToString(locate(path)));
+    if (!at) return null;
+    const r = canvas.getBoundingClientRect();
+    return { x: r.left + at.x * r.width / at.width, y: r.top + (at.height - at.y) * r.height / at.height };
+  };
+  function locate(path) {
+    const bytes = Module.lengthBytesUTF8(path) + 1;
+    const at = Module._malloc(bytes);
+    Module.stringToUTF8(path, at, bytes);
+    const out = Module._bram_locate(at);
+    Module._free(at);
+    return out;
+  }
+  window.bramAudioState = function () {
+    const ctx = audioContext();
+    return ctx ? ctx.state : "none";
+  };
+
+  if ("serviceWorker" in navigator && location.protocol !== "file:") {
+    window.addEventListener("load", function () {
+      navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("no offline copy: " + e); });
+    });
+  }
+})();

@@ -1,0 +1,220 @@
+// Debian's Chromium, headless, driven over puppeteer-core, on a page served
+// from 127.0.0.1: start-up, touches on what the app shows, the dump.
+import { createRequire } from "node:module";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+// The test's modules are installed outside the source tree (scripts/web/test.sh).
+const modules = process.env.BRAM_WEB_NODE_MODULES;
+if (!modules) throw new Error("BRAM_WEB_NODE_MODULES is not set (run scripts/web/test.sh)");
+const puppeteer = createRequire(join(modules, "package.json"))("puppeteer-core");
+
+export function chromiumPath() {
+  if (process.env.BRAM_CHROMIUM) return process.env.BRAM_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+    } catch (e) { /* not this one */ }
+  }
+  throw new Error("no Chromium on PATH (set BRAM_CHROMIUM)");
+}
+
+// A browser with its own empty profile, so nothing stored outlives the test.
+export async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), "brambleton-chromium-"));
+  const args = [
+    "--headless=new", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+    "--disable-sync", "--disable-quic", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
+    "--ignore-gpu-blocklist",
+    // As on a phone or tablet: no sound before the person has touched the page.
+    "--autoplay-policy=document-user-activation-required", "--window-size=1280,800",
+  ];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(), headless: true, args, userDataDir: profile,
+    defaultViewport: { width: 1280, height: 800, deviceScaleFactor: 1, hasTouch: true, isMobile: false },
+  });
+  browser.on("disconnected", () => {
+    try { rmSync(profile, { recursive: true, force: true, maxRetries: 5 }); } catch (e) { /* a temporary folder */ }
+  });
+  return browser;
+}
+
+// What the tests ask of the page goes through the DevTools protocol without
+// a user gesture (puppeteer's own evaluate counts as one), so the page sees
+// only the touches a test makes, as on a device.
+async function session(page) {
+  if (!page.bramSession) page.bramSession = await page.target().createCDPSession();
+  return page.bramSession;
+}
+
+export async function evaluate(page, fn, ...args) {
+  const cdp = await session(page);
+  const r = await cdp.send("Runtime.evaluate", {
+    expression: `(${fn})(...${JSON.stringify(args)})`,
+    awaitPromise: true, returnByValue: true, userGesture: false,
+  });
+  if (r.exceptionDetails) throw new Error("in the page: " + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
+  return r.result.value;
+}
+
+// Polls fn in the page until it returns something true; that is the result.
+export async function waitFor(page, fn, { timeout = 15000, what = "the page" } = {}, ...args) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    let value;
+    try {
+      value = await evaluate(page, fn, ...args);
+    } catch (e) {
+      if (!/Execution context was destroyed|Cannot find context|not defined|null/.test(String(e))) throw e;
+    }
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`waited ${timeout} ms for ${what}`);
+    await new Promise((r) => setTimeout(r, 30));
+  }
+}
+
+// Opens the page and waits until the app has drawn its first screen.
+export async function open(browser, url, { page } = {}) {
+  page = page || (await browser.newPage());
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(String(e)));
+  page.errors = errors;
+  await page.goto(url, { waitUntil: "load" });
+  await waitForScreen(page, "Intro");
+  return page;
+}
+
+export async function reload(page) {
+  page.bramSession = null;
+  await page.reload({ waitUntil: "load" });
+  await waitForScreen(page, "Intro");
+}
+
+export async function dump(page) {
+  return evaluate(page, () => window.bramDump && window.bramDump());
+}
+
+export async function waitForScreen(page, screen, timeout = 30000) {
+  await waitFor(page, (s) => {
+    const d = window.bramDump && window.bramDump();
+    return d && d.screen === s;
+  }, { timeout, what: `the screen ${screen}` }, screen);
+  await nextFrame(page);
+  await nextFrame(page);
+}
+
+export async function locate(page, path) {
+  const at = await evaluate(page, (p) => window.bramLocate(p), path);
+  if (!at) throw new Error(`no entity '${path}' on the page`);
+  return at;
+}
+
+// Touches through the DevTools protocol: one finger, down, along, up.
+export async function touchPath(page, points, stepsBetween = 6) {
+  const cdp = await session(page);
+  const send = (type, p) => cdp.send("Input.dispatchTouchEvent", {
+    type, touchPoints: type === "touchEnd" ? [] : [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+  });
+  await send("touchStart", points[0]);
+  await nextFrame(page);
+  for (let i = 1; i < points.length; i++) {
+    const a = points[i - 1], b = points[i];
+    for (let s = 1; s <= stepsBetween; s++) {
+      await send("touchMove", { x: a.x + (b.x - a.x) * s / stepsBetween, y: a.y + (b.y - a.y) * s / stepsBetween });
+      await nextFrame(page);
+    }
+  }
+  await send("touchEnd", points[points.length - 1]);
+  await nextFrame(page);
+}
+
+// From the main menu to A, as a child goes: ABC, the capitals, A. Returns
+// the paths of its dots in stroke order.
+export async function openLetterA(page) {
+  await tapEntity(page, "Buttons/English");
+  await waitForScreen(page, "English_Intro");
+  await tapEntity(page, "Buttons/Capitals");
+  await waitForScreen(page, "English_All");
+  await tapEntity(page, "Letters/Letter_1");
+  await waitForScreen(page, "English_1");
+  return (await dump(page)).entities.map((e) => e.path).filter((p) => /^Glyph\/Dots\/dot_\d+$/.test(p))
+    .sort((p, q) => Number(p.split("_").pop()) - Number(q.split("_").pop()));
+}
+
+// A finger held still at the point until fn (in the page) returns something
+// true, which is the result; then lifted.
+export async function holdUntil(page, point, fn, timeout, what) {
+  const cdp = await session(page);
+  const touch = [{ x: point.x, y: point.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: touch });
+  try {
+    return await waitFor(page, fn, { timeout, what });
+  } finally {
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await nextFrame(page);
+  }
+}
+
+export async function tap(page, point) {
+  await touchPath(page, [point], 0);
+}
+
+export async function tapEntity(page, path) {
+  await tap(page, await locate(page, path));
+}
+
+export function nextFrame(page) {
+  return evaluate(page, () => new Promise((r) => requestAnimationFrame(() => r(true))));
+}
+
+// What the page shows, as the screen has it (WebGL keeps no copy to read
+// back): how many colours, and how many pixels differ from the most common one.
+export async function shownVariety(page) {
+  const cdp = await session(page);
+  const shot = await cdp.send("Page.captureScreenshot", { format: "png" });
+  return evaluate(page, (png) => new Promise((resolve, reject) => {
+    const img = new Image();
+    img.onerror = () => reject(new Error("screenshot not readable"));
+    img.onload = () => {
+      const copy = document.createElement("canvas");
+      copy.width = 320;
+      copy.height = 200;
+      const g = copy.getContext("2d");
+      g.drawImage(img, 0, 0, copy.width, copy.height);
+      const px = g.getImageData(0, 0, copy.width, copy.height).data;
+      const counts = new Map();
+      for (let i = 0; i < px.length; i += 4) {
+        const key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
+        counts.set(key, (counts.get(key) || 0) + 1);
+      }
+      const top = Math.max(...counts.values());
+      resolve({ colours: counts.size, offCommon: copy.width * copy.height - top, total: copy.width * copy.height });
+    };
+    img.src = "data:image/png;base64," + png;
+  }), shot.data);
+}
+
+// Passes the parental gate as a grown-up would: holds the hand, then taps the
+// number the sentence names.
+export async function passGate(page) {
+  const sentence = () => {
+    const e = window.bramDump().entities.find((x) => x.path === "Parental_Gate/Panel/Sentence");
+    return e && e.active && e.components[0].fields.text;
+  };
+  await waitFor(page, sentence, { what: "the parental gate" });
+  // Held until the numbers show: the gate counts the app's frames, which a loaded machine makes more slowly.
+  const asked = await holdUntil(page, await locate(page, "Parental_Gate/Panel/Hand"), () => {
+    const text = window.bramDump().entities.find((x) => x.path === "Parental_Gate/Panel/Sentence").components[0].fields.text;
+    return text.startsWith("Tap the number ") && text;
+  }, 15000, "the gate's number");
+  const words = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
+  const wanted = String(words.indexOf(asked.split(" ").pop()) + 1);
+  const d = await dump(page);
+  const button = d.entities.find((e) => /^Parental_Gate\/Panel\/Number_\d$/.test(e.path) && e.active &&
+    e.components.some((c) => c.class === "button" && c.fields.label === wanted));
+  if (!button) throw new Error(`no number button labelled ${wanted} for '${asked}'`);
+  await tapEntity(page, button.path);
+}
