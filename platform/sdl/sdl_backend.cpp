@@ -22,7 +22,6 @@ namespace bram::sdl {
 
 namespace {
 
-constexpr double frame_seconds = 1.0 / 60.0;
 constexpr int window_w = 1280;
 constexpr int window_h = 800;
 
