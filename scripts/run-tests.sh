@@ -32,9 +32,12 @@ echo "== browser build and tests"
 if [ -n "${BRAM_SKIP_WEB:-}" ]; then
   echo "skipped (BRAM_SKIP_WEB is set)"
 else
-  bash "$root/scripts/web/test.sh"
+  bash "$root/scripts/web/test.sh" | tee -a "$summary"
 fi
 
-# One closing line for both suites: "N passed, N failed".
+# One closing line for all suites: "N passed, N failed" (ctest's summaries and
+# the browser tests' "pass N" and "fail N").
 awk '/tests passed, .* tests failed out of/ { total += $NF; failed += $4 }
+     /^ℹ pass [0-9]+$/ { total += $3 }
+     /^ℹ fail [0-9]+$/ { total += $3; failed += $3 }
      END { printf "tests: %d passed, %d failed\n", total - failed, failed }' "$summary"
