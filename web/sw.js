@@ -5,7 +5,7 @@
 const version = "@BUNDLE_VERSION@";
 const cacheName = "brambleton-" + version;
 const files = ["./", "index.html", "page.js", "brambleton.js", "brambleton.wasm", "brambleton.data",
-  "manifest.webmanifest", "icon.svg"];
+  "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png", "apple-touch-icon.png"];
 
 self.addEventListener("install", function (event) {
   event.waitUntil(caches.open(cacheName).then(function (cache) { return cache.addAll(files); })

@@ -203,6 +203,22 @@ describe("the browser bundle", () => {
       assert.equal(requests, seen, "the reload reached the server");
       const v = await b.shownVariety(page);
       assert.ok(v.colours > 40, `only ${v.colours} colours on the canvas offline`);
+      // The manifest and every icon it names come from the worker's cache too.
+      const icons = await page.evaluate(async () => {
+        const manifest = await (await fetch("manifest.webmanifest")).json();
+        const out = [];
+        for (const icon of manifest.icons) {
+          const r = await fetch(icon.src);
+          out.push({ src: icon.src, ok: r.ok, type: r.headers.get("content-type") || "", want: icon.type });
+        }
+        return out;
+      });
+      assert.ok(icons.some((i) => i.want === "image/png"), "the manifest names no PNG icon");
+      for (const i of icons) {
+        assert.ok(i.ok, `icon ${i.src} cannot be had offline`);
+        assert.ok(i.type.startsWith(i.want), `icon ${i.src} is served as ${i.type}, not ${i.want}`);
+      }
+      assert.equal(requests, seen, "an icon reached the server");
     } finally {
       await context.close();
     }
