@@ -1,7 +1,7 @@
 #include "app/ad_panel_router.h"
 
-#include "platform/ads/desktop_ad_sdk.h"
-#include "platform/engine/world.h"
+#include "engine/world.h"
+#include "system/ads/desktop_ad_sdk.h"
 
 #include <algorithm>
 

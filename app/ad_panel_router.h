@@ -2,7 +2,7 @@
 // While the desktop ad stand-in's panel shows it takes every touch and the
 // app sees none; a press the app held when the panel came up is let go, and
 // the rest of the press that closed the panel is not the app's either.
-#include "platform/engine/input.h"
+#include "engine/input.h"
 
 namespace bram {
 

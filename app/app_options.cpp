@@ -1,7 +1,7 @@
 #include "app/app_options.h"
 
-#include "platform/engine/text_safety.h"
-#include "platform/prefs/sqlite_prefs.h"
+#include "engine/text_safety.h"
+#include "system/prefs/sqlite_prefs.h"
 
 #include <cctype>
 #include <ctime>

@@ -1,6 +1,6 @@
 #pragma once
 // The command line, parsed once into plain settings with defaults.
-#include "platform/sdl/renderer_mode.h"
+#include "backends/sdl/renderer_mode.h"
 
 #include <cstdint>
 #include <optional>

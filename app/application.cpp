@@ -1,14 +1,14 @@
 #include "app/application.h"
 
 #include "app/register_all.h"
+#include "engine/dump.h"
+#include "engine/text_safety.h"
 #include "glyphs/glyph_tables.h"
-#include "platform/ads/desktop_ad_sdk.h"
-#include "platform/ads/fake_ad_sdk.h"
-#include "platform/ads/off_ad_sdk.h"
-#include "platform/share/desktop_share_bridge.h"
-#include "platform/engine/dump.h"
-#include "platform/engine/text_safety.h"
-#include "platform/prefs/sqlite_prefs.h"
+#include "system/ads/desktop_ad_sdk.h"
+#include "system/ads/fake_ad_sdk.h"
+#include "system/ads/off_ad_sdk.h"
+#include "system/prefs/sqlite_prefs.h"
+#include "system/share/desktop_share_bridge.h"
 
 #include <cerrno>
 #include <csignal>

@@ -2,11 +2,11 @@
 // Everything one run of the app holds: log, component registry, screens,
 // preferences and the world, wired together from the options.
 #include "app/app_options.h"
-#include "platform/engine/component_registry.h"
-#include "platform/engine/log.h"
-#include "platform/engine/screen_library.h"
-#include "platform/engine/world.h"
-#include "platform/engine/pref_store.h"
+#include "engine/component_registry.h"
+#include "engine/log.h"
+#include "engine/pref_store.h"
+#include "engine/screen_library.h"
+#include "engine/world.h"
 #include "services/service_config.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "app/automation_script.h"
 
-#include "platform/engine/text_safety.h"
+#include "engine/text_safety.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "app/frame_loop.h"
 
 #include "app/application.h"
-#include "platform/ads/desktop_ad_sdk.h"
+#include "system/ads/desktop_ad_sdk.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // when something changed and says how long the host may wait.
 #include "app/ad_panel_router.h"
 #include "app/script_player.h"
-#include "platform/backend/backend.h"
+#include "backends/backend.h"
 
 #include <optional>
 #include <vector>

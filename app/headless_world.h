@@ -4,11 +4,11 @@
 // in memory unless a store is given, a screen library and the world on them.
 // Tests, the content tools and the benchmarks build their worlds from it.
 #include "app/register_all.h"
-#include "platform/engine/component_registry.h"
-#include "platform/engine/log.h"
-#include "platform/engine/pref_store.h"
-#include "platform/engine/screen_library.h"
-#include "platform/engine/world.h"
+#include "engine/component_registry.h"
+#include "engine/log.h"
+#include "engine/pref_store.h"
+#include "engine/screen_library.h"
+#include "engine/world.h"
 
 #include <memory>
 

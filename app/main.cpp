@@ -5,8 +5,8 @@
 #include "app/automation_script.h"
 #include "app/content_path.h"
 #include "app/run_headless.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/engine/text_safety.h"
+#include "backends/headless/headless_backend.h"
+#include "engine/text_safety.h"
 
 #include <cstdio>
 #include <fstream>
@@ -15,7 +15,7 @@
 #ifdef BRAM_HAVE_SDL
 #include "app/progress_grid.h"
 #include "app/run_desktop.h"
-#include "platform/sdl/progress_picture.h"
+#include "backends/sdl/png_file.h"
 #endif
 
 // The content folder relative to the binary's folder, set by the build to
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
 
     if (o.progress_report) {
 #ifdef BRAM_HAVE_SDL
-        sdl::font_set fonts(sdl::font_paths::standard(), [&app](const std::string& line) { app.log().write(line); });
+        look::font_set fonts(look::font_paths::standard(), [&app](const std::string& line) { app.log().write(line); });
         const auto& record = app.w().prefs().record();
         if (!sdl::write_progress_png(record.completions(), record.now(), progress_grid_of_families(), *o.progress_report, fonts)) {
             std::fprintf(stderr, "brambleton: cannot write progress report '%s'\n", printable(*o.progress_report).c_str());

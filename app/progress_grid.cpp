@@ -4,11 +4,11 @@
 
 namespace bram {
 
-sdl::progress_grid progress_grid_of_families()
+look::progress_grid progress_grid_of_families()
 {
-    sdl::progress_grid grid;
+    look::progress_grid grid;
     for (const auto& f : glyph_families()) {
-        sdl::progress_row row{.label = std::string(f.label), .glyphs = {}};
+        look::progress_row row{.label = std::string(f.label), .glyphs = {}};
         for (const auto& glyph : f.rows()) {
             const int number = find_glyph_screen(glyph.screen).number;
             std::string caption = family_text(f, number);

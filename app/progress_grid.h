@@ -1,12 +1,12 @@
 #pragma once
 // The glyphs the parents' picture of progress shows, a row a family, taken
 // from the family table.
-#include "platform/sdl/progress_picture.h"
+#include "look/progress_picture.h"
 
 namespace bram {
 
 // Each family's glyphs in screen order, the one outside the walk last; a
 // cell shows the glyph's text, or a shape's number.
-sdl::progress_grid progress_grid_of_families();
+look::progress_grid progress_grid_of_families();
 
 }

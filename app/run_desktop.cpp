@@ -3,9 +3,9 @@
 #include "app/application.h"
 #include "app/frame_loop.h"
 #include "app/progress_grid.h"
-#include "platform/prefs/sqlite_prefs.h"
-#include "platform/share/desktop_share_bridge.h"
-#include "platform/sdl/sdl_backend.h"
+#include "backends/sdl/sdl_backend.h"
+#include "system/prefs/sqlite_prefs.h"
+#include "system/share/desktop_share_bridge.h"
 
 #include <cstdlib>
 #include <cstring>

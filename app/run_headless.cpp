@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "app/frame_loop.h"
-#include "platform/headless/headless_backend.h"
+#include "backends/headless/headless_backend.h"
 
 namespace bram {
 

@@ -1,6 +1,6 @@
 #include "app/script_player.h"
 
-#include "platform/engine/world.h"
+#include "engine/world.h"
 
 #include <cmath>
 

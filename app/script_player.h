@@ -1,7 +1,7 @@
 #pragma once
 // Turns an automation script into one frame_input per frame.
 #include "app/automation_script.h"
-#include "platform/engine/input.h"
+#include "engine/input.h"
 
 #include <functional>
 #include <optional>

@@ -1,9 +1,9 @@
 // The board: adding a point costs the same however long the line already is.
 #include "app/headless_world.h"
 #include "board/multiple_lines.h"
-#include "platform/engine/builtins.h"
-#include "platform/engine/screen_library.h"
-#include "platform/engine/world.h"
+#include "engine/builtins.h"
+#include "engine/screen_library.h"
+#include "engine/world.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,14 +1,14 @@
 // Benchmarks of the engine and the tracer: one accepted touch, one frame of
 // a tracing screen, loading a screen from its content file, and a dump.
 #include "app/headless_world.h"
-#include "core/glyph_tracer.h"
-#include "core/trace_controller.h"
-#include "platform/engine/builtins.h"
-#include "platform/engine/dump.h"
-#include "platform/engine/screen_library.h"
-#include "platform/engine/world.h"
+#include "engine/builtins.h"
+#include "engine/dump.h"
+#include "engine/screen_library.h"
+#include "engine/world.h"
 #include "tools/content/glyph_geometry.h"
 #include "tools/content/trace_screen.h"
+#include "tracing/glyph_tracer.h"
+#include "tracing/trace_controller.h"
 
 #include <benchmark/benchmark.h>
 

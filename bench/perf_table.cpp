@@ -2,12 +2,12 @@
 // and prints them as a table. Run it from a Release or RelWithDebInfo build.
 #include "app/headless_world.h"
 #include "board/multiple_lines.h"
-#include "core/glyph_tracer.h"
-#include "core/trace_controller.h"
+#include "engine/builtins.h"
+#include "engine/screen_library.h"
+#include "engine/world.h"
 #include "navigation/screen_catalogue.h"
-#include "platform/engine/builtins.h"
-#include "platform/engine/screen_library.h"
-#include "platform/engine/world.h"
+#include "tracing/glyph_tracer.h"
+#include "tracing/trace_controller.h"
 
 #include <algorithm>
 #include <chrono>

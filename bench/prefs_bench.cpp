@@ -1,8 +1,8 @@
 // The preference store: a write when the file is free, and a write while
 // another program holds the file locked, which must cost about as little
 // (the value waits in memory) instead of waiting for the lock.
-#include "platform/engine/log.h"
-#include "platform/prefs/sqlite_prefs.h"
+#include "engine/log.h"
+#include "system/prefs/sqlite_prefs.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -1,8 +1,8 @@
 // Drawing glyph pictures and lines of text from the fonts: what a screen's
 // first frame and the content tools pay for each picture.
-#include "platform/text/font_face.h"
-#include "platform/text/font_files.h"
-#include "platform/text/glyph_picture.h"
+#include "system/fonts/font_face.h"
+#include "system/fonts/font_files.h"
+#include "system/fonts/glyph_picture.h"
 
 #include <benchmark/benchmark.h>
 

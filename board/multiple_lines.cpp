@@ -1,8 +1,8 @@
 #include "board/multiple_lines.h"
 
-#include "platform/engine/builtins.h"
-#include "platform/engine/component_registry.h"
-#include "platform/engine/world.h"
+#include "engine/builtins.h"
+#include "engine/component_registry.h"
+#include "engine/world.h"
 
 namespace bram {
 

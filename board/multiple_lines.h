@@ -1,7 +1,7 @@
 #pragma once
 // The free-hand line drawer: a press on the entity named "Black_Board"
 // starts a line, and the line gains one point every frame until release.
-#include "platform/engine/component.h"
+#include "engine/component.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 # The browser build, configured by scripts/web/build.sh through emcmake with
 # the libraries of scripts/web/build-deps.sh on CMAKE_PREFIX_PATH; the page
-# itself is platform/web/. The logic throws and catches: exceptions at compile
+# itself is backends/web/. The logic throws and catches: exceptions at compile
 # and link time. USE_SDL=0 keeps emcc's own old SDL headers off the include path.
 target_compile_options(bram_project INTERFACE -fexceptions -sUSE_SDL=0)
 target_link_options(bram_project INTERFACE -fexceptions)

@@ -5,7 +5,7 @@
 #include "app/application.h"
 #include "app/automation_script.h"
 #include "app/script_player.h"
-#include "platform/engine/dump.h"
+#include "engine/dump.h"
 
 #include <nlohmann/json.hpp>
 

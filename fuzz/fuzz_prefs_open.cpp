@@ -1,6 +1,6 @@
 // Any bytes as the preference file: the store opens, works, and keeps the bad file.
-#include "platform/engine/log.h"
-#include "platform/prefs/sqlite_prefs.h"
+#include "engine/log.h"
+#include "system/prefs/sqlite_prefs.h"
 
 #include <cstdint>
 #include <filesystem>

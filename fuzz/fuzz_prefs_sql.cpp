@@ -2,8 +2,8 @@
 // the app starts: tables of any layout, rows, indexes, triggers, views and
 // a version. The store must open without hanging, never run what the file
 // holds, and keep a value it reports as saved.
-#include "platform/engine/log.h"
-#include "platform/prefs/sqlite_prefs.h"
+#include "engine/log.h"
+#include "system/prefs/sqlite_prefs.h"
 
 #include <sqlite3.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Any bytes as a screen file: loading must log and go on, never crash.
 #include "app/register_all.h"
-#include "platform/engine/screen_library.h"
-#include "platform/engine/world.h"
+#include "engine/screen_library.h"
+#include "engine/world.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "glyphs/families.h"
 
-#include "platform/engine/world.h"
-#include "core/ad_hooks.h"
+#include "engine/world.h"
+#include "tracing/ad_hooks.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 // The back key: what it does on a screen is chosen by the screen's `val`.
-#include "platform/engine/component.h"
+#include "engine/component.h"
 
 #include <string>
 

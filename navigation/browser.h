@@ -3,9 +3,9 @@
 // controller operations plus browsing the letters page by page) and its
 // start-time components (page_visible brings back the page shown last;
 // load_uyir_mei shows the chosen letter).
-#include "core/trace_controller.h"
-#include "platform/engine/component.h"
-#include "platform/engine/component_registry.h"
+#include "engine/component.h"
+#include "engine/component_registry.h"
+#include "tracing/trace_controller.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "navigation/intro.h"
 
-#include "platform/engine/builtins.h"
-#include "platform/engine/world.h"
+#include "engine/builtins.h"
+#include "engine/world.h"
 
 namespace bram {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main menu: the five categories, the music switch and the store links;
 // and the keeper of the music entity that lives across screens.
-#include "platform/engine/component.h"
+#include "engine/component.h"
 
 namespace bram {
 

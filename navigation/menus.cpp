@@ -1,10 +1,10 @@
 #include "navigation/menus.h"
 
+#include "engine/builtins.h"
+#include "engine/component_registry.h"
+#include "engine/world.h"
 #include "glyphs/families.h"
-#include "platform/engine/builtins.h"
-#include "platform/engine/component_registry.h"
-#include "platform/engine/world.h"
-#include "core/ad_hooks.h"
+#include "tracing/ad_hooks.h"
 
 #include <algorithm>
 #include <string>

@@ -3,7 +3,7 @@
 // tamil_manager, mei_manager): components without fields whose operations,
 // bound to menu buttons, load screens. One C++ type serves all five; the
 // operations come from a table.
-#include "platform/engine/component.h"
+#include "engine/component.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "navigation/parental_gate.h"
 
-#include "platform/engine/world.h"
+#include "engine/world.h"
 
 #include <algorithm>
 #include <random>

@@ -6,7 +6,7 @@
 // taps the one of three numbers that the sentence names in words. A wrong
 // number, the close button or half a minute without passing closes the
 // gate and runs nothing. While open, the gate takes every touch.
-#include "platform/engine/builtins.h"
+#include "engine/builtins.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // The parents' panel over the main menu, opened through the parental gate:
 // the picture of progress ("progress:N", painted by the backend from the
 // record of finished glyphs) with a button that resets the record.
-#include "platform/engine/component.h"
+#include "engine/component.h"
 
 namespace bram {
 

@@ -1,12 +1,12 @@
 #include "navigation/register_navigation.h"
 
+#include "engine/component_registry.h"
 #include "navigation/back_nav.h"
 #include "navigation/browser.h"
 #include "navigation/intro.h"
 #include "navigation/menus.h"
 #include "navigation/parental_gate.h"
 #include "navigation/parents_panel.h"
-#include "platform/engine/component_registry.h"
 
 namespace bram {
 

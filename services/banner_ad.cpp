@@ -1,6 +1,6 @@
 #include "services/banner_ad.h"
 
-#include "platform/engine/component_registry.h"
+#include "engine/component_registry.h"
 
 namespace bram {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The inert ad component that the banner hook (core/ad_hooks.h) runs.
-#include "platform/engine/component.h"
+#include "engine/component.h"
 
 namespace bram {
 

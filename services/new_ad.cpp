@@ -1,6 +1,6 @@
 #include "services/new_ad.h"
 
-#include "platform/engine/world.h"
+#include "engine/world.h"
 #include "services/service_config.h"
 
 #include <climits>

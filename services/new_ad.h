@@ -3,8 +3,8 @@
 // the preference "val", asks for an interstitial from the third start on
 // when ad_bool is set, shows a loaded one when GameOver is called, and asks
 // for the next one 60 s after the child closes it.
-#include "platform/ads/ad_sdk.h"
-#include "platform/engine/component.h"
+#include "engine/component.h"
+#include "system/ads/ad_sdk.h"
 
 #include <memory>
 

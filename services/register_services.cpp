@@ -1,6 +1,6 @@
 #include "services/register_services.h"
 
-#include "platform/engine/component_registry.h"
+#include "engine/component_registry.h"
 #include "services/banner_ad.h"
 #include "services/new_ad.h"
 #include "services/service_config.h"

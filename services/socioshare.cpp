@@ -1,8 +1,8 @@
 #include "services/socioshare.h"
 
-#include "platform/engine/world.h"
-#include "platform/share/share_bridge.h"
+#include "engine/world.h"
 #include "services/service_config.h"
+#include "system/share/share_bridge.h"
 
 namespace bram {
 

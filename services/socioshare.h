@@ -2,7 +2,7 @@
 // The share button's component: hands a fixed recommendation with a link
 // to the app's store page to the platform's share sheet, at the end of the
 // frame in which the button was pressed.
-#include "platform/engine/component.h"
+#include "engine/component.h"
 
 #include <string>
 

@@ -44,8 +44,8 @@ mkdir -p "$build"
 # The fonts, cut down to what the app draws, at the paths the app looks at.
 fonts="$build/fonts"
 text="$build/font-text.txt"
-python3 "$root/scripts/web/font_text.py" "$screens" "$root/navigation" "$root/services" "$root/core" \
-  "$root/glyphs" "$root/board" "$root/platform/sdl" > "$text.new"
+python3 "$root/scripts/web/font_text.py" "$screens" "$root/navigation" "$root/services" "$root/tracing" \
+  "$root/glyphs" "$root/board" "$root/look" "$root/backends/sdl" > "$text.new"
 subset() { # font file below /usr/share/fonts
   local from="/usr/share/fonts/$1" to="$fonts/$1"
   if [ ! -f "$to" ] || ! cmp -s "$text" "$text.new" || [ "$from" -nt "$to" ]; then
@@ -70,7 +70,7 @@ site="$build/site"
 rm -rf "$site"
 mkdir -p "$site"
 cp "$root"/web/index.html "$root"/web/page.js "$root"/web/manifest.webmanifest "$root"/web/icon.svg "$root"/web/*.png "$site/"
-cp "$build"/platform/web/brambleton.{js,wasm,data} "$site/"
+cp "$build"/app/brambleton.{js,wasm,data} "$site/"
 version="$(cat "$site"/* | sha256sum | cut -c1-16)"
 sed "s/@BUNDLE_VERSION@/$version/" "$root/web/sw.js" > "$site/sw.js"
 echo "web build: bundle in $site"

@@ -4,8 +4,8 @@
 #include "app/ad_panel_router.h"
 #include "app/application.h"
 #include "app/frame_loop.h"
-#include "platform/ads/desktop_ad_sdk.h"
-#include "platform/engine/component_registry.h"
+#include "engine/component_registry.h"
+#include "system/ads/desktop_ad_sdk.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // binary's headless dumps with --size: nothing cut off, touch areas large
 // enough, no overlaps, and no button over the glyph's ink (as the content
 // tools draw it), its dots, the board, the title or a browser letter.
+#include "engine/dump.h"
+#include "engine/screen_library.h"
 #include "glyphs/families.h"
-#include "navigation/screen_catalogue.h"
 #include "navigation/parental_gate.h"
-#include "platform/engine/dump.h"
-#include "platform/engine/screen_library.h"
-#include "tools/content/screen_parts.h"
+#include "navigation/screen_catalogue.h"
 #include "tests/support/test_world.h"
 #include "tools/content/layout_check.h"
+#include "tools/content/screen_parts.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -5,9 +5,9 @@
 // every screen of the family in turn, moving on with "Next". The record of
 // finished glyphs then holds one completion for each screen: the trace that
 // skips a dot, after a reload, adds none.
+#include "engine/log.h"
 #include "glyphs/glyph_tables.h"
-#include "platform/engine/log.h"
-#include "platform/prefs/sqlite_prefs.h"
+#include "system/prefs/sqlite_prefs.h"
 #include "tools/content/glyph_geometry.h"
 
 #include <gtest/gtest.h>

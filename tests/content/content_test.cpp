@@ -1,11 +1,11 @@
 // The authored content: every screen loads cleanly, every button is bound,
 // and every glyph screen fits its row.
-#include "core/letters_all.h"
+#include "engine/builtins.h"
 #include "glyphs/glyph_tables.h"
 #include "navigation/screen_catalogue.h"
-#include "platform/engine/builtins.h"
 #include "tests/support/test_world.h"
 #include "tools/content/structure_check.h"
+#include "tracing/letters_all.h"
 
 namespace bram::testing {
 namespace {

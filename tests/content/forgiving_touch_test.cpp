@@ -3,15 +3,15 @@
 // and fast, with a press per stroke or in one slide; and coming into every
 // place where one stroke ends close to where the next begins from twelve
 // directions, without lifting.
-#include "core/glyph_tracer.h"
+#include "engine/builtins.h"
 #include "glyphs/glyph_tables.h"
-#include "platform/engine/builtins.h"
 #include "tests/support/test_world.h"
 #include "tools/content/dot_layout.h"
 #include "tools/content/glyph_checks.h"
 #include "tools/content/glyph_geometry.h"
 #include "tools/content/screen_ink.h"
 #include "tools/content/trace_screen.h"
+#include "tracing/glyph_tracer.h"
 
 #include <algorithm>
 #include <cmath>

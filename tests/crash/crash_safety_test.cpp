@@ -4,8 +4,8 @@
 // launch is still there after the kill. Each run first finishes a glyph: the
 // record of finished glyphs only ever grows, by at most that one completion,
 // and a completion saved before the launch is still there after the kill.
-#include "platform/engine/log.h"
-#include "platform/prefs/sqlite_prefs.h"
+#include "engine/log.h"
+#include "system/prefs/sqlite_prefs.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 // The scheduler on its own: which calls fire when, in what order, and that an
 // owner on its way out runs nothing, even when it went out during the firing.
-#include "platform/engine/component.h"
-#include "platform/engine/scheduler.h"
+#include "engine/component.h"
+#include "engine/scheduler.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,6 +1,6 @@
 // The engine: lookups, destroys, delayed calls, routines, pointer routing,
 // buttons and what happens when a screen loads.
-#include "platform/engine/dump.h"
+#include "engine/dump.h"
 #include "tests/support/test_world.h"
 
 namespace bram::testing {

@@ -1,10 +1,10 @@
 // Every glyph class on a fixture screen of its own, and the behaviours that
 // set each family's scripts apart.
-#include "core/glyph_tracer.h"
+#include "engine/builtins.h"
 #include "glyphs/glyph_tables.h"
-#include "platform/engine/builtins.h"
 #include "tests/support/test_world.h"
 #include "tests/support/trace_fixture.h"
+#include "tracing/glyph_tracer.h"
 
 #include <regex>
 

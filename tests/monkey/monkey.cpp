@@ -9,13 +9,13 @@
 // Exits 1 on the first breach, or when the browser's five pages were not all
 // shown.
 #include "app/application.h"
-#include "core/glyph_tracer.h"
-#include "platform/ads/fake_ad_sdk.h"
-#include "platform/prefs/sqlite_prefs.h"
+#include "engine/builtins.h"
+#include "engine/screen_library.h"
+#include "engine/world.h"
 #include "navigation/screen_catalogue.h"
-#include "platform/engine/builtins.h"
-#include "platform/engine/screen_library.h"
-#include "platform/engine/world.h"
+#include "system/ads/fake_ad_sdk.h"
+#include "system/prefs/sqlite_prefs.h"
+#include "tracing/glyph_tracer.h"
 
 #include <sqlite3.h>
 #include <unistd.h>

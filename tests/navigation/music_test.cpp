@@ -1,7 +1,7 @@
 // The main menu: the music switch, its memory across restarts, the music
 // entity that lives across screens, and the store links.
 #include "navigation/parental_gate.h"
-#include "platform/prefs/sqlite_prefs.h"
+#include "system/prefs/sqlite_prefs.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_world.h"
 

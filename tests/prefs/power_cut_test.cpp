@@ -6,8 +6,8 @@
 // are put back to what survives. The store must then open, hold every value
 // it reported as saved (or the one in flight), and never count "val" back;
 // a completion of a glyph reported as saved is never lost either.
-#include "platform/engine/log.h"
-#include "platform/prefs/sqlite_prefs.h"
+#include "engine/log.h"
+#include "system/prefs/sqlite_prefs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
-#include "platform/prefs/sqlite_prefs.h"
+#include "system/prefs/sqlite_prefs.h"
 
-#include "platform/engine/log.h"
+#include "engine/log.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/desktop_input.h"
+#include "backends/sdl/desktop_input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

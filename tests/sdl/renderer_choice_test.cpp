@@ -1,4 +1,4 @@
-#include "platform/sdl/renderer_choice.h"
+#include "backends/sdl/renderer_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The SDK stand-ins: the desktop one's timed load, its panel and close
 // button, and the switched-off one.
-#include "platform/ads/desktop_ad_sdk.h"
-#include "platform/ads/off_ad_sdk.h"
-#include "platform/engine/component_registry.h"
-#include "platform/engine/world.h"
+#include "engine/component_registry.h"
+#include "engine/world.h"
+#include "system/ads/desktop_ad_sdk.h"
+#include "system/ads/off_ad_sdk.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // each --ads mode gets, the child-directed start of the SDK, the frame
 // loop's delivery of SDK events, and the configured strings.
 #include "app/application.h"
-#include "platform/ads/desktop_ad_sdk.h"
-#include "platform/share/desktop_share_bridge.h"
-#include "core/ad_hooks.h"
-#include "tests/support/recording_host.h"
 #include "services/new_ad.h"
+#include "system/ads/desktop_ad_sdk.h"
+#include "system/share/desktop_share_bridge.h"
+#include "tests/support/recording_host.h"
+#include "tracing/ad_hooks.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

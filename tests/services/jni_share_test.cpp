@@ -1,12 +1,12 @@
 // The JNI share bridge against a real JVM, with stand-in Java classes for
 // android.content.Intent and the current activity: what arrives on the
 // Java side, in which order, and what a Java exception does.
-#include "platform/engine/component_registry.h"
-#include "platform/engine/world.h"
-#include "platform/share/jni_share_bridge.h"
+#include "engine/component_registry.h"
+#include "engine/world.h"
 #include "services/register_services.h"
 #include "services/service_config.h"
 #include "services/socioshare.h"
+#include "system/share/jni_share_bridge.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -2,10 +2,10 @@
 // after the third start, showing only loaded ads, the 60 s wait after a
 // close, failed loads, late close events, and which navigation shows one.
 #include "glyphs/glyph_tables.h"
-#include "core/ad_hooks.h"
 #include "services/new_ad.h"
 #include "tests/services/services_world.h"
 #include "tests/support/trace_fixture.h"
+#include "tracing/ad_hooks.h"
 
 #include <gtest/gtest.h>
 #include <thread>

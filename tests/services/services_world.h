@@ -3,12 +3,12 @@
 // every component class registered. frame() runs one step and then lets
 // the SDK deliver its events, as the application's loop does.
 #include "app/register_all.h"
-#include "platform/ads/fake_ad_sdk.h"
-#include "platform/engine/component_registry.h"
-#include "platform/engine/screen_library.h"
-#include "platform/engine/world.h"
-#include "platform/share/share_bridge.h"
+#include "engine/component_registry.h"
+#include "engine/screen_library.h"
+#include "engine/world.h"
 #include "services/service_config.h"
+#include "system/ads/fake_ad_sdk.h"
+#include "system/share/share_bridge.h"
 
 #include <functional>
 #include <memory>

@@ -1,10 +1,10 @@
 // The share message: the item handed to the bridge, the routine that waits
 // for the end of the frame, one share per press, bridge failures, and the
 // desktop bridge's clipboard text.
-#include "platform/share/desktop_share_bridge.h"
 #include "services/socioshare.h"
-#include "tests/support/recording_host.h"
+#include "system/share/desktop_share_bridge.h"
 #include "tests/services/services_world.h"
+#include "tests/support/recording_host.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 // A host that keeps what the app hands it: the links and the clipboard texts.
-#include "platform/engine/host.h"
+#include "engine/host.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // memory, screens given as JSON built in code, and input helpers in world
 // units at the fixed 1/60 s step.
 #include "app/headless_world.h"
-#include "platform/engine/builtins.h"
+#include "engine/builtins.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -4,11 +4,11 @@
 // the steps that only these rows have (the no-trail dot of ஈ, the dots that
 // ஊ and ஔ mark done) must behave on the real layout. The combined-letter
 // screen shows the chosen letter in its picture and in its caption.
-#include "core/glyph_tracer.h"
+#include "engine/builtins.h"
 #include "glyphs/glyph_tables.h"
-#include "platform/engine/builtins.h"
 #include "tests/support/test_world.h"
 #include "tools/content/glyph_geometry.h"
+#include "tracing/glyph_tracer.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 // The browser's rules for the app's links and shares.
-#include "platform/web/web_links.h"
+#include "backends/web/web_links.h"
 
 #include <gtest/gtest.h>
 

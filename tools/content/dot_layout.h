@@ -15,7 +15,7 @@
 // neighbour's centre along the stroke, and where one stroke ends close to
 // where the next begins, the next stroke's first area lies inside the
 // last one's, so any approach enters them in their order.
-#include "platform/engine/geometry.h"
+#include "engine/geometry.h"
 #include "tools/content/glyph_geometry.h"
 
 #include <vector>

@@ -1,13 +1,13 @@
 #include "tools/content/glyph_checks.h"
 
-#include "core/letters_all.h"
+#include "engine/builtins.h"
+#include "engine/world.h"
 #include "glyphs/families.h"
-#include "platform/engine/builtins.h"
-#include "platform/engine/world.h"
+#include "tools/content/dot_layout.h"
 #include "tools/content/screen_ink.h"
 #include "tools/content/structure_check.h"
 #include "tools/content/trace_screen.h"
-#include "tools/content/dot_layout.h"
+#include "tracing/letters_all.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 // previewed dots cover each other, do the touch areas take the dots in
 // their order along the path, are closed shapes closed, and does tracing
 // the dots in order, one press per stroke, end with the completion effect.
+#include "engine/geometry.h"
 #include "glyphs/expectations.h"
-#include "platform/engine/geometry.h"
 #include "tools/content/glyph_geometry.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "tools/content/glyph_geometry.h"
 
-#include "platform/engine/screen_library.h"
+#include "engine/screen_library.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 // closed stroke (a circle, a star) runs on from its last waypoint back to
 // its first; its dots are spread over the whole loop, the last one a gap
 // short of the first so that the two do not sit on each other.
+#include "engine/geometry.h"
 #include "glyphs/expectations.h"
-#include "platform/engine/geometry.h"
 
 #include <map>
 #include <string>

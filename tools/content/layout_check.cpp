@@ -1,6 +1,6 @@
 #include "tools/content/layout_check.h"
 
-#include "platform/text/glyph_picture.h"
+#include "system/fonts/glyph_picture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "tools/content/screen_ink.h"
 
-#include "platform/engine/builtins.h"
-#include "platform/engine/world.h"
+#include "engine/builtins.h"
+#include "engine/world.h"
 #include "tools/content/trace_screen.h"
 
 #include <algorithm>

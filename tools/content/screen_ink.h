@@ -3,8 +3,8 @@
 // sprite ("Glyph/Picture", rendered by the same function as on screen) and
 // the shape track ("Glyph/Track", a wide line), over the glyph box and a
 // margin, at a given number of pixels per world unit.
-#include "platform/engine/geometry.h"
-#include "platform/text/glyph_picture.h"
+#include "engine/geometry.h"
+#include "system/fonts/glyph_picture.h"
 #include "tools/content/dot_layout.h"
 
 #include <string>

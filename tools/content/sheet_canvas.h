@@ -1,8 +1,8 @@
 #pragma once
 // The RGB picture that the contact-sheet tools paint: soft-edged discs,
 // rings, segments, arrow heads, coverage masks and labels, saved as PNG.
-#include "platform/engine/geometry.h"
-#include "platform/text/glyph_picture.h"
+#include "engine/geometry.h"
+#include "system/fonts/glyph_picture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

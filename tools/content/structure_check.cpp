@@ -1,9 +1,9 @@
 #include "tools/content/structure_check.h"
 
-#include "core/glyph_tracer.h"
-#include "core/letters_all.h"
-#include "platform/engine/builtins.h"
-#include "platform/engine/world.h"
+#include "engine/builtins.h"
+#include "engine/world.h"
+#include "tracing/glyph_tracer.h"
+#include "tracing/letters_all.h"
 
 #include <algorithm>
 

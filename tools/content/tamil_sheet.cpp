@@ -10,21 +10,21 @@
 // sign, so that a sign out of place or a dotted circle stands out.
 // Labels are Latin only: the caption font has no Latin letters for mixed text.
 #include "app/headless_world.h"
-#include "core/letters_all.h"
-#include "navigation/browser.h"
+#include "engine/component_registry.h"
+#include "engine/log.h"
+#include "engine/pref_store.h"
+#include "engine/screen_library.h"
+#include "engine/world.h"
 #include "glyphs/expectations.h"
 #include "glyphs/glyph_tables.h"
-#include "platform/engine/component_registry.h"
-#include "platform/engine/log.h"
-#include "platform/engine/screen_library.h"
-#include "platform/engine/world.h"
-#include "platform/engine/pref_store.h"
-#include "platform/text/glyph_picture.h"
+#include "navigation/browser.h"
+#include "system/fonts/glyph_picture.h"
 #include "tools/content/glyph_checks.h"
 #include "tools/content/glyph_geometry.h"
-#include "tools/content/sheet_canvas.h"
 #include "tools/content/screen_ink.h"
+#include "tools/content/sheet_canvas.h"
 #include "tools/content/trace_screen.h"
+#include "tracing/letters_all.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

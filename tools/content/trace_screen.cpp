@@ -1,7 +1,7 @@
 #include "tools/content/trace_screen.h"
 
+#include "engine/dot_tints.h"
 #include "glyphs/families.h"
-#include "platform/engine/dot_tints.h"
 #include "tools/content/screen_ink.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // board with its line drawer, completion effect, buttons, and the
 // Game_Manager, AD_Manager, Audio_Manager and back key entities. One
 // function builds it for every glyph screen and for "uyir_mei_general".
+#include "engine/geometry.h"
 #include "glyphs/expectations.h"
-#include "platform/engine/geometry.h"
 #include "tools/content/dot_layout.h"
 #include "tools/content/screen_parts.h"
 

@@ -11,13 +11,13 @@
 // arrangement) are listed but only their structure is judged, unless
 // --require-all makes a missing geometry a breach too.
 #include "app/headless_world.h"
+#include "engine/component_registry.h"
+#include "engine/log.h"
+#include "engine/pref_store.h"
+#include "engine/screen_library.h"
+#include "engine/world.h"
 #include "glyphs/expectations.h"
 #include "glyphs/glyph_tables.h"
-#include "platform/engine/component_registry.h"
-#include "platform/engine/log.h"
-#include "platform/engine/screen_library.h"
-#include "platform/engine/world.h"
-#include "platform/engine/pref_store.h"
 #include "tools/content/glyph_checks.h"
 #include "tools/content/glyph_geometry.h"
 #include "tools/content/trace_screen.h"

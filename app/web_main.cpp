@@ -1,0 +1,134 @@
+// The brambleton page: the app over the web backend, driven by the browser's
+// animation frames. The preferences live in SQLite in a folder kept in
+// IndexedDB; the screens and fonts come packed with the page.
+#include "app/app_options.h"
+#include "app/application.h"
+#include "app/frame_loop.h"
+#include "backends/web/web_backend.h"
+#include "engine/dump.h"
+#include "engine/entity.h"
+#include "system/share/desktop_share_bridge.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace bram;
+
+constexpr const char* prefs_folder = "/prefs";
+
+// Everything one page holds, alive until the page goes.
+struct page {
+    std::unique_ptr<application> app;
+    std::unique_ptr<web::web_backend> backend;
+    std::unique_ptr<frame_loop> loop;
+    std::string dump;
+};
+
+page g_page;
+std::vector<std::string> g_args;
+
+EM_JS(int, page_width, (), { return Math.max(320, window.innerWidth | 0); });
+EM_JS(int, page_height, (), { return Math.max(240, window.innerHeight | 0); });
+EM_JS(void, page_ended, (int status), {
+    if (window.bramPage && window.bramPage.ended)
+        window.bramPage.ended(status);
+});
+EM_JS(void, page_failed, (const char* why), {
+    if (window.bramPage && window.bramPage.failed)
+        window.bramPage.failed(UTF8ToString(why));
+});
+
+// While a measurement asks for them (window.bramPassTimes is an array), the
+// milliseconds each pass of the loop takes.
+EM_JS(void, page_pass_time, (double ms), {
+    if (Array.isArray(window.bramPassTimes))
+        window.bramPassTimes.push(ms);
+});
+
+void one_frame()
+{
+    const double began = emscripten_get_now();
+    const bool going = g_page.loop && g_page.loop->step_once();
+    page_pass_time(emscripten_get_now() - began);
+    if (g_page.loop && !going) {
+        emscripten_cancel_main_loop();
+        page_ended(g_page.loop->exit_code());
+    }
+}
+
+void start()
+{
+    // The page's own settings first; what the page was given (for tests) after, so it wins.
+    std::vector<std::string> args = {"--ads", "off", "--prefs", std::string(prefs_folder) + "/prefs.db"};
+    args.insert(args.end(), g_args.begin(), g_args.end());
+    auto parsed = parse_options(args, "/content");
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "brambleton: %s\n", parsed.error.c_str());
+        page_failed(parsed.error.c_str());
+        return;
+    }
+    app_options o = parsed.options;
+    g_page.app = std::make_unique<application>(o);
+    g_page.backend = std::make_unique<web::web_backend>(g_page.app->w(), o.store_host);
+
+    sdl::backend_settings settings;
+    // WebGL where the browser has it; the SDL backend falls back to drawing in software.
+    settings.renderer = o.renderer == renderer_mode::automatic ? renderer_mode::accelerated : o.renderer;
+    settings.windowed = true; // the page asks for full screen at the first tap
+    settings.width = page_width();
+    settings.height = page_height();
+    if (!g_page.backend->open(settings)) {
+        page_failed("cannot draw on this page");
+        return;
+    }
+    g_page.app->w().set_host(g_page.backend.get());
+    if (desktop_share_bridge* share = g_page.app->desktop_share())
+        share->set_host(g_page.backend.get());
+    g_page.loop = std::make_unique<frame_loop>(*g_page.app, *g_page.backend, std::nullopt);
+    emscripten_set_main_loop(one_frame, 0, false);
+}
+
+}
+
+// The automation dump of the world as it stands, the same JSON the headless
+// run writes; the text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bram_dump()
+{
+    g_page.dump = g_page.app ? dump_text(g_page.app->w()) : std::string("null");
+    return g_page.dump.c_str();
+}
+
+// Where an entity (by path, else by name) is on the drawing, in its pixels
+// from the bottom left, with the drawing's size: {"x","y","width","height"};
+// "null" when there is no such entity. For tests that touch what they see.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bram_locate(const char* path)
+{
+    g_page.dump = "null";
+    if (!g_page.app || !path)
+        return g_page.dump.c_str();
+    world& w = g_page.app->w();
+    entity* e = w.find_path(path);
+    if (!e)
+        e = w.find_by_name(path);
+    if (e) {
+        const vec3 p = e->world_position();
+        const vec2 s = w.world_to_screen({p.x, p.y});
+        const vec2 size = w.viewport();
+        g_page.dump = nlohmann::json{{"x", s.x}, {"y", s.y}, {"width", size.x}, {"height", size.y}}.dump();
+    }
+    return g_page.dump.c_str();
+}
+
+int main(int argc, char** argv)
+{
+    g_args.assign(argv + 1, argv + argc);
+    web::mount_prefs(prefs_folder, start);
+    return 0;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Which parts of the window a frame changes. Each drawn entity has a
+// signature of everything that decides its pixels and a rectangle that holds
+// them (with room for what is drawn around a dot); a frame redraws the old
+// and new rectangles of the entities whose signature changed. A growing line
+// adds only the rectangle of its new points.
+#include "engine/entity.h"
+#include "look/effects.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace bram {
+class world;
+class line_renderer;
+}
+
+namespace bram::sdl {
+
+// Pixels from the top left; x1, y1 exclusive.
+struct pixel_rect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    long long area() const { return empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+};
+
+// A few rectangles covering all of `rects`: overlapping or close ones are
+// joined, and while more than `most` remain the pair whose join adds the
+// least area is joined.
+std::vector<pixel_rect> merge_rects(std::vector<pixel_rect> rects, std::size_t most);
+
+// True when a line has one width and one colour all along: then a line that
+// grows changes only where it grew. The tracker and the board's layer agree on it.
+bool one_look(const line_renderer& l);
+
+class damage_tracker {
+public:
+    // Previewed dots redraw at this rate as they pulse; between two steps their look is kept.
+    static constexpr double pulse_redraws_per_second = 12;
+
+    // Compares the world's drawing state with the last call's and adds what
+    // changed to the damage not yet taken. Returns true when anything changed.
+    // With `exact_pulse` the pulsing dots count as changed whenever time went
+    // on (a screenshot shows them at this very moment).
+    bool update(const world& w, const look::particle_system& fx, bool exact_pulse = false);
+    // Whether the last update found nothing changed but the pulse of the way ahead.
+    bool only_pulse_changed() const { return !m_steady_change; }
+    // The whole window is to be drawn next (after a resize, an expose, a lost target).
+    void invalidate() { m_full = true; }
+    // The damage gathered since the last take, as a few rectangles within the
+    // window; `full` tells that they are the whole window.
+    std::vector<pixel_rect> take(bool& full);
+
+private:
+    struct drawn {
+        std::uint64_t signature = 0;
+        std::uint64_t pulse = 0; // the pulse's step, for a pulsing dot
+        pixel_rect rect;
+        std::size_t points = 0; // a line's count of points
+        vec3 last_point;        // and its last one
+        std::uint64_t seen = 0;
+    };
+    // `pulse`: the rectangle is only a pulsing dot's new step.
+    void add(pixel_rect r, bool pulse = false);
+
+    std::unordered_map<entity_id, drawn> m_last;
+    std::vector<pixel_rect> m_pending;
+    // Pictures drawn scaled (the pulsing dots): a redraw never cuts through
+    // one, since a scaled picture drawn in part does not give quite the same pixels.
+    std::vector<pixel_rect> m_whole;
+    pixel_rect m_particles;
+    std::uint64_t m_pass = 0;
+    int m_width = 0, m_height = 0;
+    bool m_full = true;
+    bool m_steady_change = false;
+};
+
+}

@@ -1,0 +1,139 @@
+#pragma once
+// Draws the world with an SDL renderer: the background, then every active
+// entity in draw order (sprites as painted pictures, captions as text,
+// chalk lines as round-capped strokes), the next-dot cue over the dots, and
+// the particles after the last entity that emits them.
+#include "engine/fields.h"
+#include "look/cues.h"
+#include "look/effects.h"
+#include "look/pictures.h"
+#include "look/progress_picture.h"
+#include "system/ads/desktop_ad_sdk.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace bram {
+class world;
+class entity;
+class line_renderer;
+struct rgba;
+struct vec2;
+struct vec3;
+}
+
+namespace bram::sdl {
+
+// The colour of a chalk material ("chalk_white", ...); white for others.
+look::paint chalk_colour(std::string_view material);
+
+class scene_renderer {
+public:
+    using log_fn = std::function<void(const std::string&)>;
+    scene_renderer(SDL_Renderer* renderer, look::text_source& text, log_fn log);
+    ~scene_renderer();
+    scene_renderer(const scene_renderer&) = delete;
+    scene_renderer& operator=(const scene_renderer&) = delete;
+
+    // Draws one frame into the renderer's target, sized as the world's viewport.
+    void draw(const world& w, const look::particle_system& fx);
+    // Whether the screen moves by itself (previewed dots pulse).
+    bool animating(const world& w) const;
+    // The desktop ad stand-in's panel over the whole window, with its close
+    // button; the layout is in pixels from the top left.
+    void draw_ad_panel(const ad_panel_layout& layout, const std::string& ad_unit);
+    // Drops every painted picture, as after a change of window size.
+    void forget_pictures();
+    std::size_t cached_pictures() const { return m_cache.size(); }
+    // The painted pictures' pixels are kept within this many bytes (what one frame draws may go over).
+    void set_cache_budget(std::size_t bytes) { m_cache_budget = bytes; }
+    // The glyphs the picture of progress shows; none until given.
+    void set_progress_grid(look::progress_grid grid) { m_progress_grid = std::move(grid); }
+    std::size_t cached_bytes() const { return m_cache_bytes; }
+    // Off: the board's lines are drawn afresh every frame (to compare with the layer).
+    void use_layer(bool on) { m_use_layer = on; }
+
+private:
+    struct cached {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        float ink_mid_x = 0; // text only: the middle of the ink across
+        std::uint64_t used = 0;
+        std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+    };
+    // A picture painted once and kept; the picture of progress is painted from w's record.
+    const cached* picture(const look::picture_request& r, const world* w = nullptr);
+    const cached* text_line(const std::string& text, int em_px);
+    const cached* store(std::string key, const look::canvas& c, float ink_mid_x);
+    void trim_cache();
+    void draw_background(const world& w);
+    void draw_entity(const world& w, const entity& e, float ppu);
+    void draw_particles(const world& w, const look::particle_system& fx, float ppu);
+    // A line, or from point `from` on only its new part.
+    void draw_line(const world& w, const line_renderer& l, vec3 pos, float ppu, std::size_t from);
+    // Brings the board's layer up to date: everything in draw order up to the
+    // last line, painted once into a picture of the window's size, so that a
+    // frame costs what changed and not what is on the board. Returns how many
+    // entities of the draw order the layer holds; 0 when there is no layer,
+    // or when it would have to hold more than the first `limit` entities.
+    std::size_t update_layer(const world& w, float ppu, std::size_t limit);
+    void drop_layer();
+    void draw_cues(const world& w, float ppu);
+    // Draws a line of the "track" material as one cached picture; false when it is not one.
+    bool draw_track(const world& w, const line_renderer& l, vec3 pos, float ppu);
+    const cached* cue_picture(look::cue_part part, int side);
+
+    SDL_Renderer* m_renderer;
+    look::text_source& m_text;
+    log_fn m_log;
+    std::unordered_map<std::string, cached> m_cache;
+    std::size_t m_cache_bytes = 0;
+    std::size_t m_cache_budget = std::size_t{16} << 20;
+    std::set<std::string> m_unknown_logged;
+    look::progress_grid m_progress_grid;
+    std::uint64_t m_clock = 0;
+    SDL_Texture* m_disc = nullptr;  // strokes and caps
+    SDL_Texture* m_star = nullptr;  // sparkles
+    SDL_Texture* m_plain = nullptr; // confetti
+    struct band {
+        int y = 0;
+        int rows = 0;
+        std::array<std::uint8_t, 3> colour{};
+    };
+    std::vector<band> m_bands; // the background's rows of one colour
+    struct layer_line {
+        entity_id id = 0;
+        std::uint64_t look = 0; // colour, width, material, place
+        std::size_t points = 0;
+        vec3 last;
+        bool operator==(const layer_line&) const = default;
+    };
+    bool m_use_layer = true;
+    SDL_Texture* m_layer = nullptr;
+    int m_layer_w = 0;
+    int m_layer_h = 0;
+    std::uint64_t m_layer_base = 0; // what is under and between the lines
+    std::vector<layer_line> m_layer_lines;
+    int m_background_w = 0;
+    int m_background_h = 0;
+};
+
+// Starts the effect of every particle_effect entity that became active
+// since the last look.
+class effect_watch {
+public:
+    void update(const world& w, look::particle_system& fx);
+
+private:
+    std::set<entity_id> m_active;
+};
+
+}

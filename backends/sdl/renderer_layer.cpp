@@ -1,0 +1,156 @@
+// The board's layer of scene_renderer: what lies under the newest line is
+// kept as a picture, and each frame paints only the points added since.
+#include "backends/sdl/damage.h"
+#include "backends/sdl/hash_mix.h"
+#include "backends/sdl/renderer.h"
+#include "engine/builtins.h"
+#include "engine/world.h"
+
+#include <SDL.h>
+
+#include <typeinfo>
+
+namespace bram::sdl {
+
+namespace {
+
+const line_renderer* drawn_line(const entity& e)
+{
+    for (const auto& c : e.components()) {
+        const component& held = *c;
+        if (typeid(held) == typeid(line_renderer)) {
+            auto* l = static_cast<const line_renderer*>(c.get());
+            return l->enabled && !l->positions.empty() ? l : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+}
+
+void scene_renderer::drop_layer()
+{
+    if (m_layer)
+        SDL_DestroyTexture(m_layer);
+    m_layer = nullptr;
+    m_layer_lines.clear();
+}
+
+std::size_t scene_renderer::update_layer(const world& w, float ppu, std::size_t limit)
+{
+    if (!m_use_layer) {
+        drop_layer();
+        return 0;
+    }
+    const auto& order = w.draw_order();
+    // Lines are always drawn into the layer, whole: a line drawn clipped to
+    // a part of the window does not give quite the same edge pixels.
+    std::size_t end = 0;
+    for (std::size_t k = 0; k < order.size(); ++k)
+        if (order[k]->active_in_hierarchy() && drawn_line(*order[k]))
+            end = k + 1;
+    if (end == 0) {
+        drop_layer();
+        return 0;
+    }
+    // Kept as it is for the frames after: lines drawn meanwhile are added then.
+    if (end > limit)
+        return 0;
+
+    // What is drawn under and between the lines, and the lines as they are now.
+    const vec2 vp = w.viewport();
+    std::uint64_t base = mix(mix_start, vp);
+    std::vector<layer_line> lines;
+    std::vector<const entity*> line_entities;
+    for (std::size_t k = 0; k < end; ++k) {
+        const entity& e = *order[k];
+        if (!e.active_in_hierarchy())
+            continue;
+        const vec3 pos = e.world_position();
+        if (const line_renderer* l = drawn_line(e)) {
+            std::uint64_t look = mix(mix(mix(mix(mix_start, l->material), l->start_color), l->start_width),
+                l->world_space);
+            if (!l->world_space)
+                look = mix(look, pos);
+            // A line of changing colour or width looks different all along when it grows.
+            if (!one_look(*l))
+                look = mix(look, l->positions.size());
+            lines.push_back({e.id(), look, l->positions.size(), l->positions.back()});
+            line_entities.push_back(&e);
+            continue;
+        }
+        base = mix(mix(base, e.id()), pos);
+        for (const auto& c : e.components()) {
+            if (auto* s = dynamic_cast<const sprite_renderer*>(c.get())) {
+                base = mix(mix(mix(mix(base, s->picture), s->tint), s->size), s->enabled);
+                // A pulsing dot under a line (none is, as the content stands) repaints the layer as it pulses.
+                if (s->enabled && s->picture == "dot" && look::dot_look_for(s->tint.a) == look::dot_look::previewed)
+                    base = mix(base, static_cast<std::uint64_t>(w.time() * damage_tracker::pulse_redraws_per_second));
+            }
+            else if (auto* m = dynamic_cast<const mesh_renderer*>(c.get()))
+                base = mix(mix(mix(base, m->text), m->height), m->enabled);
+            else if (auto* b = dynamic_cast<const button*>(c.get()))
+                base = mix(base, b->label);
+        }
+    }
+
+    const int width = std::max(1, static_cast<int>(vp.x));
+    const int height = std::max(1, static_cast<int>(vp.y));
+    // Only the newest line may have grown, or new lines come after all the old ones.
+    std::size_t grown = 0, from = 0;
+    bool incremental = m_layer && m_layer_w == width && m_layer_h == height && base == m_layer_base &&
+        lines.size() >= m_layer_lines.size() && !m_layer_lines.empty();
+    if (incremental) {
+        const std::size_t old = m_layer_lines.size();
+        for (std::size_t i = 0; i + 1 < old && incremental; ++i)
+            incremental = lines[i] == m_layer_lines[i];
+        const layer_line& was = m_layer_lines.back();
+        const layer_line& now = lines[old - 1];
+        if (incremental && !(now == was)) {
+            const auto* l = drawn_line(*line_entities[old - 1]);
+            incremental = lines.size() == old && now.id == was.id && now.look == was.look && now.points > was.points &&
+                l->positions[was.points - 1].x == was.last.x && l->positions[was.points - 1].y == was.last.y;
+            grown = old - 1;
+            from = was.points;
+        } else {
+            grown = old; // the old lines stand; new ones are drawn whole
+        }
+    }
+    if (incremental && grown == m_layer_lines.size() && lines.size() == m_layer_lines.size())
+        return end; // nothing new
+
+    if (!m_layer || m_layer_w != width || m_layer_h != height) {
+        drop_layer();
+        m_layer = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!m_layer) {
+            m_log(std::string("cannot make the board's layer: ") + SDL_GetError());
+            return 0;
+        }
+        SDL_SetTextureBlendMode(m_layer, SDL_BLENDMODE_NONE);
+        m_layer_w = width;
+        m_layer_h = height;
+        incremental = false;
+    }
+    if (SDL_SetRenderTarget(m_renderer, m_layer) != 0) {
+        m_log(std::string("cannot draw into the board's layer: ") + SDL_GetError());
+        drop_layer();
+        return 0;
+    }
+    if (incremental) {
+        for (std::size_t i = grown; i < lines.size(); ++i) {
+            const entity& e = *line_entities[i];
+            draw_line(w, *drawn_line(e), e.world_position(), ppu, i == grown ? from : 0);
+        }
+    } else {
+        draw_background(w);
+        for (std::size_t k = 0; k < end; ++k)
+            if (order[k]->active_in_hierarchy())
+                draw_entity(w, *order[k], ppu);
+    }
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    m_layer_base = base;
+    m_layer_lines = std::move(lines);
+    return end;
+}
+
+}

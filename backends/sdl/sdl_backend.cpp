@@ -1,0 +1,449 @@
+#include "backends/sdl/sdl_backend.h"
+
+#include "backends/sdl/audio.h"
+#include "backends/sdl/renderer.h"
+#include "backends/sdl/window_manager.h"
+#include "engine/world.h"
+#include "look/text.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace bram::sdl {
+
+namespace {
+
+constexpr int window_w = 1280;
+constexpr int window_h = 800;
+
+bool env_on(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+double seconds_now()
+{
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}
+
+sdl_backend::sdl_backend(world& w) : m_w(w) {}
+
+sdl_backend::~sdl_backend()
+{
+    m_scene.reset();
+    m_fonts.reset();
+    m_sound.reset();
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    if (m_sdl) {
+        IMG_Quit();
+        SDL_Quit();
+    }
+}
+
+void sdl_backend::log(const std::string& line)
+{
+    m_w.log_line("desktop: " + line);
+}
+
+void sdl_backend::mark(const char* step)
+{
+    if (m_timing)
+        std::fprintf(stderr, "frame_timing startup %s_ms=%.1f\n", step, (seconds_now() - m_opened_at) * 1000);
+}
+
+double sdl_backend::now() const
+{
+    return seconds_now();
+}
+
+void sdl_backend::open_url(const std::string& url)
+{
+    if (SDL_OpenURL(url.c_str()) == 0)
+        log("handed over '" + url + "' to the system");
+    else
+        log("could not hand over '" + url + "': " + SDL_GetError());
+}
+
+bool sdl_backend::set_clipboard(const std::string& text)
+{
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+bool sdl_backend::open(const backend_settings& settings)
+{
+    m_timing = env_on("BRAM_FRAME_TIMING");
+#if defined(__GLIBC__)
+    // Pictures and their painting buffers are large and short-lived: with a
+    // fixed threshold they get pages of their own, which go back to the
+    // system when the picture is dropped, instead of growing the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    m_partial = !env_on("BRAM_FULL_REDRAW");
+    m_opened_at = seconds_now();
+    // One input path: touches become mouse events, the mouse makes no touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // The software renderer's window surface without an OpenGL framebuffer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+
+    // What OpenGL this machine has is remembered beside the preferences; when
+    // it is not known yet a child finds out, before SDL starts in this process.
+    const char* wanted_video = std::getenv("SDL_VIDEODRIVER");
+    const bool no_gl_driver = wanted_video && (std::strcmp(wanted_video, "offscreen") == 0 || std::strcmp(wanted_video, "dummy") == 0);
+    if (const char* injected = std::getenv("BRAM_GL_RENDERER")) {
+        m_known_gl = gl_probe{"", injected};
+    } else if (settings.renderer == renderer_mode::automatic && !no_gl_driver && !settings.probe_file.empty()) {
+        m_probe_file = settings.probe_file;
+        m_known_gl = read_gl_probe(m_probe_file);
+        if (!m_known_gl && !m_prober.start(m_probe_file))
+            log("cannot start the OpenGL probe; drawing in software");
+    }
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr,
+            "brambleton: cannot open a window: %s\n"
+            "  Run with --headless to run without a window, or set SDL_VIDEODRIVER=offscreen.\n",
+            SDL_GetError());
+        return false;
+    }
+    m_sdl = true;
+    const char* video = SDL_GetCurrentVideoDriver();
+    const bool offscreen = video && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "dummy") == 0);
+    m_native_wait = !offscreen;
+
+    const renderer_decision choice = choose_renderer(offscreen, settings.renderer);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (choice.accelerated)
+        flags |= SDL_WINDOW_OPENGL; // so that the GL renderer does not make the window anew
+    // The settings give the window's size; full screen takes the screen's.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int w = settings.width > 0 ? settings.width : window_w, h = settings.height > 0 ? settings.height : window_h;
+    if (!settings.windowed) {
+        // Without a window manager nobody answers a full-screen request (and
+        // SDL waits a tenth of a second for the answer): a borderless window
+        // made at the screen's size fills it at once.
+        const bool bare_x = video && std::strcmp(video, "x11") == 0 && x11_window_manager() == window_manager::absent;
+        flags |= bare_x ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (bare_x)
+            log("no window manager on this X display: a borderless window over the whole screen");
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0) {
+            x = screen.x;
+            y = screen.y;
+            w = screen.w;
+            h = screen.h;
+        }
+    }
+    m_window = SDL_CreateWindow("Brambleton", x, y, w, h, flags);
+    if (!m_window) {
+        std::fprintf(stderr, "brambleton: cannot open a window: %s\n  Run with --headless to run without a window.\n",
+            SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_window, 320, 240);
+    if (choice.accelerated) {
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!m_renderer)
+            log(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    }
+    if (!m_renderer)
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_renderer) {
+        std::fprintf(stderr, "brambleton: cannot draw in the window: %s\n  Run with --headless to run without a window.\n",
+            SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_renderer, &info);
+    // The software renderer reports vsync it does not do; frames are paced by the loop either way.
+    m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    log(std::string("window on '") + (video ? video : "?") + "', drawing with '" + (info.name ? info.name : "?") + "'" +
+        (m_vsync ? " with vsync" : "") + "; " + choice.reason);
+    if (m_timing)
+        std::fprintf(stderr, "frame_timing renderer=%s video=%s\n", info.name ? info.name : "?", video ? video : "?");
+
+    mark("window");
+    // The sound device opens after the first frame is up: finding it can take a while.
+    m_sound = std::make_unique<sound_player>([this](const std::string& s) { log(s); });
+
+    m_fonts = std::make_unique<look::font_set>(look::font_paths::standard(), [this](const std::string& s) { log(s); });
+    m_scene = std::make_unique<scene_renderer>(m_renderer, *m_fonts, [this](const std::string& s) { log(s); });
+    m_scene->set_progress_grid(settings.progress);
+    m_scene->use_layer(!env_on("BRAM_NO_LAYER"));
+    mark("fonts");
+
+    update_geometry();
+    return true;
+}
+
+renderer_decision sdl_backend::choose_renderer(bool offscreen, renderer_mode mode)
+{
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (offscreen)
+        return {false, std::string("software: the '") + (video ? video : "?") + "' video driver has no OpenGL"};
+    std::optional<gl_probe> known = m_known_gl;
+    if (known && !known->video_driver.empty() && known->video_driver != (video ? video : "")) {
+        // Found out under another video driver: not this one's answer; the next start asks again.
+        known.reset();
+        std::error_code ec;
+        std::filesystem::remove(m_probe_file, ec);
+    }
+    return decide_renderer(mode, known);
+}
+
+void sdl_backend::collect_probe()
+{
+    if (!m_prober.running())
+        return;
+    if (auto p = m_prober.poll()) {
+        auto later = decide_renderer(renderer_mode::automatic, *p);
+        log("OpenGL here: '" + (p->gl_renderer.empty() ? std::string("none") : p->gl_renderer) + "'; later starts draw " +
+            (later.accelerated ? "accelerated" : "in software"));
+    }
+}
+
+void sdl_backend::update_geometry()
+{
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    if (SDL_GetRendererOutputSize(m_renderer, &dw, &dh) != 0 || dw <= 0 || dh <= 0) {
+        dw = ww;
+        dh = wh;
+    }
+    m_input.set_geometry(ww, wh, dw, dh);
+    if (dw != m_drawable_w || dh != m_drawable_h) {
+        // Pictures are painted at their pixel size; a new height means new pictures.
+        if (dh != m_drawable_h && m_scene)
+            m_scene->forget_pictures();
+        m_drawable_w = dw;
+        m_drawable_h = dh;
+        m_w.set_viewport(static_cast<float>(dw), static_cast<float>(dh));
+    }
+    redraw_all();
+}
+
+void sdl_backend::handle(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        m_quit = true;
+        return;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            update_geometry();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            redraw_all();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!m_scripted)
+                m_input.release();
+            break;
+        default:
+            break;
+        }
+        return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        m_scene->forget_pictures();
+        redraw_all();
+        return;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+            bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            update_geometry();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // A script drives the finger and the back key alone.
+    if (!m_scripted)
+        m_input.feed(e);
+}
+
+void sdl_backend::poll(bool scripted)
+{
+    m_scripted = scripted;
+    SDL_Event e;
+    while (!m_quit && SDL_PollEvent(&e))
+        handle(e);
+    m_step_started = seconds_now();
+}
+
+void sdl_backend::started(world&)
+{
+    mark("screen");
+}
+
+void sdl_backend::after_step(world& w, const ad_panel_view* panel)
+{
+    const bool shown = panel != nullptr;
+    if (shown != m_panel_shown) {
+        m_panel_shown = shown;
+        redraw_all();
+    }
+    m_sound->sync(w);
+    m_effects.update(w, m_fx);
+    m_fx.advance(static_cast<float>(w.dt()));
+    // Only what changed is drawn again; the pulse of the way ahead at a few steps a second.
+    if (m_damage.update(w, m_fx)) {
+        m_dirty = true;
+        if (!m_damage.only_pulse_changed())
+            m_settle = 2; // a few more frames, for what follows a change
+    } else if (m_settle > 0) {
+        --m_settle;
+    }
+    if (m_panel_shown)
+        redraw_all();
+    m_step_ms = (seconds_now() - m_step_started) * 1000;
+}
+
+bool sdl_backend::animating(const world& w) const
+{
+    return m_fx.alive() || m_settle > 0 || m_scene->animating(w);
+}
+
+bool sdl_backend::only_pulse(const world& w) const
+{
+    return !m_dirty && !m_fx.alive() && m_settle == 0 && m_scene->animating(w);
+}
+
+double sdl_backend::pulse_rate() const
+{
+    return damage_tracker::pulse_redraws_per_second;
+}
+
+bool sdl_backend::save_png(const std::string& file)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_drawable_w, m_drawable_h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        return false;
+    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+        IMG_SavePNG(s, file.c_str()) == 0;
+    if (!ok)
+        log("cannot write the screenshot '" + file + "': " + SDL_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool sdl_backend::capture(world& w, const ad_panel_view* panel, const std::string& file)
+{
+    return draw_and_present(w, panel, file.c_str());
+}
+
+bool sdl_backend::draw_and_present(const world& w, const ad_panel_view* panel, const char* capture_file)
+{
+    // The window may have changed size without its event having reached the
+    // renderer yet (a full-screen switch): draw to the whole of what is there now.
+    int dw = 0, dh = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &dw, &dh) == 0 && (dw != m_drawable_w || dh != m_drawable_h))
+        update_geometry();
+    SDL_RenderSetViewport(m_renderer, nullptr);
+    if (capture_file)
+        m_damage.update(w, m_fx, true);
+    bool full = true;
+    std::vector<pixel_rect> rects = m_damage.take(full);
+    // Only the software renderer keeps the last frame's pixels to draw over;
+    // after an accelerated present the back buffer is undefined.
+    if (!m_software || !m_partial || panel)
+        full = true;
+    double t0 = seconds_now();
+    std::vector<SDL_Rect> areas;
+    if (full) {
+        m_scene->draw(w, m_fx);
+    } else {
+        for (const auto& r : rects) {
+            SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            areas.push_back(clip);
+            SDL_RenderSetClipRect(m_renderer, &clip);
+            m_scene->draw(w, m_fx);
+        }
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+    }
+    if (panel)
+        m_scene->draw_ad_panel(panel->layout, panel->unit);
+    double t1 = seconds_now();
+    // Read back before presenting: after a present the back buffer's content is undefined.
+    bool saved = true;
+    if (capture_file)
+        saved = save_png(capture_file);
+    if (full) {
+        SDL_RenderPresent(m_renderer);
+    } else if (!areas.empty()) {
+        // The software renderer draws into the window's own surface: hand over the changed parts only.
+        SDL_RenderFlush(m_renderer);
+        SDL_UpdateWindowSurfaceRects(m_window, areas.data(), static_cast<int>(areas.size()));
+    }
+    double t2 = seconds_now();
+    m_dirty = false;
+    if (m_timing) {
+        if (m_first_present) {
+            auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::system_clock::now().time_since_epoch()).count();
+            std::fprintf(stderr, "frame_timing first_present_epoch_ns=%lld\n", static_cast<long long>(ns));
+        }
+        long long area = 0;
+        for (const auto& a : areas)
+            area += static_cast<long long>(a.w) * a.h;
+        std::fprintf(stderr, "frame_timing frame=%ld size=%dx%d draw_ms=%.3f present_ms=%.3f step_ms=%.3f drawn=%.1f%%\n",
+            w.frame(), m_drawable_w, m_drawable_h, (t1 - t0) * 1000, (t2 - t1) * 1000, m_step_ms,
+            full ? 100.0 : 100.0 * static_cast<double>(area) / std::max(1, m_drawable_w * m_drawable_h));
+    }
+    m_first_present = false;
+    return saved;
+}
+
+void sdl_backend::end_pass(world& w)
+{
+    collect_probe();
+    if (!m_sound_opened) {
+        m_sound_opened = true;
+        m_sound->open();
+        m_sound->sync(w);
+        mark("sound");
+    }
+}
+
+void sdl_backend::wait(double seconds, wait_reason why)
+{
+    if (why == wait_reason::pace) {
+        SDL_Delay(static_cast<Uint32>(seconds * 1000));
+        return;
+    }
+    SDL_Event e;
+    if (m_native_wait) {
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(seconds * 1000)))
+            handle(e);
+    } else {
+        // Drivers without a way to wait are looked at a few times a second while idle.
+        SDL_Delay(static_cast<Uint32>((why == wait_reason::idle ? std::min(seconds, 0.02) : seconds) * 1000));
+    }
+}
+
+}

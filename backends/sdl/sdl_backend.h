@@ -1,0 +1,127 @@
+#pragma once
+// The backend for people at a desktop: a window (full screen, or the given
+// size), drawing only what changed, synthesised sound, the mouse or a touch as
+// the one finger, Escape or the back key as back, links handed to the system.
+#include "backends/backend.h"
+#include "backends/sdl/damage.h"
+#include "backends/sdl/desktop_input.h"
+#include "backends/sdl/renderer.h"
+#include "backends/sdl/renderer_choice.h"
+#include "backends/sdl/renderer_mode.h"
+#include "look/effects.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace bram::look {
+class font_set;
+}
+
+namespace bram::sdl {
+
+class sound_player;
+
+struct backend_settings {
+    renderer_mode renderer = renderer_mode::automatic;
+    bool windowed = false;
+    int width = 0; // the window's size; 0 for the default
+    int height = 0;
+    // Where the OpenGL probe's answer is kept (beside the preferences).
+    std::filesystem::path probe_file;
+    // The glyphs the picture of progress shows.
+    look::progress_grid progress;
+};
+
+class sdl_backend : public backend {
+public:
+    explicit sdl_backend(world& w);
+    ~sdl_backend() override;
+    sdl_backend(const sdl_backend&) = delete;
+    sdl_backend& operator=(const sdl_backend&) = delete;
+
+    // Opens the window, renderer, sound and fonts. False (with a message) when there is no window to be had.
+    bool open(const backend_settings& settings);
+
+    void open_url(const std::string& url) override;
+    bool set_clipboard(const std::string& text) override;
+
+    void poll(bool scripted) override;
+    bool quit_asked() const override { return m_quit; }
+    frame_input take_input() override { return m_input.take(); }
+    bool input_pending() const override { return m_input.pending(); }
+    bool input_held() const override { return m_input.held(); }
+    void started(world& w) override;
+    void after_step(world& w, const ad_panel_view* panel) override;
+    bool animating(const world& w) const override;
+    bool only_pulse(const world& w) const override;
+    double pulse_rate() const override;
+    bool needs_present() const override { return m_dirty; }
+    void present(const world& w, const ad_panel_view* panel) override { draw_and_present(w, panel, nullptr); }
+    bool capture(world& w, const ad_panel_view* panel, const std::string& file) override;
+    void end_pass(world& w) override;
+    bool draws_ad_panel() const override { return true; }
+    double now() const override;
+    void wait(double seconds, wait_reason why) override;
+
+protected:
+    void log(const std::string& line);
+    SDL_Window* window() const { return m_window; }
+
+private:
+    // With frame timing on, how long start-up took up to this step.
+    void mark(const char* step);
+    // Which renderer to draw with, from the option and what is known of the machine's OpenGL.
+    renderer_decision choose_renderer(bool offscreen, renderer_mode mode);
+    void collect_probe();
+    void update_geometry();
+    void handle(const SDL_Event& e);
+    // The whole window is to be drawn next.
+    void redraw_all()
+    {
+        m_damage.invalidate();
+        m_dirty = true;
+    }
+    bool draw_and_present(const world& w, const ad_panel_view* panel, const char* capture_file);
+    bool save_png(const std::string& file);
+
+    world& m_w;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    bool m_sdl = false;
+    bool m_vsync = false;
+    bool m_native_wait = true;
+    bool m_timing = false;
+    bool m_software = false;
+    bool m_scripted = false;
+    std::filesystem::path m_probe_file;
+    std::optional<gl_probe> m_known_gl;
+    gl_prober m_prober;
+    std::unique_ptr<sound_player> m_sound;
+    std::unique_ptr<look::font_set> m_fonts;
+    std::unique_ptr<scene_renderer> m_scene;
+    look::particle_system m_fx;
+    effect_watch m_effects;
+    input_collector m_input;
+
+    bool m_quit = false;
+    bool m_dirty = true;
+    int m_settle = 0;
+    damage_tracker m_damage;
+    // Off: every presented frame is drawn whole (to compare with the partial redraw).
+    bool m_partial = true;
+    double m_step_ms = 0;
+    double m_step_started = 0;
+    int m_drawable_w = 0;
+    int m_drawable_h = 0;
+    double m_opened_at = 0;
+    bool m_sound_opened = false;
+    bool m_first_present = true;
+    bool m_panel_shown = false;
+};
+
+}

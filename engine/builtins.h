@@ -1,0 +1,179 @@
+#pragma once
+// The engine's own components: the parts that pictures, touches, sound and
+// lines are made of. The logic switches and tints them; the backends draw
+// and play them.
+#include "engine/component.h"
+#include "engine/geometry.h"
+
+#include <string>
+#include <vector>
+
+namespace bram {
+
+class component_registry;
+
+// A picture with a tint. `picture` names an authored picture ("dot",
+// "glyph:A", "button:home"); size is in world units.
+class sprite_renderer : public component {
+public:
+    std::string picture;
+    rgba tint;
+    vec2 size{1, 1};
+    bool enabled = true;
+    void visit_fields(field_visitor& v) override
+    {
+        v("picture", picture);
+        v("tint", tint);
+        v("size", size);
+        v("enabled", enabled);
+    }
+};
+
+// A text caption drawn as a mesh.
+class mesh_renderer : public component {
+public:
+    std::string text;
+    float height = 1;
+    bool enabled = true;
+    void visit_fields(field_visitor& v) override
+    {
+        v("text", text);
+        v("height", height);
+        v("enabled", enabled);
+    }
+};
+
+// A touch collider: a circle of `radius` or a box of `size`, centred on the
+// entity. Switched-off colliders take no pointer events.
+class touch_collider : public component {
+public:
+    std::string shape = "circle"; // "circle" or "box"
+    float radius = 0.5f;
+    vec2 size{1, 1};
+    bool enabled = true;
+    // Whether the world point lies inside, ignoring `enabled`.
+    bool contains(vec2 point) const;
+    // The entry parameter t in [0, 1] at which the segment a->b enters the
+    // collider from outside, or a negative value when it does not.
+    float entry_along(vec2 a, vec2 b) const;
+    // Bounds as min x, min y, max x, max y in world units.
+    void bounds(float out[4]) const;
+    void visit_fields(field_visitor& v) override
+    {
+        v("shape", shape);
+        v("radius", radius);
+        v("size", size);
+        v("enabled", enabled);
+    }
+};
+
+// A sound source. It plays its clip when its entity becomes active, if it
+// is switched on then; switching it off silences it.
+class audio_source : public component {
+public:
+    std::string clip;
+    bool enabled = true;
+    bool loop = false;
+    float volume = 1;
+    void visit_fields(field_visitor& v) override
+    {
+        v("clip", clip);
+        v("enabled", enabled);
+        v("loop", loop);
+        v("volume", volume);
+    }
+};
+
+// A button: a click (press and release inside its collider) runs one
+// operation of one component of the target entity, with an optional int.
+// A button with a `gate` hands its click to the gate entity's click_guard,
+// which runs the operation later, or never.
+class button : public component {
+public:
+    entity_handle target;
+    entity_handle gate;
+    std::string component_class;
+    std::string operation;
+    bool has_arg = false;
+    int arg = 0;
+    std::string label; // the picture or text the button shows
+    void visit_fields(field_visitor& v) override
+    {
+        v("target", target);
+        v("component", component_class);
+        v("operation", operation);
+        v("has_arg", has_arg);
+        v("arg", arg);
+        v("label", label);
+        v("gate", gate);
+    }
+};
+
+// A component that stands before buttons: a click on a button whose `gate`
+// names this component's entity comes here instead of running. The guard
+// calls world::run_button when (and if) the operation may run.
+class click_guard : public component {
+public:
+    virtual void hold_click(entity_id button_entity) = 0;
+};
+
+// A camera looking along +z; it shows `height` world units from bottom to
+// top, the width following the screen's aspect.
+class camera : public component {
+public:
+    float height = 10;
+    void visit_fields(field_visitor& v) override { v("height", height); }
+};
+
+// A line through world positions with colours, widths and a material.
+class line_renderer : public component {
+public:
+    std::vector<vec3> positions;
+    colorf start_color;
+    colorf end_color;
+    float start_width = 0.1f;
+    float end_width = 0.1f;
+    bool world_space = true;
+    std::string material;
+    bool enabled = true;
+    // Sets the number of positions, keeping the first ones and filling new ones at zero.
+    void set_position_count(int count) { positions.resize(count < 0 ? 0 : static_cast<std::size_t>(count)); }
+    void visit_fields(field_visitor& v) override
+    {
+        v("positions", positions);
+        v("start_color", start_color);
+        v("end_color", end_color);
+        v("start_width", start_width);
+        v("end_width", end_width);
+        v("world_space", world_space);
+        v("material", material);
+        v("enabled", enabled);
+    }
+};
+
+// A particle effect that plays when its entity becomes active.
+class particle_effect : public component {
+public:
+    std::string effect = "sparkle";
+    void visit_fields(field_visitor& v) override { v("effect", effect); }
+};
+
+// Keeps its entity at a fixed distance from one side of the screen, so
+// buttons stay at the edges of any window from 4:3 to 21:9. `edge` is
+// "left" or "right"; `inset` is the distance in world units from that edge
+// to the entity's centre. The world applies it whenever the viewport changes.
+class edge_anchor : public component {
+public:
+    std::string edge = "left";
+    float inset = 1;
+    void visit_fields(field_visitor& v) override
+    {
+        v("edge", edge);
+        v("inset", inset);
+    }
+};
+
+// Registers the engine's own components under their class names.
+void register_builtin_components(component_registry& registry);
+
+}

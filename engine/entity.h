@@ -1,0 +1,86 @@
+#pragma once
+// An entity: name, optional tag, own active flag, parent and ordered
+// children, a position and components. The world owns every entity; the
+// logic holds entity_handles or references for the length of a handler.
+#include "engine/component.h"
+#include "engine/fields.h"
+#include "engine/geometry.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bram {
+
+class world;
+
+class entity {
+public:
+    entity(world& w, entity_id id, std::string name);
+    entity(const entity&) = delete;
+    entity& operator=(const entity&) = delete;
+
+    entity_id id() const { return m_id; }
+    entity_handle handle() const { return {m_id}; }
+    const std::string& name() const { return m_name; }
+    const std::string& tag() const { return m_tag; }
+    void set_tag(std::string tag) { m_tag = std::move(tag); }
+    world& owner_world() const { return m_world; }
+
+    bool active_self() const { return m_active; }
+    // Active and every parent active: drawn, touchable, updated.
+    bool active_in_hierarchy() const;
+    void set_active(bool active);
+
+    entity* parent() const { return m_parent; }
+    const std::vector<entity*>& children() const { return m_children; }
+    // The k-th child; ends the running handler when there is none.
+    entity& child(std::size_t k) const;
+
+    // Position relative to the parent, in world units.
+    vec3 local_position;
+    vec3 world_position() const;
+
+    const std::vector<std::unique_ptr<component>>& components() const { return m_components; }
+    // The first component of the class with that name, or null.
+    component* find_component(std::string_view class_name) const;
+    // The same, ending the running handler when there is none.
+    component& require_component(std::string_view class_name) const;
+    // The first component of C++ type T, or null.
+    template <typename T> T* get() const
+    {
+        for (const auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
+        return nullptr;
+    }
+    // The first component of type T, ending the running handler when there is none.
+    template <typename T> T& require(std::string_view what) const
+    {
+        if (auto* t = get<T>())
+            return *t;
+        throw_missing(what);
+    }
+
+    bool kept_alive() const { return m_keep_alive; }
+    bool destroy_requested() const { return m_destroy_requested; }
+
+private:
+    friend class world;
+    friend class entity_store;
+    [[noreturn]] void throw_missing(std::string_view what) const;
+
+    world& m_world;
+    entity_id m_id;
+    std::string m_name;
+    std::string m_tag;
+    bool m_active = true;
+    bool m_keep_alive = false;
+    bool m_destroy_requested = false;
+    entity* m_parent = nullptr;
+    std::vector<entity*> m_children;
+    std::vector<std::unique_ptr<component>> m_components;
+};
+
+}

@@ -1,0 +1,298 @@
+#include "engine/field_json.h"
+
+#include "engine/entity.h"
+#include "engine/field_copy.h"
+#include "engine/world.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace bram {
+
+namespace {
+
+using json = nlohmann::json;
+
+template <typename... Fs> struct overloaded : Fs... {
+    using Fs::operator()...;
+};
+template <typename... Fs> overloaded(Fs...) -> overloaded<Fs...>;
+
+class json_writer final : public field_visitor {
+public:
+    json_writer(const world& w, const entity_namer* namer) : m_world(w), m_namer(namer) {}
+    json out = json::object();
+    void visit(std::string_view name, field_ref ref, field_access) override
+    {
+        std::string key(name);
+        std::visit(overloaded{
+                       [&](bool* v) { out[key] = *v; },
+                       [&](int* v) { out[key] = *v; },
+                       [&](float* v) { out[key] = std::isfinite(*v) ? json(*v) : json(nullptr); },
+                       [&](std::string* v) { out[key] = *v; },
+                       [&](entity_handle* v) { out[key] = path_or_null(*v); },
+                       [&](std::vector<entity_handle>* v) {
+                           json a = json::array();
+                           for (auto h : *v)
+                               a.push_back(path_or_null(h));
+                           out[key] = std::move(a);
+                       },
+                       [&](std::vector<std::string>* v) { out[key] = *v; },
+                       [&](rgba* v) { out[key] = {v->r, v->g, v->b, v->a}; },
+                       [&](colorf* v) { out[key] = {v->r, v->g, v->b, v->a}; },
+                       [&](vec2* v) { out[key] = {v->x, v->y}; },
+                       [&](std::vector<vec3>* v) {
+                           json a = json::array();
+                           for (auto& p : *v)
+                               a.push_back({p.x, p.y, p.z});
+                           out[key] = std::move(a);
+                       },
+                       [&](std::vector<int>* v) { out[key] = *v; },
+                       [&](std::vector<float>* v) {
+                           json a = json::array();
+                           for (float f : *v)
+                               a.push_back(std::isfinite(f) ? json(f) : json(nullptr));
+                           out[key] = std::move(a);
+                       },
+                   },
+            ref);
+    }
+
+private:
+    json path_or_null(entity_handle h) const
+    {
+        const entity* e = m_world.resolve(h);
+        if (!e)
+            return nullptr;
+        return m_namer ? (*m_namer)(*e) : m_world.path_of(*e);
+    }
+
+    const world& m_world;
+    const entity_namer* m_namer;
+};
+
+bool read_floats(const json& j, float* out, std::size_t n)
+{
+    if (!j.is_array() || j.size() != n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number())
+            return false;
+        double d = j[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > 1e9)
+            return false;
+        out[i] = static_cast<float>(d);
+    }
+    return true;
+}
+
+class json_setter final : public field_visitor {
+public:
+    json_setter(const std::string& name, const json& value, const path_resolver& resolve)
+        : m_name(name), m_value(value), m_resolve(resolve)
+    {
+    }
+    std::string error = "unknown field";
+
+    void visit(std::string_view name, field_ref ref, field_access access) override
+    {
+        if (name != m_name)
+            return;
+        if (access == field_access::internal) {
+            error = "is not a bound field";
+            return;
+        }
+        const json& j = m_value;
+        error = std::visit(overloaded{
+                               [&](bool* v) -> std::string {
+                                   if (!j.is_boolean())
+                                       return "expects true or false";
+                                   *v = j.get<bool>();
+                                   return "";
+                               },
+                               [&](int* v) -> std::string {
+                                   if (!j.is_number_integer())
+                                       return "expects an integer";
+                                   auto x = j.get<long long>();
+                                   if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+                                       return "is out of range";
+                                   *v = static_cast<int>(x);
+                                   return "";
+                               },
+                               [&](float* v) -> std::string { return read_floats(json::array({j}), v, 1) ? "" : "expects a number"; },
+                               [&](std::string* v) -> std::string {
+                                   if (!j.is_string())
+                                       return "expects a string";
+                                   *v = j.get<std::string>();
+                                   return "";
+                               },
+                               [&](entity_handle* v) -> std::string {
+                                   if (j.is_null()) {
+                                       *v = {};
+                                       return "";
+                                   }
+                                   if (!j.is_string())
+                                       return "expects an entity path";
+                                   *v = m_resolve(j.get<std::string>());
+                                   return *v ? "" : "names no entity '" + j.get<std::string>() + "'";
+                               },
+                               [&](std::vector<entity_handle>* v) -> std::string {
+                                   if (!j.is_array())
+                                       return "expects a list of entity paths";
+                                   std::vector<entity_handle> out;
+                                   std::string missing;
+                                   for (const auto& item : j) {
+                                       if (item.is_null()) {
+                                           out.push_back({});
+                                           continue;
+                                       }
+                                       if (!item.is_string())
+                                           return "expects a list of entity paths";
+                                       auto h = m_resolve(item.get<std::string>());
+                                       if (!h && missing.empty())
+                                           missing = item.get<std::string>();
+                                       out.push_back(h);
+                                   }
+                                   *v = std::move(out);
+                                   return missing.empty() ? "" : "names no entity '" + missing + "'";
+                               },
+                               [&](std::vector<std::string>* v) -> std::string {
+                                   if (!j.is_array())
+                                       return "expects a list of strings";
+                                   std::vector<std::string> out;
+                                   for (const auto& item : j) {
+                                       if (!item.is_string())
+                                           return "expects a list of strings";
+                                       out.push_back(item.get<std::string>());
+                                   }
+                                   *v = std::move(out);
+                                   return "";
+                               },
+                               [&](rgba* v) -> std::string {
+                                   if (!j.is_array() || j.size() != 4)
+                                       return "expects four integers 0 to 255";
+                                   std::uint8_t c[4];
+                                   for (int i = 0; i < 4; ++i) {
+                                       if (!j[i].is_number_integer() || j[i].get<long long>() < 0 || j[i].get<long long>() > 255)
+                                           return "expects four integers 0 to 255";
+                                       c[i] = static_cast<std::uint8_t>(j[i].get<int>());
+                                   }
+                                   *v = {c[0], c[1], c[2], c[3]};
+                                   return "";
+                               },
+                               [&](colorf* v) -> std::string {
+                                   float c[4];
+                                   if (!read_floats(j, c, 4))
+                                       return "expects four numbers";
+                                   *v = {c[0], c[1], c[2], c[3]};
+                                   return "";
+                               },
+                               [&](vec2* v) -> std::string {
+                                   float c[2];
+                                   if (!read_floats(j, c, 2))
+                                       return "expects two numbers";
+                                   *v = {c[0], c[1]};
+                                   return "";
+                               },
+                               [&](std::vector<vec3>* v) -> std::string {
+                                   if (!j.is_array())
+                                       return "expects a list of points";
+                                   std::vector<vec3> out;
+                                   for (const auto& item : j) {
+                                       float c[3];
+                                       if (!read_floats(item, c, 3))
+                                           return "expects a list of points";
+                                       out.push_back({c[0], c[1], c[2]});
+                                   }
+                                   *v = std::move(out);
+                                   return "";
+                               },
+                               [&](std::vector<int>* v) -> std::string {
+                                   if (!j.is_array())
+                                       return "expects a list of integers";
+                                   std::vector<int> out;
+                                   for (const auto& item : j) {
+                                       if (!item.is_number_integer())
+                                           return "expects a list of integers";
+                                       auto x = item.get<long long>();
+                                       if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+                                           return "is out of range";
+                                       out.push_back(static_cast<int>(x));
+                                   }
+                                   *v = std::move(out);
+                                   return "";
+                               },
+                               [&](std::vector<float>* v) -> std::string {
+                                   if (!j.is_array())
+                                       return "expects a list of numbers";
+                                   std::vector<float> out;
+                                   for (const auto& item : j) {
+                                       float f = 0;
+                                       if (!read_floats(json::array({item}), &f, 1))
+                                           return "expects a list of numbers";
+                                       out.push_back(f);
+                                   }
+                                   *v = std::move(out);
+                                   return "";
+                               },
+                           },
+            ref);
+    }
+
+private:
+    const std::string& m_name;
+    const json& m_value;
+    const path_resolver& m_resolve;
+};
+
+class field_collector final : public field_visitor {
+public:
+    std::vector<std::pair<std::string, field_ref>> fields;
+    void visit(std::string_view name, field_ref ref, field_access) override { fields.emplace_back(std::string(name), ref); }
+};
+
+class field_assigner final : public field_visitor {
+public:
+    explicit field_assigner(const std::vector<std::pair<std::string, field_ref>>& from) : m_from(from) {}
+    void visit(std::string_view name, field_ref ref, field_access) override
+    {
+        for (const auto& field : m_from) {
+            const field_ref& src = field.second;
+            if (field.first != name || src.index() != ref.index())
+                continue;
+            std::visit([&src](auto* dst) { *dst = *std::get<std::remove_reference_t<decltype(dst)>>(src); }, ref);
+            return;
+        }
+    }
+
+private:
+    const std::vector<std::pair<std::string, field_ref>>& m_from;
+};
+
+}
+
+json fields_to_json(const component& c, const world& w, const entity_namer* namer)
+{
+    json_writer writer(w, namer);
+    const_cast<component&>(c).visit_fields(writer);
+    return std::move(writer.out);
+}
+
+std::string set_field_from_json(component& c, const std::string& name, const json& value, const path_resolver& resolve)
+{
+    json_setter setter(name, value, resolve);
+    c.visit_fields(setter);
+    return setter.error;
+}
+
+void copy_fields(component& from, component& to)
+{
+    field_collector collector;
+    from.visit_fields(collector);
+    field_assigner assigner(collector.fields);
+    to.visit_fields(assigner);
+}
+
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Fields to and from JSON: screen files set bound fields, dumps print all.
+#include "engine/component.h"
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace bram {
+
+class world;
+
+// Gives an entity's path; a dump of many entities knows them all already.
+using entity_namer = std::function<std::string(const entity&)>;
+
+// Every field of the component as JSON; entity handles become paths (from
+// namer when given, else from the world) or null.
+nlohmann::json fields_to_json(const component& c, const world& w, const entity_namer* namer = nullptr);
+
+// Resolves a path written in a screen file to an entity handle; none when unknown.
+using path_resolver = std::function<entity_handle(const std::string& path)>;
+
+// Sets one bound field from JSON. Returns an empty string on success, else
+// what is wrong ("unknown field", "expects a boolean", ...).
+std::string set_field_from_json(component& c, const std::string& name, const nlohmann::json& value,
+    const path_resolver& resolve);
+
+}

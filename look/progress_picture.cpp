@@ -1,0 +1,159 @@
+#include "look/progress_picture.h"
+
+#include "look/pictures.h"
+#include "look/progress_trend.h"
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+
+namespace bram::look {
+
+namespace {
+
+const paint background = rgb(250, 247, 240);
+const paint ink = palette::caption;
+const paint faint = rgb(150, 160, 180);
+const paint band_colours[4] = {rgb(232, 236, 243), rgb(255, 224, 140), rgb(255, 170, 60), rgb(226, 98, 24)};
+const paint bar = rgb(76, 160, 90);
+
+// The day number of a local time, for grouping completions by the day they were made.
+long local_day(std::int64_t t)
+{
+    const std::time_t time = static_cast<std::time_t>(t);
+    std::tm local{};
+    localtime_r(&time, &local);
+    // Days since 1970-01-01 of the local calendar date (proleptic Gregorian).
+    const int y = local.tm_year + 1900 - (local.tm_mon < 2 ? 1 : 0);
+    const int m = (local.tm_mon + 10) % 12; // March is 0
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * m + 2) / 5 + local.tm_mday - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+std::string month_day(std::int64_t t)
+{
+    const std::time_t time = static_cast<std::time_t>(t);
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%d %b", &local);
+    return text;
+}
+
+void box(canvas& c, float x, float y, float w, float h, float corner, paint colour)
+{
+    c.fill([&](point p) { return sd_round_box(p, {x + w / 2, y + h / 2}, {w / 2, h / 2}, corner); }, colour);
+}
+
+void label(canvas& c, text_source& text, const std::string& s, float x, float y, float w, float h, paint colour)
+{
+    paint_text_fitted(c, text, s, {x + w / 2, y + h / 2}, w, h, colour, text_fit::line);
+}
+
+}
+
+int progress_band(int completions)
+{
+    return stars_for_completions(completions);
+}
+
+std::vector<int> completions_per_day(const std::vector<completion>& record, std::int64_t now)
+{
+    std::vector<int> days(progress_days, 0);
+    const long today = local_day(now);
+    for (const auto& c : record) {
+        const long back = today - local_day(c.time);
+        if (back >= 0 && back < progress_days)
+            ++days[static_cast<std::size_t>(progress_days - 1 - back)];
+    }
+    return days;
+}
+
+canvas paint_progress(const std::vector<completion>& record, std::int64_t now, const progress_grid& grid, int width,
+                      int height, text_source& text)
+{
+    canvas c(std::max(1, width), std::max(1, height));
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    c.fill([](point) { return -1e6f; }, background);
+    const float margin = w * 0.04f;
+    const float line = h * 0.05f;
+
+    label(c, text, "What has been practised", margin, margin * 0.5f, w - 2 * margin, line * 1.2f, ink);
+
+    std::map<std::string, int, std::less<>> counts;
+    for (const auto& r : record)
+        ++counts[r.screen];
+
+    // The grid: one row a family, one cell a glyph, as wide as the longest row.
+    std::size_t columns = 1;
+    for (const auto& row : grid)
+        columns = std::max(columns, row.glyphs.size());
+    const float grid_top = margin * 0.5f + line * 1.8f;
+    const float head = w * 0.1f;
+    // The neatness of each family's traces stands in a column right of its row.
+    const float trend_w = w * 0.17f;
+    const float cell = std::min((w - 2 * margin - head - trend_w) / static_cast<float>(columns), h * 0.055f);
+    const float trend_x = w - margin - trend_w * 0.95f;
+    label(c, text, "Neatness", trend_x, grid_top - line * 0.75f, trend_w * 0.95f, line * 0.6f, faint);
+    for (std::size_t f = 0; f < grid.size(); ++f) {
+        const float y = grid_top + static_cast<float>(f) * cell * 1.15f;
+        label(c, text, grid[f].label, margin, y + cell * 0.15f, head - cell * 0.3f, cell * 0.7f, ink);
+        const auto& glyphs = grid[f].glyphs;
+        paint_trend(c, text, trend_of(record, glyphs), {trend_x, y}, {trend_w * 0.95f, cell});
+        for (std::size_t k = 0; k < glyphs.size(); ++k) {
+            const float x = margin + head + static_cast<float>(k) * cell;
+            auto it = counts.find(glyphs[k].screen);
+            const int band = progress_band(it == counts.end() ? 0 : it->second);
+            box(c, x + cell * 0.05f, y, cell * 0.9f, cell, cell * 0.18f, band_colours[band]);
+            label(c, text, glyphs[k].caption, x + cell * 0.15f, y + cell * 0.12f, cell * 0.7f, cell * 0.76f,
+                  band == 3 ? rgb(255, 255, 255) : ink);
+        }
+    }
+
+    // The legend under the grid.
+    const float legend_y = grid_top + static_cast<float>(grid.size()) * cell * 1.15f + cell * 0.3f;
+    const char* const legend[] = {"not yet", "once", "3 times", "10 times"};
+    for (int b = 0; b < 4; ++b) {
+        const float x = margin + head + static_cast<float>(b) * cell * 5;
+        box(c, x, legend_y, cell * 0.8f, cell * 0.8f, cell * 0.15f, band_colours[b]);
+        label(c, text, legend[b], x + cell, legend_y, cell * 3.6f, cell * 0.8f, ink);
+    }
+
+    // The bar chart of the last 30 days.
+    const std::vector<int> days = completions_per_day(record, now);
+    const int most = std::max(1, *std::max_element(days.begin(), days.end()));
+    const float chart_title_y = legend_y + cell * 1.6f;
+    label(c, text, "Glyphs finished each day, the last 30 days", margin, chart_title_y, w - 2 * margin, line, ink);
+    const float axis_x = margin + head;
+    const float chart_top = chart_title_y + line * 1.4f;
+    const float chart_bottom = h - margin - line;
+    const float chart_w = w - margin - axis_x;
+    const float slot = chart_w / progress_days;
+    box(c, axis_x, chart_bottom, chart_w, std::max(2.f, h * 0.003f), 0, faint);
+    label(c, text, std::to_string(most), margin, chart_top - line * 0.4f, head - cell * 0.3f, line * 0.8f, faint);
+    label(c, text, "0", margin, chart_bottom - line * 0.4f, head - cell * 0.3f, line * 0.8f, faint);
+    for (int d = 0; d < progress_days; ++d) {
+        const int n = days[static_cast<std::size_t>(d)];
+        if (n == 0)
+            continue;
+        const float bar_h = (chart_bottom - chart_top) * static_cast<float>(n) / static_cast<float>(most);
+        box(c, axis_x + static_cast<float>(d) * slot + slot * 0.15f, chart_bottom - bar_h, slot * 0.7f, bar_h,
+            std::min(slot * 0.2f, bar_h / 2), bar);
+    }
+    const std::int64_t day_seconds = 24 * 60 * 60;
+    for (int d : {0, progress_days / 2, progress_days - 1}) {
+        const std::int64_t t = now - static_cast<std::int64_t>(progress_days - 1 - d) * day_seconds;
+        label(c, text, month_day(t), axis_x + static_cast<float>(d) * slot - slot * 1.5f + slot / 2,
+              chart_bottom + line * 0.2f, slot * 3, line * 0.7f, faint);
+    }
+    if (record.empty())
+        label(c, text, "Nothing finished yet", axis_x, (chart_top + chart_bottom) / 2 - line / 2, chart_w, line,
+              faint);
+    return c;
+}
+
+}

@@ -1,0 +1,113 @@
+#include "look/progress_trend.h"
+
+#include "look/pictures.h"
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+namespace bram::look {
+
+namespace {
+
+double mean(std::vector<double>::const_iterator from, std::vector<double>::const_iterator to)
+{
+    return from == to ? 0 : std::accumulate(from, to, 0.0) / static_cast<double>(to - from);
+}
+
+// The line's height range: right on the path at the top, two half-widths off and more at the bottom.
+constexpr double line_floor = 2.0;
+
+const paint neater_colour = rgb(76, 160, 90);
+const paint steady_colour = rgb(120, 130, 150);
+const paint less_neat_colour = rgb(226, 128, 40);
+
+}
+
+trend_direction family_trend::direction() const
+{
+    if (measured < 2)
+        return trend_direction::unknown;
+    if (latest < first - trend_steady)
+        return trend_direction::neater;
+    if (latest > first + trend_steady)
+        return trend_direction::less_neat;
+    return trend_direction::steady;
+}
+
+family_trend trend_of(const std::vector<completion>& record, const std::vector<progress_glyph>& glyphs)
+{
+    std::set<std::string_view, std::less<>> screens;
+    for (const auto& g : glyphs)
+        screens.insert(g.screen);
+    // In the order they were made, whatever order the record was kept in.
+    std::vector<const completion*> measured;
+    for (const auto& c : record)
+        if (c.accuracy && screens.count(c.screen))
+            measured.push_back(&c);
+    std::stable_sort(measured.begin(), measured.end(),
+                     [](const completion* a, const completion* b) { return a->time < b->time; });
+    std::vector<double> all;
+    for (const completion* c : measured)
+        all.push_back(*c->accuracy);
+    family_trend t;
+    t.measured = static_cast<int>(all.size());
+    const auto n = static_cast<std::ptrdiff_t>(std::min<std::size_t>(trend_window, all.size() / 2));
+    if (n > 0) {
+        t.first = mean(all.begin(), all.begin() + n);
+        t.latest = mean(all.end() - n, all.end());
+    } else if (!all.empty()) {
+        t.first = t.latest = all.front();
+    }
+    const auto shown = std::min<std::size_t>(trend_points, all.size());
+    t.recent.assign(all.end() - static_cast<std::ptrdiff_t>(shown), all.end());
+    return t;
+}
+
+std::string trend_words(trend_direction d)
+{
+    switch (d) {
+    case trend_direction::neater:
+        return "neater";
+    case trend_direction::steady:
+        return "steady";
+    case trend_direction::less_neat:
+        return "less neat";
+    case trend_direction::unknown:
+        break;
+    }
+    return "-";
+}
+
+void paint_trend(canvas& c, text_source& text, const family_trend& t, point top_left, point size)
+{
+    const float line_w = size.x * 0.5f;
+    const float pad = size.y * 0.15f;
+    const point box_centre{top_left.x + line_w / 2, top_left.y + size.y / 2};
+    c.fill([&](point p) { return sd_round_box(p, box_centre, {line_w / 2, size.y / 2}, size.y * 0.18f); },
+           rgb(232, 236, 243));
+    const trend_direction d = t.direction();
+    const paint colour = d == trend_direction::neater      ? neater_colour
+                         : d == trend_direction::less_neat ? less_neat_colour
+                                                           : steady_colour;
+    if (!t.recent.empty()) {
+        std::vector<point> line;
+        const float inner_w = line_w - 2 * pad;
+        const float inner_h = size.y - 2 * pad;
+        const std::size_t n = t.recent.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const double a = std::clamp(t.recent[k], 0.0, line_floor);
+            const float x = n == 1 ? inner_w / 2 : inner_w * static_cast<float>(k) / static_cast<float>(n - 1);
+            line.push_back({top_left.x + pad + x, top_left.y + pad + inner_h * static_cast<float>(a / line_floor)});
+        }
+        const float thick = std::max(1.5f, size.y * 0.06f);
+        if (line.size() > 1)
+            c.fill([&](point p) { return sd_polyline(p, line, thick); }, colour);
+        c.fill([&](point p) { return sd_circle(p, line.back(), thick * 2); }, colour);
+    }
+    paint_text_fitted(c, text, trend_words(d), {top_left.x + line_w + (size.x - line_w) / 2, box_centre.y},
+                      (size.x - line_w) * 0.9f, size.y * 0.7f, d == trend_direction::unknown ? steady_colour : colour,
+                      text_fit::line);
+}
+
+}

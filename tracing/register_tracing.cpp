@@ -1,0 +1,19 @@
+#include "tracing/register_tracing.h"
+
+#include "engine/component_registry.h"
+#include "tracing/letters_all.h"
+#include "tracing/show_me.h"
+#include "tracing/trace_accuracy.h"
+#include "tracing/trace_controller.h"
+
+namespace bram {
+
+void register_tracing_components(component_registry& registry)
+{
+    registry.add<letters_All>("letters_All");
+    register_trace_controllers(registry);
+    register_trace_accuracy(registry);
+    register_show_me(registry);
+}
+
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The "show me" demonstration: a chalk tip moves along each stroke of the
+// glyph in writing order, leaving a trace, with the start of every stroke
+// marked. It plays when the child presses the "show me" button, and on its
+// own the first time a glyph is opened, after a second without a touch. It
+// only draws: the dots, the touch flag and the log are left alone, and a
+// touch ends it at once and then counts as any other touch.
+#include "engine/component.h"
+#include "tracing/glyph_path.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace bram {
+
+class show_me : public component {
+public:
+    entity_handle path;   // the entity with the screen's glyph_path
+    entity_handle lines;  // one child a stroke, a line_renderer each: the trace left behind
+    entity_handle tip;    // the chalk tip, shown while it plays
+    entity_handle starts; // shown while it plays: marks where each stroke starts
+    float speed = 4;      // world units a second
+    float first_delay = 1; // seconds without a touch before a first visit plays on its own
+    float end_hold = 0.6f; // seconds the whole trace stays once the tip has arrived
+
+    void awake() override;
+    void update() override;
+
+    // Plays from the start (also while playing); nothing on a screen without a path.
+    void play();
+    // Ends it and takes its drawing away.
+    void stop();
+
+    bool playing() const { return m_playing; }
+    // How far the tip has got, 0 to 1.
+    float progress() const { return m_length > 0 ? std::min(1.0f, m_along / m_length) : 0.0f; }
+
+    void visit_fields(field_visitor& v) override
+    {
+        v("path", path);
+        v("lines", lines);
+        v("tip", tip);
+        v("starts", starts);
+        v("speed", speed);
+        v("first_delay", first_delay);
+        v("end_hold", end_hold);
+        v.internal("playing", m_playing);
+        v.internal("progress", m_progress);
+        v.internal("length", m_length);
+        v.internal("waiting", m_waiting);
+    }
+
+private:
+    bool glyph_shown() const;
+    void show_parts(bool on);
+    // Extends the trace from where it was drawn to `along` world units.
+    void draw_to(float along);
+
+    path_strokes m_path;
+    std::vector<float> m_stroke_lengths;
+    bool m_playing = false;
+    bool m_waiting = false;
+    float m_progress = 0;
+    float m_length = 0;
+    float m_along = 0;
+    float m_idle = 0;
+    // How far each stroke's line is drawn, in world units along it.
+    std::vector<float> m_drawn;
+};
+
+class component_registry;
+void register_show_me(component_registry& registry);
+
+}

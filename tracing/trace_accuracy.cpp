@@ -1,0 +1,91 @@
+#include "tracing/trace_accuracy.h"
+
+#include "engine/component_registry.h"
+#include "engine/entity.h"
+#include "engine/world.h"
+#include "tracing/letters_all.h"
+
+#include <cmath>
+
+namespace bram {
+
+namespace {
+
+bool in_trace_area(vec3 p)
+{
+    return std::fabs(p.x) <= trace_area_half_width && p.y >= trace_area_bottom && p.y <= trace_area_top;
+}
+
+}
+
+bool trace_accuracy::glyph_shown() const
+{
+    // The dots' group is switched off while the black board is shown.
+    const auto* path = owner().get<glyph_path>();
+    const entity* holder = path ? w().resolve(path->trail) : nullptr;
+    const auto* dots = holder ? holder->get<letters_All>() : nullptr;
+    const entity* first = dots && !dots->all.empty() ? w().resolve(dots->all.front()) : nullptr;
+    if (!first)
+        return false;
+    return first->parent() ? first->parent()->active_in_hierarchy() : true;
+}
+
+void trace_accuracy::update()
+{
+    const pointer_state& p = w().pointer();
+    if (w().modal()) {
+        m_counting = false;
+        return;
+    }
+    const vec3 at = w().screen_to_world({p.screen.x, p.screen.y, 0});
+    if (p.went_down)
+        m_counting = in_trace_area(at);
+    if (!m_counting || !(p.held || p.went_down))
+        return;
+    if (!p.held)
+        m_counting = false;
+    if (!glyph_shown())
+        return;
+    if (!m_have_path) {
+        // The dots stand still on a glyph screen, so the path is taken once.
+        if (const auto* path = owner().get<glyph_path>())
+            m_path = path->shape();
+        m_have_path = true;
+    }
+    const double d = distance_in_half_widths(m_path, {at.x, at.y});
+    if (d < 0)
+        return;
+    m_total += static_cast<float>(d);
+    ++m_samples;
+}
+
+std::optional<double> trace_accuracy::mean() const
+{
+    if (m_samples == 0)
+        return std::nullopt;
+    return static_cast<double>(m_total) / m_samples;
+}
+
+std::optional<double> trace_accuracy::finish()
+{
+    auto accuracy = mean();
+    if (accuracy && *accuracy <= neat_trace)
+        if (entity* sparkle = w().resolve(neat_effect))
+            sparkle->set_active(true);
+    return accuracy;
+}
+
+std::optional<double> finish_trace_accuracy(world& w)
+{
+    entity* e = w.find_by_name(trace_path_entity);
+    auto* meter = e ? e->get<trace_accuracy>() : nullptr;
+    return meter ? meter->finish() : std::nullopt;
+}
+
+void register_trace_accuracy(component_registry& registry)
+{
+    registry.add<glyph_path>("glyph_path");
+    registry.add<trace_accuracy>("trace_accuracy");
+}
+
+}
