@@ -39,7 +39,7 @@ void MultipleLines::TouchSpaceHandle()
     entity& cam = w().require(MainCamera, "MainCamera");
     vec2 s = w().pointer().screen;
     vec3 point = w().screen_to_world(cam, {s.x, s.y, 0 - cam.world_position().z});
-    auto& r = line->require<line_renderer>("line_renderer");
+    auto& r = line->require<line_renderer>();
     r.start_color = {1, 1, 1, 1};
     r.end_color = {1, 1, 1, 1};
     r.start_width = chalk_width;
@@ -62,7 +62,7 @@ void my_board::color_select(int Num)
         w().log_line("my_board.color_select: no chalk " + std::to_string(Num) + "; colour unchanged");
         return;
     }
-    w().require(line_render, "line_render").require<line_renderer>("line_renderer").material = all[static_cast<std::size_t>(Num - 1)];
+    w().require(line_render, "line_render").require<line_renderer>().material = all[static_cast<std::size_t>(Num - 1)];
 }
 
 void eraser::pointer_down()
@@ -73,13 +73,13 @@ void eraser::pointer_down()
 }
 
 template <typename T>
-T& chalk_mark::through(cached<T>& cache, entity_handle h, std::string_view field, std::string_view what)
+T& chalk_mark::through(cached<T>& cache, entity_handle h, std::string_view field)
 {
     // Ids are never reused: a handle that still resolves names the entity the component was found on.
     entity& e = w().require(h, field);
     if (!cache.component || !(cache.handle == h)) {
         cache.component = nullptr;
-        cache.component = &e.require<T>(what);
+        cache.component = &e.require<T>();
         cache.handle = h;
     }
     return *cache.component;
@@ -87,8 +87,8 @@ T& chalk_mark::through(cached<T>& cache, entity_handle h, std::string_view field
 
 void chalk_mark::update()
 {
-    auto& chooser = through(m_chooser, board, "board", "my_board");
-    const std::string& material = through(m_template, chooser.line_render, "line_render", "line_renderer").material;
+    auto& chooser = through(m_chooser, board, "board");
+    const std::string& material = through(m_template, chooser.line_render, "line_render").material;
     std::size_t k = 0;
     for (std::size_t i = 0; i < chooser.all.size(); ++i)
         if (chooser.all[i] == material)
@@ -108,7 +108,7 @@ void register_board_components(component_registry& registry)
     registry.add<MultipleLines>("MultipleLines")
         .op("TouchSpaceHandle", &MultipleLines::TouchSpaceHandle)
         .op("stop_draw", &MultipleLines::stop_draw);
-    registry.add<my_board>("my_board").op("color_select", &my_board::color_select);
+    registry.add<my_board>().op("color_select", &my_board::color_select);
     registry.add<eraser>("eraser");
     registry.add<chalk_mark>("chalk_mark");
 }

@@ -38,6 +38,7 @@ public:
 // Chooses the chalk colour of the lines begun after the choice.
 class my_board : public component {
 public:
+    static constexpr std::string_view type_name = "my_board";
     entity_handle line_render;
     std::vector<std::string> all; // chalk materials, one per colour button
 
@@ -82,7 +83,7 @@ private:
         entity_handle handle;
         T* component = nullptr;
     };
-    template <typename T> T& through(cached<T>& cache, entity_handle h, std::string_view field, std::string_view what);
+    template <typename T> T& through(cached<T>& cache, entity_handle h, std::string_view field);
 
     cached<my_board> m_chooser;
     cached<line_renderer> m_template;

@@ -88,13 +88,13 @@ void touch_collider::bounds(float out[4]) const
 
 void register_builtin_components(component_registry& registry)
 {
-    registry.add<sprite_renderer>("sprite_renderer");
-    registry.add<mesh_renderer>("mesh_renderer");
-    registry.add<touch_collider>("touch_collider");
-    registry.add<audio_source>("audio_source");
-    registry.add<button>("button");
+    registry.add<sprite_renderer>();
+    registry.add<mesh_renderer>();
+    registry.add<touch_collider>();
+    registry.add<audio_source>();
+    registry.add<button>();
     registry.add<camera>("camera");
-    registry.add<line_renderer>("line_renderer");
+    registry.add<line_renderer>();
     registry.add<particle_effect>("particle_effect");
     registry.add<edge_anchor>("edge_anchor");
 }

@@ -16,6 +16,7 @@ class component_registry;
 // "glyph:A", "button:home"); size is in world units.
 class sprite_renderer : public component {
 public:
+    static constexpr std::string_view type_name = "sprite_renderer";
     std::string picture;
     rgba tint;
     vec2 size{1, 1};
@@ -32,6 +33,7 @@ public:
 // A text caption drawn as a mesh.
 class mesh_renderer : public component {
 public:
+    static constexpr std::string_view type_name = "mesh_renderer";
     std::string text;
     float height = 1;
     bool enabled = true;
@@ -47,6 +49,7 @@ public:
 // entity. Switched-off colliders take no pointer events.
 class touch_collider : public component {
 public:
+    static constexpr std::string_view type_name = "touch_collider";
     std::string shape = "circle"; // "circle" or "box"
     float radius = 0.5f;
     vec2 size{1, 1};
@@ -71,6 +74,7 @@ public:
 // is switched on then; switching it off silences it.
 class audio_source : public component {
 public:
+    static constexpr std::string_view type_name = "audio_source";
     std::string clip;
     bool enabled = true;
     bool loop = false;
@@ -90,6 +94,7 @@ public:
 // which runs the operation later, or never.
 class button : public component {
 public:
+    static constexpr std::string_view type_name = "button";
     entity_handle target;
     entity_handle gate;
     std::string component_class;
@@ -128,6 +133,7 @@ public:
 // A line through world positions with colours, widths and a material.
 class line_renderer : public component {
 public:
+    static constexpr std::string_view type_name = "line_renderer";
     std::vector<vec3> positions;
     colorf start_color;
     colorf end_color;

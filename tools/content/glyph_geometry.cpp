@@ -53,10 +53,9 @@ std::string read_waypoint(const nlohmann::json& p, waypoint& out)
 geometry_file parse_geometry(const std::string& json_text)
 {
     geometry_file out;
-    std::string error;
-    auto doc = parse_json_text(json_text, error);
+    auto doc = parse_json_text(json_text);
     if (!doc) {
-        out.errors.push_back("geometry: " + error);
+        out.errors.push_back("geometry: " + doc.message());
         return out;
     }
     if (!doc->is_object()) {
