@@ -88,7 +88,7 @@ T& chalk_mark::through(cached<T>& cache, entity_handle h, std::string_view field
 void chalk_mark::update()
 {
     auto& chooser = through(m_chooser, board, "board");
-    const std::string& material = through(m_template, chooser.line_render, "line_render").material;
+    const line_material material = through(m_template, chooser.line_render, "line_render").material;
     std::size_t k = 0;
     for (std::size_t i = 0; i < chooser.all.size(); ++i)
         if (chooser.all[i] == material)

@@ -1,6 +1,7 @@
 #pragma once
 // The free-hand line drawer: a press on the entity named "Black_Board"
 // starts a line, and the line gains one point every frame until release.
+#include "engine/builtins.h"
 #include "engine/component.h"
 
 #include <string_view>
@@ -40,7 +41,7 @@ class my_board : public component {
 public:
     static constexpr std::string_view type_name = "my_board";
     entity_handle line_render;
-    std::vector<std::string> all; // chalk materials, one per colour button
+    std::vector<line_material> all; // chalk materials, one per colour button
 
     void color_select(int Num);
 

@@ -20,6 +20,25 @@ template <typename... Fs> struct overloaded : Fs... {
 };
 template <typename... Fs> overloaded(Fs...) -> overloaded<Fs...>;
 
+std::string word_at(std::span<const std::string_view> words, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= words.size())
+        return "";
+    return std::string(words[static_cast<std::size_t>(index)]);
+}
+
+// The index of the word in a closed set, or a failure naming the words it may be.
+result<int> word_index(std::span<const std::string_view> words, const std::string& word)
+{
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (words[i] == word)
+            return static_cast<int>(i);
+    std::string may;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        may += (i == 0 ? "'" : i + 1 == words.size() ? " or '" : ", '") + std::string(words[i]) + "'";
+    return fail("takes " + may + ", not '" + word + "'");
+}
+
 class json_writer final : public field_visitor {
 public:
     json_writer(const world& w, const entity_namer* namer) : m_world(w), m_namer(namer) {}
@@ -56,6 +75,13 @@ public:
                                a.push_back(std::isfinite(f) ? json(f) : json(nullptr));
                            out[key] = std::move(a);
                        },
+                       [&](word_field f) { out[key] = word_at(f.words, f.get(f.value)); },
+                       [&](word_list_field f) {
+                           json a = json::array();
+                           for (int i : f.get(f.value))
+                               a.push_back(word_at(f.words, i));
+                           out[key] = std::move(a);
+                       },
                    },
             ref);
     }
@@ -72,6 +98,15 @@ private:
     const world& m_world;
     const entity_namer* m_namer;
 };
+
+// The index of a JSON string in a closed set of words; `expects` says what
+// else was wanted.
+result<int> read_word(std::span<const std::string_view> words, const json& j, const char* expects)
+{
+    if (!j.is_string())
+        return fail(expects);
+    return word_index(words, j.get<std::string>());
+}
 
 bool read_floats(const json& j, float* out, std::size_t n)
 {
@@ -245,6 +280,26 @@ public:
                                    *v = std::move(out);
                                    return {};
                                },
+                               [&](word_field f) -> result<void> {
+                                   auto index = read_word(f.words, j, "expects a string");
+                                   if (!index)
+                                       return fail(index.message());
+                                   f.set(f.value, *index);
+                                   return {};
+                               },
+                               [&](word_list_field f) -> result<void> {
+                                   if (!j.is_array())
+                                       return fail("expects a list of strings");
+                                   std::vector<int> out;
+                                   for (const auto& item : j) {
+                                       auto index = read_word(f.words, item, "expects a list of strings");
+                                       if (!index)
+                                           return fail(index.message());
+                                       out.push_back(*index);
+                                   }
+                                   f.set(f.value, out);
+                                   return {};
+                               },
                            },
             ref);
     }
@@ -270,7 +325,18 @@ public:
             const field_ref& src = field.second;
             if (field.first != name || src.index() != ref.index())
                 continue;
-            std::visit([&src](auto* dst) { *dst = *std::get<std::remove_reference_t<decltype(dst)>>(src); }, ref);
+            std::visit(overloaded{
+                           [&src](word_field dst) {
+                               const auto& from = std::get<word_field>(src);
+                               dst.set(dst.value, from.get(from.value));
+                           },
+                           [&src](word_list_field dst) {
+                               const auto& from = std::get<word_list_field>(src);
+                               dst.set(dst.value, from.get(from.value));
+                           },
+                           [&src](auto* dst) { *dst = *std::get<std::remove_reference_t<decltype(dst)>>(src); },
+                       },
+                ref);
             return;
         }
     }

@@ -67,19 +67,23 @@ void push_quad(std::vector<SDL_Vertex>& v, std::vector<int>& idx, SDL_FPoint cen
 
 }
 
-look::paint chalk_colour(std::string_view material)
+look::paint chalk_colour(line_material material)
 {
-    if (material == "chalk_yellow")
+    switch (material) {
+    case line_material::chalk_yellow:
         return look::rgb(255, 226, 94);
-    if (material == "chalk_pink")
+    case line_material::chalk_pink:
         return look::rgb(248, 143, 190);
-    if (material == "chalk_blue")
+    case line_material::chalk_blue:
         return look::rgb(112, 184, 250);
-    if (material == "chalk_white")
+    case line_material::chalk_white:
         return look::rgb(244, 244, 238);
-    // The track a shape's dots lie on, the colour of a glyph picture's ink.
-    if (material == "track")
+    case line_material::track:
+        // The track a shape's dots lie on, the colour of a glyph picture's ink.
         return look::palette::model;
+    case line_material::none:
+        break;
+    }
     return look::rgb(255, 255, 255);
 }
 
@@ -286,7 +290,7 @@ bool scene_renderer::draw_track(const world& w, const line_renderer& l, vec3 pos
 {
     // A shape's track never moves: painted once as one picture it has none
     // of the faint seams that the pieces of a live chalk line leave.
-    if (l.material != "track" || l.positions.size() < 2 || !one_look(l))
+    if (l.material != line_material::track || l.positions.size() < 2 || !one_look(l))
         return false;
     std::vector<look::point> px;
     px.reserve(l.positions.size());
