@@ -39,7 +39,7 @@ constexpr std::span<const std::string_view> field_words(line_material) { return 
 class sprite_renderer : public component {
 public:
     static constexpr std::string_view type_name = "sprite_renderer";
-    std::string picture;
+    picture_name picture; // read from its name ("dot", "glyph:A", ...) when the screen loads
     rgba tint;
     vec2 size{1, 1};
     bool enabled = true;

@@ -75,6 +75,7 @@ public:
                                a.push_back(std::isfinite(f) ? json(f) : json(nullptr));
                            out[key] = std::move(a);
                        },
+                       [&](picture_name* v) { out[key] = v->text(); },
                        [&](word_field f) { out[key] = word_at(f.words, f.get(f.value)); },
                        [&](word_list_field f) {
                            json a = json::array();
@@ -278,6 +279,12 @@ public:
                                        out.push_back(f);
                                    }
                                    *v = std::move(out);
+                                   return {};
+                               },
+                               [&](picture_name* v) -> result<void> {
+                                   if (!j.is_string())
+                                       return fail("expects a string");
+                                   *v = picture_name::parse(j.get<std::string>());
                                    return {};
                                },
                                [&](word_field f) -> result<void> {

@@ -3,6 +3,7 @@
 // screen files can bind them by name, dumps can print them and copies can
 // carry them over, all from one list per class.
 #include "engine/geometry.h"
+#include "engine/picture_name.h"
 
 #include <cstdint>
 #include <span>
@@ -51,7 +52,7 @@ template <typename E> std::string_view field_word(E value) { return field_words(
 
 using field_ref = std::variant<bool*, int*, float*, std::string*, entity_handle*, std::vector<entity_handle>*,
     std::vector<std::string>*, rgba*, colorf*, vec2*, std::vector<vec3>*, std::vector<int>*, std::vector<float>*,
-    word_field, word_list_field>;
+    picture_name*, word_field, word_list_field>;
 
 template <typename T> struct is_enum_list : std::false_type {};
 template <typename E> struct is_enum_list<std::vector<E>> : std::is_enum<E> {};

@@ -84,7 +84,8 @@ void load_uyir_mei::start()
     auto& letters = gm.require<uyir_mei_cmn>();
     if (num < 1 || static_cast<std::size_t>(num) > letters.all.size())
         throw handler_stop("\"UyirMei\" holds " + std::to_string(num) + ", not a letter 1 to " + std::to_string(letters.all.size()));
-    w().require(obj, "obj").require<sprite_renderer>().picture = letters.all[static_cast<std::size_t>(num - 1)];
+    w().require(obj, "obj").require<sprite_renderer>().picture =
+        picture_name::parse(letters.all[static_cast<std::size_t>(num - 1)]);
 }
 
 }

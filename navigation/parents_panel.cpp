@@ -14,7 +14,7 @@ void parents_panel::show_picture()
     // reset is never shown again from the backend's cache.
     ++m_shown;
     auto& sprite = w().require(picture, "picture").require<sprite_renderer>();
-    sprite.picture = "progress:" + std::to_string(m_shown);
+    sprite.picture = {picture_kind::progress, std::to_string(m_shown)};
 }
 
 void parents_panel::open_panel()

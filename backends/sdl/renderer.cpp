@@ -205,7 +205,7 @@ bool scene_renderer::animating(const world& w) const
         if (!e->active_in_hierarchy())
             continue;
         if (auto* s = e->get<sprite_renderer>();
-            s && s->enabled && s->picture == "dot" && look::dot_look_for(s->tint.a) == look::dot_look::previewed)
+            s && s->enabled && s->picture.kind == picture_kind::dot && look::dot_look_for(s->tint.a) == look::dot_look::previewed)
             return true;
     }
     return false;
@@ -261,7 +261,7 @@ void scene_renderer::draw(const world& w, const look::particle_system& fx)
         if (order[i]->get<particle_effect>())
             particles_after = i;
         if (order[i]->active_in_hierarchy())
-            if (auto* s = order[i]->get<sprite_renderer>(); s && s->enabled && s->picture == "dot")
+            if (auto* s = order[i]->get<sprite_renderer>(); s && s->enabled && s->picture.kind == picture_kind::dot)
                 last_dot = i;
     }
     // The board's still picture may not reach the cues or live particles,
@@ -380,7 +380,7 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
             if (!s->enabled || s->picture.empty())
                 continue;
             look::picture_request r;
-            r.name = look::parse_picture(s->picture);
+            r.name = s->picture;
             const bool is_dot = r.name.kind == look::picture_kind::dot;
             if (s->tint.a == 0)
                 continue; // a hidden dot, or any picture faded out

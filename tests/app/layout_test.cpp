@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(shapes, every_screen_at,
 namespace bram::testing {
 namespace {
 
-std::string picture(test_world& t, const std::string& path) { return t.e(path).get<sprite_renderer>()->picture; }
+std::string picture(test_world& t, const std::string& path) { return t.e(path).get<sprite_renderer>()->picture.text(); }
 
 class screen_buttons : public ::testing::Test {
 protected:
@@ -173,7 +173,7 @@ TEST_F(screen_buttons, home_sits_top_left_on_every_screen_that_has_it)
             vec3 p = e->world_position();
             left = std::min(left, p.x);
             top = std::max(top, p.y);
-            if (e->get<sprite_renderer>()->picture == "button:home")
+            if (e->get<sprite_renderer>()->picture.text() == "button:home")
                 home = e;
         }
         if (!home)

@@ -252,7 +252,7 @@ TEST(glyph_measures, a_fault_in_an_authored_screen_is_named)
         {"a stroke's first dot under a lit dot", onto(9, 1), "so its preview cannot be seen: 9 under 1"},
         {"a touch area over its neighbour's centre", [](test_world& t) { t.e("Glyph/Dots/dot_5").get<touch_collider>()->radius = 1.2f; },
             "touch areas: 5: its touch area reaches the centre of dot 4"},
-        {"another glyph's picture", [](test_world& t) { t.e("Glyph/Picture").get<sprite_renderer>()->picture = "glyph:O"; },
+        {"another glyph's picture", [](test_world& t) { t.e("Glyph/Picture").get<sprite_renderer>()->picture = picture_name::parse("glyph:O"); },
             "the dots' path passes near only"},
     };
     for (const auto& x : cases) {
