@@ -282,11 +282,11 @@ TEST(glyph_measures, a_screen_written_before_its_geometry_changed_is_told_apart)
     test_world t;
     t.add_content_screens();
     ASSERT_TRUE(t.load("English_Small_19"));
-    EXPECT_EQ(content::dots_off_their_geometry(*t.w, expected), "");
+    EXPECT_TRUE(content::dots_off_their_geometry(*t.w, expected).ok());
     t.e("Glyph/Dots/dot_7").local_position.y += 0.05f;
-    EXPECT_EQ(content::dots_off_their_geometry(*t.w, expected), "dot 7 is not where the geometry puts it");
+    EXPECT_EQ(content::dots_off_their_geometry(*t.w, expected).message(), "dot 7 is not where the geometry puts it");
     expected.pop_back();
-    EXPECT_EQ(content::dots_off_their_geometry(*t.w, expected), "the trail holds 16 dots, the geometry 15");
+    EXPECT_EQ(content::dots_off_their_geometry(*t.w, expected).message(), "the trail holds 16 dots, the geometry 15");
 }
 
 }
