@@ -21,7 +21,7 @@ frame_input ad_panel_router::route(frame_input in, desktop_ad_sdk* ads, const wo
         }
         return in;
     }
-    const vec2 size = w.viewport();
+    const vec2 size = w.view().viewport();
     for (const auto& s : in.pointer)
         if (s.kind == pointer_event::down) {
             m_panel_press = true;
@@ -30,8 +30,8 @@ frame_input ad_panel_router::route(frame_input in, desktop_ad_sdk* ads, const wo
             m_panel_press = false;
         }
     frame_input out;
-    if (w.pointer().held)
-        out.pointer.push_back({pointer_event::up, w.pointer().screen});
+    if (w.input().pointer().held)
+        out.pointer.push_back({pointer_event::up, w.input().pointer().screen});
     return out;
 }
 

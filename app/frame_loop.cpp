@@ -35,7 +35,7 @@ const ad_panel_view* frame_loop::panel()
     desktop_ad_sdk* ads = m_b.draws_ad_panel() ? m_app.desktop_ads() : nullptr;
     if (!ads || !ads->showing())
         return nullptr;
-    const vec2 size = m_app.w().viewport();
+    const vec2 size = m_app.w().view().viewport();
     m_panel = ad_panel_view{desktop_ad_sdk::layout(size.x, size.y), ads->shown_unit()};
     return &*m_panel;
 }
@@ -44,11 +44,11 @@ void frame_loop::step(const frame_input& raw)
 {
     world& w = m_app.w();
     const frame_input in = m_b.draws_ad_panel() ? m_router.route(raw, m_app.desktop_ads(), w) : raw;
-    const std::size_t calls_before = w.calls_recorded();
+    const std::size_t calls_before = w.calls().recorded();
     m_app.step(in);
     // A desktop ad loads over frame time, so frames keep coming until it can have loaded.
-    const auto& calls = w.calls();
-    const std::size_t fresh = std::min(w.calls_recorded() - calls_before, calls.size());
+    const auto& calls = w.calls().kept();
+    const std::size_t fresh = std::min(w.calls().recorded() - calls_before, calls.size());
     for (std::size_t i = calls.size() - fresh; i < calls.size(); ++i)
         if (calls[i].kind == "ad" && calls[i].detail == "load")
             m_ads_busy_until = w.time() + desktop_ad_sdk::load_seconds + 0.1;
@@ -58,13 +58,13 @@ void frame_loop::step(const frame_input& raw)
 bool frame_loop::busy() const
 {
     const world& w = m_app.w();
-    return m_player || m_b.input_held() || w.pending_calls() > 0 || w.time() < m_ads_busy_until || m_b.animating(w);
+    return m_player || m_b.input_held() || w.scheduler().pending_calls() > 0 || w.time() < m_ads_busy_until || m_b.animating(w);
 }
 
 bool frame_loop::only_pulsing() const
 {
     const world& w = m_app.w();
-    return !m_player && !m_b.needs_present() && !m_b.input_held() && !m_b.input_pending() && w.pending_calls() == 0 &&
+    return !m_player && !m_b.needs_present() && !m_b.input_held() && !m_b.input_pending() && w.scheduler().pending_calls() == 0 &&
         w.time() >= m_ads_busy_until && m_b.only_pulse(w);
 }
 

@@ -17,9 +17,9 @@ void add_a_point_to_a_line(benchmark::State& state)
     h.library.add_directory(std::string(BRAM_CONTENT_DIR) + "/screens");
     world& w = *h.w;
     w.load_now("BlackBoard");
-    auto& drawer = *w.find_path("Line_Drawer")->get<MultipleLines>();
-    w.step({{{pointer_event::down, w.world_to_screen({0, 0})}}});
-    auto& line = *w.resolve(drawer.currentLineRenderer)->get<line_renderer>();
+    auto& drawer = *w.entities().find_path("Line_Drawer")->get<MultipleLines>();
+    w.step({{{pointer_event::down, w.view().world_to_screen({0, 0})}}});
+    auto& line = *w.entities().resolve(drawer.currentLineRenderer)->get<line_renderer>();
     // Ten minutes of drawing at 60 points a second, when asked for.
     const auto start = static_cast<int>(state.range(0));
     while (drawer.numberOfPoints < start)

@@ -26,7 +26,7 @@ void tint(entity& dot, int alpha)
 // The background music's audio source is the one switch for every sound.
 bool music_is_off(world& w)
 {
-    entity& music = w.require_first_with_tag("music");
+    entity& music = w.entities().require_first_with_tag("music");
     return !music.require<audio_source>("audio_source").enabled;
 }
 
@@ -48,13 +48,13 @@ std::optional<int> dot_number(std::string_view name)
 
 void glyph_tracer::start()
 {
-    if (auto* gm = w().find_by_name("Game_Manager"))
+    if (auto* gm = w().entities().find_by_name("Game_Manager"))
         gameManager = gm->handle();
 }
 
 trace_controller& glyph_tracer::controller() const
 {
-    entity* gm = w().resolve(gameManager);
+    entity* gm = w().entities().resolve(gameManager);
     if (!gm)
         throw handler_stop("no entity named 'Game_Manager'");
     auto* c = dynamic_cast<trace_controller*>(&gm->require_component(m_row.controller));
@@ -65,7 +65,7 @@ trace_controller& glyph_tracer::controller() const
 
 letters_All& glyph_tracer::trail() const
 {
-    entity* gm = w().resolve(gameManager);
+    entity* gm = w().entities().resolve(gameManager);
     if (!gm)
         throw handler_stop("no entity named 'Game_Manager'");
     return gm->require<letters_All>("letters_All");
@@ -161,7 +161,7 @@ void glyph_tracer::run_groups(script_phase phase, int n, letters_All& dots)
 
 void glyph_tracer::complete_anim()
 {
-    entity& effects = w().require(controller().Effects, "Effects");
+    entity& effects = w().entities().require(controller().Effects, "Effects");
     effects.set_active(true);
     if (music_is_off(w()))
         effects.require<audio_source>("audio_source").enabled = false;

@@ -61,27 +61,27 @@ void trace_controller::visit_fields(field_visitor& v)
 void trace_controller::update()
 {
     // A press and a release in the same frame leave the flag false.
-    if (w().pointer().went_down)
+    if (w().input().pointer().went_down)
         tocu_enabled = true;
-    if (w().pointer().went_up)
+    if (w().input().pointer().went_up)
         tocu_enabled = false;
 }
 
 void trace_controller::black_board_select()
 {
-    w().require(black_board, "black_board").set_active(true);
-    w().require(Text_children, "Text_children").set_active(false);
-    w().require(line_draw_obj, "line_draw_obj").set_active(true);
+    w().entities().require(black_board, "black_board").set_active(true);
+    w().entities().require(Text_children, "Text_children").set_active(false);
+    w().entities().require(line_draw_obj, "line_draw_obj").set_active(true);
 }
 
 void trace_controller::normal_board_select()
 {
-    w().require(black_board, "black_board").set_active(false);
-    w().require(Text_children, "Text_children").set_active(true);
+    w().entities().require(black_board, "black_board").set_active(false);
+    w().entities().require(Text_children, "Text_children").set_active(true);
     auto& trail = owner().require<letters_All>("letters_All");
     for (int k = 0; k < static_cast<int>(trail.all.size()); ++k)
         trail.entry(k).child(0).set_active(false);
-    entity& drawer = w().require(line_draw_obj, "line_draw_obj");
+    entity& drawer = w().entities().require(line_draw_obj, "line_draw_obj");
     component& lines = drawer.require_component("MultipleLines");
     // The stroke in progress ends; the lines drawn stay.
     w().call_operation(lines, "stop_draw");
@@ -90,7 +90,7 @@ void trace_controller::normal_board_select()
 
 void trace_controller::set_caption(bool on)
 {
-    entity& text = w().require(Text_object, "Text_object");
+    entity& text = w().entities().require(Text_object, "Text_object");
     if (m_def.caption == caption_kind::mesh)
         text.require<mesh_renderer>("mesh_renderer").enabled = on;
     else

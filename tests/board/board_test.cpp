@@ -153,7 +153,7 @@ TEST_F(board, the_ring_follows_a_chooser_bound_anew_and_outlives_one_that_is_gon
     t.frame();
     EXPECT_FLOAT_EQ(t.pos("Chalk_Mark").y, t.pos("Buttons/Chalk_3").y) << "the new chooser's colour";
 
-    t.w->destroy(other);
+    t.w->entities().mark_for_destroy(other);
     t.frames(2);
     EXPECT_TRUE(t.log.contains("board names a destroyed entity"));
     EXPECT_FLOAT_EQ(t.pos("Chalk_Mark").y, t.pos("Buttons/Chalk_3").y) << "the ring stays where it was";

@@ -24,14 +24,14 @@ TEST_F(content, every_screen_loads_without_a_complaint_and_every_button_is_bound
         t.log.clear();
         ASSERT_TRUE(t.load(name)) << name;
         EXPECT_TRUE(t.log.lines().empty()) << name << ": " << t.log.lines().front();
-        for (auto* e : t.w->draw_order()) {
+        for (auto* e : t.w->entities().draw_order()) {
             if (auto* b = e->get<button>()) {
-                EXPECT_FALSE(b->operation.empty()) << name << ": " << t.w->path_of(*e);
-                EXPECT_NE(e->get<touch_collider>(), nullptr) << name << ": " << t.w->path_of(*e);
+                EXPECT_FALSE(b->operation.empty()) << name << ": " << t.w->entities().path_of(*e);
+                EXPECT_NE(e->get<touch_collider>(), nullptr) << name << ": " << t.w->entities().path_of(*e);
             }
         }
-        EXPECT_NE(t.w->find_by_name("AD_Manager"), nullptr) << name;
-        EXPECT_NE(t.w->find_by_name("Audio_Manager"), nullptr) << name;
+        EXPECT_NE(t.w->entities().find_by_name("AD_Manager"), nullptr) << name;
+        EXPECT_NE(t.w->entities().find_by_name("Audio_Manager"), nullptr) << name;
     }
 }
 

@@ -148,13 +148,13 @@ TEST_F(tracer, the_final_dot_schedules_the_completion_once_half_a_second_later)
 {
     open(row_of("numbers_Init")); // F = 6, trail of exactly six entries
     trace_to(6);
-    EXPECT_EQ(t.w->pending_calls(), 1u) << "only the final dot schedules";
+    EXPECT_EQ(t.w->scheduler().pending_calls(), 1u) << "only the final dot schedules";
     EXPECT_TRUE(t.log.contains("trail entry 6 does not exist")) << "the trail ran off the end";
     t.frames(29);
     EXPECT_FALSE(effects().active_self());
     t.frame();
     EXPECT_TRUE(effects().active_self());
-    EXPECT_EQ(t.w->pending_calls(), 0u);
+    EXPECT_EQ(t.w->scheduler().pending_calls(), 0u);
 }
 
 TEST_F(tracer, leaving_within_half_a_second_drops_the_completion)
@@ -165,7 +165,7 @@ TEST_F(tracer, leaving_within_half_a_second_drops_the_completion)
     t.frame();
     t.wait(1);
     EXPECT_FALSE(effects().active_self());
-    EXPECT_EQ(t.w->pending_calls(), 0u);
+    EXPECT_EQ(t.w->scheduler().pending_calls(), 0u);
 }
 
 TEST_F(tracer, a_fast_swipe_lights_every_dot_it_crosses_in_order)
@@ -238,11 +238,11 @@ TEST_F(tracer, no_trail_replaces_the_finish_test_and_the_trail)
     EXPECT_TRUE(lit(19));
     EXPECT_EQ(t.alpha(dot(20)), 100);
     EXPECT_EQ(t.alpha(dot(21)), 0) << "no trail ran";
-    EXPECT_EQ(t.w->pending_calls(), 0u);
+    EXPECT_EQ(t.w->scheduler().pending_calls(), 0u);
     t.move_to(dot(20));
     EXPECT_EQ(t.alpha(dot(21)), 100);
     t.move_to(dot(21));
-    EXPECT_EQ(t.w->pending_calls(), 1u);
+    EXPECT_EQ(t.w->scheduler().pending_calls(), 1u);
 }
 
 TEST_F(tracer, a_dot_name_without_a_number_changes_nothing)
