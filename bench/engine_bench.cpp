@@ -40,7 +40,7 @@ void down_fun_on_a_60_dot_glyph(benchmark::State& state)
     for (auto _ : state) {
         // Undo the last touch so every iteration is an accepted one.
         tracer->enabled = false;
-        ctl->tocu_enabled = true;
+        ctl->touch_enabled = true;
         tracer->down_fun();
         benchmark::DoNotOptimize(tracer->enabled);
     }

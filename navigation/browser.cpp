@@ -78,12 +78,12 @@ void page_visible::start()
 void load_uyir_mei::start()
 {
     entity& gm = w().entities().require_by_name("Game_Manager");
-    Game_Manager = gm.handle();
+    m_game_manager = gm.handle();
     int num = w().prefs().get_int("UyirMei");
     auto& letters = gm.require<uyir_mei_cmn>("uyir_mei_cmn");
     if (num < 1 || static_cast<std::size_t>(num) > letters.all.size())
         throw handler_stop("\"UyirMei\" holds " + std::to_string(num) + ", not a letter 1 to " + std::to_string(letters.all.size()));
-    w().entities().require(obj, "obj").require<sprite_renderer>("sprite_renderer").picture =
+    w().entities().require(letter, "obj").require<sprite_renderer>("sprite_renderer").picture =
         letters.all[static_cast<std::size_t>(num - 1)];
 }
 

@@ -58,13 +58,13 @@ void intro::rate_btn_select() { w().open_url("market://details?id=com.Morvanta.P
 void intro::more_apps_btn_select() { w().open_url("market://details?id=com.morvanta.Tessaloom"); }
 void intro::fruits_app_btn_select() { w().open_url("market://details?id=com.Morvanta.Orchardmoss"); }
 
-void DontDestroy::awake()
+void dont_destroy::awake()
 {
     if (w().entities().all_with_tag("music").size() >= 2)
         w().entities().mark_for_destroy(owner());
     w().entities().keep_alive(owner());
 }
 
-void DontDestroy::start() { w().input().set_multi_touch(false); }
+void dont_destroy::start() { w().input().set_multi_touch(false); }
 
 }

@@ -24,7 +24,7 @@ share_request socioshare::request() const
     return r;
 }
 
-void socioshare::ShareAndroidText()
+void socioshare::share_android_text()
 {
     w().scheduler().at_end_of_frame(*this, [this] { share_now(); });
 }

@@ -96,7 +96,7 @@ path_strokes glyph_path::shape() const
 {
     path_strokes out;
     const entity* holder = w().entities().resolve(trail);
-    const auto* dots = holder ? holder->get<letters_All>() : nullptr;
+    const auto* dots = holder ? holder->get<letters_all>() : nullptr;
     if (!dots)
         return out;
     std::size_t next = 0;

@@ -4,7 +4,7 @@
 
 namespace bram {
 
-entity& letters_All::entry(int k) const
+entity& letters_all::entry(int k) const
 {
     if (k < 0 || static_cast<std::size_t>(k) >= all.size())
         throw handler_stop("trail entry " + std::to_string(k) + " does not exist (the trail holds " +

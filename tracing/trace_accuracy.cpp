@@ -23,7 +23,7 @@ bool trace_accuracy::glyph_shown() const
     // The dots' group is switched off while the black board is shown.
     const auto* path = owner().get<glyph_path>();
     const entity* holder = path ? w().entities().resolve(path->trail) : nullptr;
-    const auto* dots = holder ? holder->get<letters_All>() : nullptr;
+    const auto* dots = holder ? holder->get<letters_all>() : nullptr;
     const entity* first = dots && !dots->all.empty() ? w().entities().resolve(dots->all.front()) : nullptr;
     if (!first)
         return false;

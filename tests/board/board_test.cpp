@@ -14,7 +14,7 @@ protected:
     }
     const std::vector<entity*>& lines() { return t.e("Black_Board/Lines").children(); }
     line_renderer& line(std::size_t k) { return *lines().at(k)->get<line_renderer>(); }
-    MultipleLines& drawer() { return *t.e("Line_Drawer").get<MultipleLines>(); }
+    multiple_lines& drawer() { return *t.e("Line_Drawer").get<multiple_lines>(); }
     void stroke(float x0, float y0, float x1, float y1)
     {
         t.down(x0, y0);
@@ -41,8 +41,8 @@ TEST_F(board, holding_still_for_a_second_gives_one_line_of_sixty_equal_points)
     EXPECT_FLOAT_EQ(r.end_width, 0.3f);
     EXPECT_TRUE(r.world_space);
     EXPECT_FLOAT_EQ(r.start_color.a, 1);
-    EXPECT_FALSE(drawer().clickStarted);
-    EXPECT_EQ(drawer().numberOfPoints, 0);
+    EXPECT_FALSE(drawer().click_started);
+    EXPECT_EQ(drawer().number_of_points, 0);
 }
 
 TEST_F(board, a_press_beside_the_board_draws_nothing_even_when_it_slides_on)

@@ -61,7 +61,7 @@ TEST_F(content, the_structure_check_names_the_screen_and_the_breach)
     ASSERT_TRUE(t.load("English_2"));
     t.e("Glyph/Dots/dot_15").set_active(true);
     t.e("Glyph/Dots/dot_3").get<sprite_renderer>()->tint.a = 255;
-    t.e("Game_Manager").get<letters_All>()->all.pop_back();
+    t.e("Game_Manager").get<letters_all>()->all.pop_back();
     auto breaches = bram::content::check_glyph_screen(*t.w, row, derive_expectations(row));
     std::vector<std::string> want = {"English_2: the trail holds 21 dots, the row needs 22",
         "English_2: dot 3 starts at alpha 255, not 70", "English_2: entry 14 should start inactive"};

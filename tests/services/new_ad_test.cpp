@@ -17,11 +17,11 @@ namespace {
 struct scheduler {
     explicit scheduler(bool initialise = true) : t(initialise) {}
     // A new scheduler on a new Audio_Manager, started as a screen starts.
-    new_ad& start(bool ad_bool)
+    new_ad& start(bool ads_enabled)
     {
         entity& e = t.w->create_entity("Audio_Manager");
         auto& s = t.w->add_component<new_ad>(e, "new_ad");
-        s.ad_bool = ad_bool;
+        s.ads_enabled = ads_enabled;
         t.w->begin_screen("Test");
         return s;
     }
@@ -91,7 +91,7 @@ TEST(scheduler, a_start_asks_for_an_ad_only_from_the_third_and_only_with_ad_bool
 {
     struct start_case {
         int stored;
-        bool ad_bool;
+        bool ads_enabled;
         int stored_after;
         bool requests;
     };
@@ -105,10 +105,10 @@ TEST(scheduler, a_start_asks_for_an_ad_only_from_the_third_and_only_with_ad_bool
         {-7, true, -6, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("val " + std::to_string(c.stored) + (c.ad_bool ? ", ad_bool set" : ", ad_bool clear"));
+        SCOPED_TRACE("val " + std::to_string(c.stored) + (c.ads_enabled ? ", ad_bool set" : ", ad_bool clear"));
         scheduler f;
         f.t.prefs.set_int("val", c.stored);
-        f.start(c.ad_bool);
+        f.start(c.ads_enabled);
         EXPECT_EQ(f.t.prefs.get_int("val"), c.stored_after);
         f.t.wait(1);
         EXPECT_EQ(f.t.ad_creates(), c.requests ? 1 : 0);

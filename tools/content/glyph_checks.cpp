@@ -185,7 +185,7 @@ std::vector<entity*> trail_dots(const world& w)
 {
     std::vector<entity*> out;
     entity* gm = w.entities().find_path("Game_Manager");
-    if (auto* trail = gm ? gm->get<letters_All>() : nullptr)
+    if (auto* trail = gm ? gm->get<letters_all>() : nullptr)
         for (const auto& h : trail->all)
             if (entity* d = w.entities().resolve(h))
                 out.push_back(d);
@@ -195,7 +195,7 @@ std::vector<entity*> trail_dots(const world& w)
 std::string dots_off_their_geometry(const world& w, const std::vector<vec2>& expected)
 {
     entity* gm = w.entities().find_path("Game_Manager");
-    auto* trail = gm ? gm->get<letters_All>() : nullptr;
+    auto* trail = gm ? gm->get<letters_all>() : nullptr;
     if (!trail)
         return "no trail";
     if (trail->all.size() != expected.size())
@@ -221,7 +221,7 @@ glyph_measure measure_glyph_screen(world& w, const glyph_row& row, const glyph_e
     auto say = [&](const std::string& what) { m.breaches.push_back(screen + ": " + what); };
 
     entity* gm = w.entities().find_path("Game_Manager");
-    auto* trail = gm ? gm->get<letters_All>() : nullptr;
+    auto* trail = gm ? gm->get<letters_all>() : nullptr;
     if (!trail)
         return m;
     std::vector<entity*> dots = trail_dots(w);

@@ -15,13 +15,13 @@ std::vector<std::string> check_glyph_screen(const world& w, const glyph_row& row
     std::string screen(row.screen);
     auto say = [&](const std::string& what) { out.push_back(screen + ": " + what); };
     entity* gm = w.entities().find_path("Game_Manager");
-    if (!gm || !gm->get<letters_All>()) {
+    if (!gm || !gm->get<letters_all>()) {
         say("no Game_Manager with letters_All");
         return out;
     }
     if (!gm->find_component(row.controller))
         say("Game_Manager has no " + std::string(row.controller));
-    const auto& all = gm->get<letters_All>()->all;
+    const auto& all = gm->get<letters_all>()->all;
     if (static_cast<int>(all.size()) != e.dot_count)
         say("the trail holds " + std::to_string(all.size()) + " dots, the row needs " + std::to_string(e.dot_count));
     int first_end = e.stroke_ends.empty() ? e.dot_count : e.stroke_ends.front();
