@@ -1,9 +1,12 @@
 #pragma once
 // The world: runs the frame over its parts in a fixed order and loads
-// screens by name. Its parts are the entity store (entities, lookups,
-// deferred destroys), the view (viewport and camera maths), the pointer input
-// (presses, paths, clicks, the modal root), the scheduler (delayed calls and
-// end-of-frame routines) and the call record (platform calls and sounds).
+// screens by name. It hands out its parts, and callers ask the part they
+// mean: entities() (the entity store: entities, lookups, deferred destroys),
+// view() (viewport and camera maths), input() (presses, paths, clicks, the
+// modal root), scheduler() (delayed calls and end-of-frame routines) and
+// calls() (the call record: platform calls and sounds). What stays here adds
+// a rule of the world's own: making entities and components, screen loads,
+// the frame, handlers, and the platform calls that also reach the host.
 #include "engine/call_record.h"
 #include "engine/component_registry.h"
 #include "engine/entity.h"
