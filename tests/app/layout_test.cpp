@@ -162,10 +162,15 @@ INSTANTIATE_TEST_SUITE_P(shapes, every_screen_at,
 // widest shape, where edge_anchor moves the buttons furthest from where a 4:3
 // view has them: a trace screen as it opens and with its board shown, and the
 // main menu with the gate's first step open.
-TEST(binary_with_size, dumps_what_the_in_process_run_dumps)
-{
+class binary_with_size : public ::testing::Test {
+protected:
+    binary_with_size() { fs::create_directories(dir); }
+    ~binary_with_size() override { fs::remove_all(dir); }
     const fs::path dir = fs::temp_directory_path() / ("bram-layout-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+};
+
+TEST_F(binary_with_size, dumps_what_the_in_process_run_dumps)
+{
     const shape wide{"21x9", 2520, 1080};
     for (auto [screen, script] : {std::pair{"mei_6", ""}, std::pair{"mei_6", "press Buttons/Board\n"},
              std::pair{"Intro", "press Buttons/Share\n"}}) {
@@ -179,7 +184,6 @@ TEST(binary_with_size, dumps_what_the_in_process_run_dumps)
         // The differences as a patch from the binary's dump to this one.
         EXPECT_TRUE(binary == here) << json::diff(binary, here).dump(1);
     }
-    fs::remove_all(dir);
 }
 
 }
