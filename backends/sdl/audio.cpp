@@ -145,7 +145,7 @@ void sound_player::sync(world& w)
 
     // The music follows the switch of the first music entity's audio source.
     audio_source* music = nullptr;
-    if (entity* e = w.first_with_tag("music"))
+    if (entity* e = w.entities().first_with_tag("music"))
         music = e->get<audio_source>();
     const bool want = music && music->enabled && !music->clip.empty();
     if (want) {
@@ -174,7 +174,7 @@ void sound_player::sync(world& w)
     }
 
     // One-shot clips: the world lists them only when their source was on.
-    for (const auto& name : w.sounds_started()) {
+    for (const auto& name : w.calls().sounds_started()) {
         if (name == m_music_clip || (music && name == music->clip))
             continue;
         if (Mix_Chunk* chunk = find(name); chunk && m_spacing.admit(name, w.time()))

@@ -5,6 +5,7 @@
 #include "backends/sdl/window_manager.h"
 #include "engine/world.h"
 #include "look/text.h"
+#include "system/ads/ad_layer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -301,9 +302,22 @@ void sdl_backend::started(world&)
     mark("screen");
 }
 
-void sdl_backend::after_step(world& w, const ad_panel_view* panel)
+std::optional<ad_panel_view> sdl_backend::ad_panel(const world& w) const
 {
-    const bool shown = panel != nullptr;
+    if (!m_ads)
+        return std::nullopt;
+    const vec2 size = w.view().viewport();
+    return m_ads->panel(size.x, size.y);
+}
+
+frame_input sdl_backend::route_input(const world& w, frame_input in)
+{
+    return m_ads ? m_ad_router.route(std::move(in), m_ads, w) : in;
+}
+
+void sdl_backend::after_step(world& w)
+{
+    const bool shown = ad_panel(w).has_value();
     if (shown != m_panel_shown) {
         m_panel_shown = shown;
         redraw_all();
@@ -352,13 +366,14 @@ bool sdl_backend::save_png(const std::string& file)
     return ok;
 }
 
-bool sdl_backend::capture(world& w, const ad_panel_view* panel, const std::string& file)
+bool sdl_backend::capture(world& w, const std::string& file)
 {
-    return draw_and_present(w, panel, file.c_str());
+    return draw_and_present(w, file.c_str());
 }
 
-bool sdl_backend::draw_and_present(const world& w, const ad_panel_view* panel, const char* capture_file)
+bool sdl_backend::draw_and_present(const world& w, const char* capture_file)
 {
+    const std::optional<ad_panel_view> panel = ad_panel(w);
     // The window may have changed size without its event having reached the
     // renderer yet (a full-screen switch): draw to the whole of what is there now.
     int dw = 0, dh = 0;

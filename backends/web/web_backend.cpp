@@ -104,9 +104,9 @@ bool web_backend::set_clipboard(const std::string& text)
     return page_share(parts.title.c_str(), parts.text.c_str(), text.c_str()) != 0;
 }
 
-void web_backend::present(const world& w, const ad_panel_view* panel)
+void web_backend::present(const world& w)
 {
-    sdl_backend::present(w, panel);
+    sdl_backend::present(w);
     if (!m_presented) {
         m_presented = true;
         page_first_frame();

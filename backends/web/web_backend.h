@@ -20,7 +20,7 @@ public:
     // the browser has one, else the clipboard.
     bool set_clipboard(const std::string& text) override;
     // Also tells the page when the first frame is up (for the loading cover and measurements).
-    void present(const world& w, const ad_panel_view* panel) override;
+    void present(const world& w) override;
     void end_pass(world& w) override;
     // The browser owns the frames: nothing waits here.
     void wait(double, wait_reason) override {}
