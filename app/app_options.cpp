@@ -77,7 +77,8 @@ result<void> check_paths(const app_options& o)
              !ec && it != fs::directory_iterator() && !any; it.increment(ec))
             any = it->path().extension() == ".json";
         if (!any)
-            return fail(named("content folder", o.content_dir) + " has no screens (no .json files in its screens folder)");
+            return fail(
+                named("content folder", o.content_dir) + " has no screens (no .json files in its screens folder)");
     }
     if (o.prefs)
         if (result<void> usable = check_prefs_location(*o.prefs); !usable)

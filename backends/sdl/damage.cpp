@@ -145,7 +145,8 @@ bool damage_tracker::update(const world& w, const look::particle_system& fx, boo
             const std::type_info& type = typeid(held);
             if (type == typeid(sprite_renderer)) {
                 auto* s = static_cast<const sprite_renderer*>(c.get());
-                sig = mix(mix(mix(mix(mix(mix(sig, s->picture.kind), s->picture.arg), s->tint), s->size), s->enabled), 's');
+                sig = mix(mix(mix(mix(mix(mix(sig, s->picture.kind), s->picture.arg), s->tint), s->size), s->enabled),
+                    's');
                 if (!s->enabled || s->picture.empty())
                     continue;
                 draws = true;

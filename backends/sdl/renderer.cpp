@@ -205,7 +205,8 @@ bool scene_renderer::animating(const world& w) const
         if (!e->active_in_hierarchy())
             continue;
         if (auto* s = e->get<sprite_renderer>();
-            s && s->enabled && s->picture.kind == picture_kind::dot && look::dot_look_for(s->tint.a) == look::dot_look::previewed)
+            s && s->enabled && s->picture.kind == picture_kind::dot
+            && look::dot_look_for(s->tint.a) == look::dot_look::previewed)
             return true;
     }
     return false;
