@@ -67,19 +67,23 @@ void push_quad(std::vector<SDL_Vertex>& v, std::vector<int>& idx, SDL_FPoint cen
 
 }
 
-look::paint chalk_colour(std::string_view material)
+look::paint chalk_colour(line_material material)
 {
-    if (material == "chalk_yellow")
+    switch (material) {
+    case line_material::chalk_yellow:
         return look::rgb(255, 226, 94);
-    if (material == "chalk_pink")
+    case line_material::chalk_pink:
         return look::rgb(248, 143, 190);
-    if (material == "chalk_blue")
+    case line_material::chalk_blue:
         return look::rgb(112, 184, 250);
-    if (material == "chalk_white")
+    case line_material::chalk_white:
         return look::rgb(244, 244, 238);
-    // The track a shape's dots lie on, the colour of a glyph picture's ink.
-    if (material == "track")
+    case line_material::track:
+        // The track a shape's dots lie on, the colour of a glyph picture's ink.
         return look::palette::model;
+    case line_material::none:
+        break;
+    }
     return look::rgb(255, 255, 255);
 }
 
@@ -201,7 +205,8 @@ bool scene_renderer::animating(const world& w) const
         if (!e->active_in_hierarchy())
             continue;
         if (auto* s = e->get<sprite_renderer>();
-            s && s->enabled && s->picture == "dot" && look::dot_look_for(s->tint.a) == look::dot_look::previewed)
+            s && s->enabled && s->picture.kind == picture_kind::dot
+            && look::dot_look_for(s->tint.a) == look::dot_look::previewed)
             return true;
     }
     return false;
@@ -257,7 +262,7 @@ void scene_renderer::draw(const world& w, const look::particle_system& fx)
         if (order[i]->get<particle_effect>())
             particles_after = i;
         if (order[i]->active_in_hierarchy())
-            if (auto* s = order[i]->get<sprite_renderer>(); s && s->enabled && s->picture == "dot")
+            if (auto* s = order[i]->get<sprite_renderer>(); s && s->enabled && s->picture.kind == picture_kind::dot)
                 last_dot = i;
     }
     // The board's still picture may not reach the cues or live particles,
@@ -286,7 +291,7 @@ bool scene_renderer::draw_track(const world& w, const line_renderer& l, vec3 pos
 {
     // A shape's track never moves: painted once as one picture it has none
     // of the faint seams that the pieces of a live chalk line leave.
-    if (l.material != "track" || l.positions.size() < 2 || !one_look(l))
+    if (l.material != line_material::track || l.positions.size() < 2 || !one_look(l))
         return false;
     std::vector<look::point> px;
     px.reserve(l.positions.size());
@@ -376,7 +381,7 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
             if (!s->enabled || s->picture.empty())
                 continue;
             look::picture_request r;
-            r.name = look::parse_picture(s->picture);
+            r.name = s->picture;
             const bool is_dot = r.name.kind == look::picture_kind::dot;
             if (s->tint.a == 0)
                 continue; // a hidden dot, or any picture faded out

@@ -24,6 +24,7 @@ namespace bram {
 class world;
 class entity;
 class line_renderer;
+enum class line_material;
 struct rgba;
 struct vec2;
 struct vec3;
@@ -31,8 +32,8 @@ struct vec3;
 
 namespace bram::sdl {
 
-// The colour of a chalk material ("chalk_white", ...); white for others.
-look::paint chalk_colour(std::string_view material);
+// The colour of a line's material; white for none.
+look::paint chalk_colour(line_material material);
 
 class scene_renderer {
 public:
