@@ -1,7 +1,7 @@
 #include "app/app_options.h"
 
 #include "engine/text_safety.h"
-#include "system/prefs/sqlite_prefs.h"
+#include "system/prefs/prefs_location.h"
 
 #include <cctype>
 #include <ctime>
@@ -80,8 +80,8 @@ std::string check_paths(const app_options& o)
             return named("content folder", o.content_dir) + " has no screens (no .json files in its screens folder)";
     }
     if (o.prefs)
-        if (std::string problem = prefs_location_problem(*o.prefs); !problem.empty())
-            return named("preference file", *o.prefs) + " cannot be used: " + problem;
+        if (result<void> usable = check_prefs_location(*o.prefs); !usable)
+            return named("preference file", *o.prefs) + " cannot be used: " + usable.message();
     if (o.dump)
         if (std::string problem = output_problem("dump file", *o.dump); !problem.empty())
             return problem;

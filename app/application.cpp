@@ -7,66 +7,15 @@
 #include "system/ads/desktop_ad_sdk.h"
 #include "system/ads/fake_ad_sdk.h"
 #include "system/ads/off_ad_sdk.h"
+#include "system/prefs/prefs_location.h"
 #include "system/prefs/sqlite_prefs.h"
+#include "system/prefs/temp_prefs_dir.h"
 #include "system/share/desktop_share_bridge.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace bram {
-
-namespace {
-
-namespace fs = std::filesystem;
-
-constexpr std::string_view temp_prefix = "brambleton-run-";
-
-// Removes the folders that headless runs of this user left behind when they
-// were killed: their names carry the process id, and that process is gone.
-void sweep_temp_dirs(const fs::path& temp, app_log& log)
-{
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(temp, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(temp_prefix, 0) != 0)
-            continue;
-        const std::string rest = name.substr(temp_prefix.size());
-        const std::size_t dash = rest.find('-');
-        if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash)
-            continue;
-        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
-        struct stat st{};
-        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-            continue;
-        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
-            continue;
-        std::error_code removed;
-        fs::remove_all(it->path(), removed);
-        if (!removed)
-            log.write("removed \"" + it->path().string() + "\", left by an earlier headless run");
-    }
-}
-
-// A fresh folder for a headless run's preferences, so automation never touches the user's.
-fs::path make_temp_dir(app_log& log)
-{
-    std::error_code ec;
-    const fs::path temp = fs::temp_directory_path(ec);
-    if (ec)
-        return {};
-    sweep_temp_dirs(temp, log);
-    std::string pattern = (temp / (std::string(temp_prefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data()))
-        return {};
-    return pattern;
-}
-
-}
 
 application::application(app_options options) : m_options(std::move(options)), m_library(m_log)
 {
@@ -99,15 +48,15 @@ application::application(app_options options) : m_options(std::move(options)), m
     if (m_options.prefs) {
         prefs_path = *m_options.prefs;
     } else if (m_options.headless) {
-        m_temp_dir = make_temp_dir(m_log);
-        prefs_path = m_temp_dir.empty() ? std::filesystem::path() : m_temp_dir / "prefs.db";
+        m_temp_dir = std::make_unique<temp_prefs_dir>(m_log);
+        prefs_path = m_temp_dir->path().empty() ? std::filesystem::path() : m_temp_dir->path() / "prefs.db";
     } else {
         prefs_path = default_prefs_path();
         // The command line refuses such a path; at the default place the
         // child can still play, with settings kept for this run only.
-        if (std::string problem = prefs_location_problem(prefs_path); !problem.empty())
+        if (result<void> usable = check_prefs_location(prefs_path); !usable)
             std::fprintf(stderr, "brambleton: cannot keep preferences in '%s' (%s); they last for this run only\n",
-                         printable(prefs_path.string()).c_str(), problem.c_str());
+                         printable(prefs_path.string()).c_str(), usable.message().c_str());
     }
     // "val" counts launches: a count made while the file was locked adds to the stored one.
     if (prefs_path.empty())
@@ -135,10 +84,8 @@ application::~application()
     m_world.reset();
     m_ads->attach(nullptr);
     m_prefs.reset();
-    if (!m_temp_dir.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(m_temp_dir, ec);
-    }
+    // The run's temporary preference folder goes last, once the store is closed.
+    m_temp_dir.reset();
 }
 
 void application::step(const frame_input& input)

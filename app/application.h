@@ -18,6 +18,7 @@ class ad_sdk;
 class desktop_ad_sdk;
 class share_bridge;
 class desktop_share_bridge;
+class temp_prefs_dir;
 
 class application {
 public:
@@ -29,8 +30,8 @@ public:
     screen_library& library() { return m_library; }
     const app_options& options() const { return m_options; }
     ad_sdk& ads() { return *m_ads; }
-    // The desktop stand-ins, for the window layer to draw the ad panel and
-    // plug in the clipboard; null when another SDK or bridge is in use.
+    // The desktop stand-ins: the ad SDK and the share bridge, which the window
+    // plugs into the clipboard; null when another SDK or bridge is in use.
     desktop_ad_sdk* desktop_ads() { return m_desktop_ads; }
     desktop_share_bridge* desktop_share() { return m_desktop_share; }
 
@@ -57,7 +58,8 @@ private:
     service_config m_config;
     component_registry m_registry;
     screen_library m_library;
-    std::filesystem::path m_temp_dir;
+    // A headless run's own preference folder, when no --prefs is given.
+    std::unique_ptr<temp_prefs_dir> m_temp_dir;
     std::unique_ptr<pref_store> m_prefs;
     std::unique_ptr<world> m_world;
     long m_noted_loads = 0;

@@ -1,7 +1,7 @@
 #include "app/frame_loop.h"
 
 #include "app/application.h"
-#include "system/ads/desktop_ad_sdk.h"
+#include "system/ads/ad_sdk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@ frame_loop::frame_loop(application& app, backend& b, std::optional<std::vector<s
     m_player.emplace(std::move(*script));
     m_player->on_dump = [this](const std::string& file) { m_dump_failed = !m_app.write_dump(file) || m_dump_failed; };
     // The frame as the world stands now, drawn afresh.
-    m_player->on_screenshot = [this](const std::string& file) { m_b.capture(m_app.w(), panel(), file); };
+    m_player->on_screenshot = [this](const std::string& file) { m_b.capture(m_app.w(), file); };
 }
 
 void frame_loop::begin()
@@ -30,42 +30,29 @@ void frame_loop::begin()
     m_deadline = m_b.now();
 }
 
-const ad_panel_view* frame_loop::panel()
-{
-    desktop_ad_sdk* ads = m_b.draws_ad_panel() ? m_app.desktop_ads() : nullptr;
-    if (!ads || !ads->showing())
-        return nullptr;
-    const vec2 size = m_app.w().viewport();
-    m_panel = ad_panel_view{desktop_ad_sdk::layout(size.x, size.y), ads->shown_unit()};
-    return &*m_panel;
-}
-
 void frame_loop::step(const frame_input& raw)
 {
     world& w = m_app.w();
-    const frame_input in = m_b.draws_ad_panel() ? m_router.route(raw, m_app.desktop_ads(), w) : raw;
-    const std::size_t calls_before = w.calls_recorded();
-    m_app.step(in);
-    // A desktop ad loads over frame time, so frames keep coming until it can have loaded.
-    const auto& calls = w.calls();
-    const std::size_t fresh = std::min(w.calls_recorded() - calls_before, calls.size());
-    for (std::size_t i = calls.size() - fresh; i < calls.size(); ++i)
-        if (calls[i].kind == "ad" && calls[i].detail == "load")
-            m_ads_busy_until = w.time() + desktop_ad_sdk::load_seconds + 0.1;
-    m_b.after_step(w, panel());
+    m_app.step(m_b.route_input(w, raw));
+    m_b.after_step(w);
+}
+
+bool frame_loop::ads_need_frames() const
+{
+    return m_app.ads().needs_frames(m_app.w().time());
 }
 
 bool frame_loop::busy() const
 {
     const world& w = m_app.w();
-    return m_player || m_b.input_held() || w.pending_calls() > 0 || w.time() < m_ads_busy_until || m_b.animating(w);
+    return m_player || m_b.input_held() || w.pending_calls() > 0 || ads_need_frames() || m_b.animating(w);
 }
 
 bool frame_loop::only_pulsing() const
 {
     const world& w = m_app.w();
     return !m_player && !m_b.needs_present() && !m_b.input_held() && !m_b.input_pending() && w.pending_calls() == 0 &&
-        w.time() >= m_ads_busy_until && m_b.only_pulse(w);
+        !ads_need_frames() && m_b.only_pulse(w);
 }
 
 void frame_loop::plan_wait(bool stepped)
@@ -106,7 +93,7 @@ void frame_loop::finish()
         step({});
     const auto& o = m_app.options();
     if (o.screenshot)
-        m_b.capture(w, panel(), *o.screenshot);
+        m_b.capture(w, *o.screenshot);
     if (o.dump)
         m_dump_failed = !m_app.write_dump(*o.dump) || m_dump_failed;
     m_exit_code = m_dump_failed ? 1 : 0;
@@ -176,7 +163,7 @@ bool frame_loop::step_once()
         return false;
     }
     if (m_b.needs_present())
-        m_b.present(w, panel());
+        m_b.present(w);
     m_b.end_pass(w);
     plan_wait(stepped);
     return true;

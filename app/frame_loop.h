@@ -4,7 +4,6 @@
 // simply calls it until it ends. A pass takes the system's events, runs at
 // most one step of the world (after the frames a pulse wait skipped), draws
 // when something changed and says how long the host may wait.
-#include "app/ad_panel_router.h"
 #include "app/script_player.h"
 #include "backends/backend.h"
 
@@ -43,15 +42,14 @@ private:
     void step(const frame_input& raw);
     bool busy() const;
     bool only_pulsing() const;
-    const ad_panel_view* panel();
+    // An ad loads over frame time and needs the frames meanwhile.
+    bool ads_need_frames() const;
     void plan_wait(bool stepped);
     void finish();
 
     application& m_app;
     backend& m_b;
     std::optional<script_player> m_player;
-    ad_panel_router m_router;
-    std::optional<ad_panel_view> m_panel;
 
     bool m_begun = false;
     bool m_done = false;
@@ -59,7 +57,6 @@ private:
     bool m_unpaced = false;
     int m_exit_code = 0;
     double m_deadline = 0;
-    double m_ads_busy_until = -1;
     double m_wait = 0;
     wait_reason m_wait_why = wait_reason::pace;
     // A pulse wait in progress: when it began and how many frames it covers.

@@ -4,7 +4,8 @@
 #include "app/frame_loop.h"
 #include "app/progress_grid.h"
 #include "backends/sdl/sdl_backend.h"
-#include "system/prefs/sqlite_prefs.h"
+#include "system/ads/ad_sdk.h"
+#include "system/prefs/prefs_location.h"
 #include "system/share/desktop_share_bridge.h"
 
 #include <cstdlib>
@@ -28,6 +29,8 @@ int run_desktop(application& app, std::vector<script_command> script)
     sdl::sdl_backend desktop(app.w(), shell);
     if (!desktop.open(settings))
         return 1;
+    // The window draws the ads' panel and hands it its touches.
+    desktop.show_ads(&app.ads());
     // Links and the clipboard go to the window's system while it is open.
     app.w().set_host(&desktop);
     if (desktop_share_bridge* share = app.desktop_share())

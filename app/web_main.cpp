@@ -8,6 +8,7 @@
 #include "backends/web/web_backend.h"
 #include "engine/dump.h"
 #include "engine/entity.h"
+#include "system/ads/ad_sdk.h"
 #include "system/share/desktop_share_bridge.h"
 
 #include <emscripten.h>
@@ -91,6 +92,7 @@ void start()
         page_failed("cannot draw on this page");
         return;
     }
+    g_page.backend->show_ads(&g_page.app->ads());
     g_page.app->w().set_host(g_page.backend.get());
     if (desktop_share_bridge* share = g_page.app->desktop_share())
         share->set_host(g_page.backend.get());

@@ -5,19 +5,12 @@
 // supply one; the loop itself (app/frame_loop) is the same for all.
 #include "engine/host.h"
 #include "engine/input.h"
-#include "system/ads/desktop_ad_sdk.h"
 
 #include <string>
 
 namespace bram {
 
 class world;
-
-// The desktop stand-in's ad panel while it shows: drawn over the frame.
-struct ad_panel_view {
-    ad_panel_layout layout;
-    std::string unit;
-};
 
 // Why the loop would like to wait before its next pass.
 enum class wait_reason {
@@ -45,8 +38,12 @@ public:
 
     // Called once the first screen has loaded.
     virtual void started(world&) {}
+    // Before each world step: the input the world is to see. A backend that
+    // draws something of its own over the frame (an ad's panel) keeps the
+    // touches that are meant for it.
+    virtual frame_input route_input(const world&, frame_input in) { return in; }
     // After each world step: sound follows it, effects move, what changed is marked for drawing.
-    virtual void after_step(world& w, const ad_panel_view* panel) = 0;
+    virtual void after_step(world& w) = 0;
     // Something drawn moves on its own and needs frames.
     virtual bool animating(const world& w) const = 0;
     // The only thing moving is the pulse of the way ahead, at pulse_rate() steps a second.
@@ -54,13 +51,11 @@ public:
     virtual double pulse_rate() const { return 4; }
     // A frame is to be drawn.
     virtual bool needs_present() const = 0;
-    virtual void present(const world& w, const ad_panel_view* panel) = 0;
+    virtual void present(const world& w) = 0;
     // Draws the frame as the world stands now and writes it as PNG; false when it cannot.
-    virtual bool capture(world& w, const ad_panel_view* panel, const std::string& file) = 0;
+    virtual bool capture(world& w, const std::string& file) = 0;
     // After every pass of the loop, for the backend's own chores.
     virtual void end_pass(world&) {}
-    // Whether the ad stand-in's panel is drawn here (and so takes the touches while it shows).
-    virtual bool draws_ad_panel() const { return false; }
 
     // Seconds on a steady clock.
     virtual double now() const = 0;

@@ -9,7 +9,7 @@
 #include "look/pictures.h"
 #include "look/progress_picture.h"
 #include "look/surface.h"
-#include "system/ads/desktop_ad_sdk.h"
+#include "system/ads/ad_panel.h"
 
 #include <array>
 #include <cstdint>
@@ -45,8 +45,8 @@ public:
     void draw(const world& w, const particle_system& fx);
     // Whether the screen moves by itself (previewed dots pulse).
     bool animating(const world& w) const;
-    // The desktop ad stand-in's panel over the whole window, with its close
-    // button; the layout is in pixels from the top left.
+    // An ad's panel over the whole window, with its close button; the
+    // layout is in pixels from the top left.
     void draw_ad_panel(const ad_panel_layout& layout, const std::string& ad_unit);
     // Drops every painted picture, as after a change of window size.
     void forget_pictures();

@@ -30,7 +30,7 @@ int headless_backend::stop_signal() const
     return g_stop_signal;
 }
 
-bool headless_backend::capture(world& w, const ad_panel_view*, const std::string& file)
+bool headless_backend::capture(world& w, const std::string& file)
 {
     w.log_line("screenshot '" + file + "' skipped: there are no pictures without a window");
     return true;

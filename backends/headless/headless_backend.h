@@ -21,13 +21,13 @@ public:
     frame_input take_input() override { return {}; }
     bool input_pending() const override { return false; }
     bool input_held() const override { return false; }
-    void after_step(world&, const ad_panel_view*) override {}
+    void after_step(world&) override {}
     bool animating(const world&) const override { return false; }
     bool only_pulse(const world&) const override { return false; }
     bool needs_present() const override { return false; }
-    void present(const world&, const ad_panel_view*) override {}
+    void present(const world&) override {}
     // Logs that there is no picture; not a failure of the run.
-    bool capture(world& w, const ad_panel_view*, const std::string& file) override;
+    bool capture(world& w, const std::string& file) override;
     double now() const override;
     void wait(double, wait_reason) override {}
 };

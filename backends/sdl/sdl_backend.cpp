@@ -7,6 +7,7 @@
 #include "look/damage.h"
 #include "look/frame.h"
 #include "look/text.h"
+#include "system/ads/ad_layer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -308,10 +309,23 @@ void sdl_backend::started(world&)
     mark("screen");
 }
 
-void sdl_backend::after_step(world& w, const ad_panel_view* panel)
+std::optional<ad_panel_view> sdl_backend::ad_panel(const world& w) const
+{
+    if (!m_ads)
+        return std::nullopt;
+    const vec2 size = w.viewport();
+    return m_ads->panel(size.x, size.y);
+}
+
+frame_input sdl_backend::route_input(const world& w, frame_input in)
+{
+    return m_ads ? m_ad_router.route(std::move(in), m_ads, w) : in;
+}
+
+void sdl_backend::after_step(world& w)
 {
     m_sound->sync(w);
-    m_frame->after_step(w, panel != nullptr);
+    m_frame->after_step(w, ad_panel(w).has_value());
     m_step_ms = (seconds_now() - m_step_started) * 1000;
 }
 
@@ -335,9 +349,9 @@ bool sdl_backend::needs_present() const
     return m_frame->needs_present();
 }
 
-void sdl_backend::present(const world& w, const ad_panel_view* panel)
+void sdl_backend::present(const world& w)
 {
-    draw_and_present(w, panel, nullptr);
+    draw_and_present(w, nullptr);
     m_shell.presented();
 }
 
@@ -354,13 +368,14 @@ bool sdl_backend::save_png(const std::string& file)
     return ok;
 }
 
-bool sdl_backend::capture(world& w, const ad_panel_view* panel, const std::string& file)
+bool sdl_backend::capture(world& w, const std::string& file)
 {
-    return draw_and_present(w, panel, file.c_str());
+    return draw_and_present(w, file.c_str());
 }
 
-bool sdl_backend::draw_and_present(const world& w, const ad_panel_view* panel, const char* capture_file)
+bool sdl_backend::draw_and_present(const world& w, const char* capture_file)
 {
+    const std::optional<ad_panel_view> panel = ad_panel(w);
     // The window may have changed size without its event having reached the
     // renderer yet (a full-screen switch): draw to the whole of what is there now.
     int dw = 0, dh = 0;
@@ -370,7 +385,7 @@ bool sdl_backend::draw_and_present(const world& w, const ad_panel_view* panel, c
     double t0 = seconds_now();
     // Only the software renderer keeps the last frame's pixels to draw over;
     // after an accelerated present the back buffer is undefined.
-    const look::frame_composer::drawn drawn = m_frame->draw(w, panel != nullptr, capture_file != nullptr, m_software);
+    const look::frame_composer::drawn drawn = m_frame->draw(w, panel.has_value(), capture_file != nullptr, m_software);
     const bool full = drawn.full;
     std::vector<SDL_Rect> areas;
     for (const look::pixel_rect& r : drawn.areas)

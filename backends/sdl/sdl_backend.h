@@ -10,6 +10,8 @@
 #include "backends/sdl/renderer_mode.h"
 #include "backends/sdl/shell.h"
 #include "look/progress_picture.h"
+#include "system/ads/ad_panel.h"
+#include "system/ads/ad_panel_router.h"
 
 #include <filesystem>
 #include <memory>
@@ -59,15 +61,19 @@ public:
     bool input_pending() const override { return m_input.pending(); }
     bool input_held() const override { return m_input.held(); }
     void started(world& w) override;
-    void after_step(world& w, const ad_panel_view* panel) override;
+    // The ads whose panel this window draws over the frame and hands the
+    // touches on it; none until given.
+    void show_ads(ad_layer* ads) { m_ads = ads; }
+
+    frame_input route_input(const world& w, frame_input in) override;
+    void after_step(world& w) override;
     bool animating(const world& w) const override;
     bool only_pulse(const world& w) const override;
     double pulse_rate() const override;
     bool needs_present() const override;
-    void present(const world& w, const ad_panel_view* panel) override;
-    bool capture(world& w, const ad_panel_view* panel, const std::string& file) override;
+    void present(const world& w) override;
+    bool capture(world& w, const std::string& file) override;
     void end_pass(world& w) override;
-    bool draws_ad_panel() const override { return true; }
     double now() const override;
     void wait(double seconds, wait_reason why) override;
 
@@ -82,7 +88,9 @@ private:
     void handle(const SDL_Event& e);
     // The whole window is to be drawn next.
     void redraw_all();
-    bool draw_and_present(const world& w, const ad_panel_view* panel, const char* capture_file);
+    bool draw_and_present(const world& w, const char* capture_file);
+    // The ads' panel on show over the world's viewport, if any.
+    std::optional<ad_panel_view> ad_panel(const world& w) const;
     bool save_png(const std::string& file);
 
     world& m_w;
@@ -112,6 +120,8 @@ private:
     double m_opened_at = 0;
     bool m_sound_opened = false;
     bool m_first_present = true;
+    ad_layer* m_ads = nullptr;
+    ad_panel_router m_ad_router;
 };
 
 }

@@ -7,7 +7,10 @@
 // thread. Events wait in an inbox until poll() runs on the engine's main
 // thread, once a frame; only there do interstitials change state and
 // handlers run. Every call is recorded in the attached world's platform
-// calls (kind "ad").
+// calls (kind "ad"). What the frame loop and the window ask of the ads is
+// the ad_layer each SDK is.
+#include "system/ads/ad_layer.h"
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -71,9 +74,9 @@ private:
     std::vector<closed_handler> m_closed_handlers;
 };
 
-class ad_sdk {
+class ad_sdk : public ad_layer {
 public:
-    virtual ~ad_sdk() = default;
+    ~ad_sdk() override = default;
     ad_sdk(const ad_sdk&) = delete;
     ad_sdk& operator=(const ad_sdk&) = delete;
 

@@ -28,6 +28,13 @@ void desktop_ad_sdk::close()
     post_closed(ad);
 }
 
+std::optional<ad_panel_view> desktop_ad_sdk::panel(float window_width, float window_height) const
+{
+    if (!m_shown)
+        return std::nullopt;
+    return ad_panel_view{layout(window_width, window_height), m_shown->ad_unit()};
+}
+
 bool desktop_ad_sdk::tap(float x, float y, float window_width, float window_height)
 {
     if (!m_shown)
@@ -43,6 +50,7 @@ void desktop_ad_sdk::start_load(const std::shared_ptr<interstitial_ad>& ad)
     double from = attached() ? attached()->time() : now();
     std::erase_if(m_loading, [&](const pending_load& p) { return p.ad.lock() == ad; });
     m_loading.push_back({ad, from + load_seconds});
+    m_frames_until = std::max(m_frames_until, from + load_seconds + frames_after_load);
 }
 
 void desktop_ad_sdk::start_show(const std::shared_ptr<interstitial_ad>& ad)

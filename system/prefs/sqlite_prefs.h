@@ -5,6 +5,8 @@
 // value waits in memory and retry() writes it once the lock is gone. The
 // store is used from one thread.
 #include "engine/pref_store.h"
+#include "system/prefs/prefs_layout.h"
+#include "system/prefs/write_back.h"
 
 #include <chrono>
 #include <filesystem>
@@ -15,21 +17,9 @@
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace bram {
 
 class app_log;
-
-// $XDG_DATA_HOME/brambleton/prefs.db, or $HOME/.local/share/brambleton/prefs.db
-// when XDG_DATA_HOME is unset, empty or relative.
-std::filesystem::path default_prefs_path();
-
-// Why path cannot hold a preference database ("it is a folder", "it is not a
-// regular file", ...), or empty when it can: it is missing or a regular file
-// and its folder, when it exists, is a folder.
-std::string prefs_location_problem(const std::filesystem::path& path);
 
 struct prefs_settings {
     // Keys that count events: when the file was locked at launch and is read
@@ -42,12 +32,8 @@ struct prefs_settings {
 
 class sqlite_prefs final : public pref_store, public completion_record {
 public:
-    // The layout version kept in PRAGMA user_version. Version 1: the table
-    // prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) and nothing else.
-    // Version 2 adds the record of finished glyphs: completions(screen TEXT
-    // NOT NULL, time INTEGER NOT NULL, accuracy REAL), one row per completion,
-    // and glyphs_opened(screen TEXT PRIMARY KEY).
-    static constexpr int schema_version = 2;
+    // The layout version kept in PRAGMA user_version (system/prefs/prefs_layout.h).
+    static constexpr int schema_version = prefs::layout_version;
 
     // Opens the store at path, creating the file and its folders when needed.
     // Never throws and never returns null. A regular file that is not a
@@ -77,7 +63,7 @@ public:
     completion_record& record() override { return *this; }
 
     // False while the store keeps to memory only.
-    bool backed_by_file() const { return m_db != nullptr; }
+    bool backed_by_file() const { return m_file.db != nullptr; }
     // True while the file was locked at launch and has not been read yet.
     bool waiting_for_file() const { return m_waiting; }
     // Keys whose latest value is not in the file yet, with the completions,
@@ -97,27 +83,23 @@ private:
     sqlite_prefs(std::filesystem::path path, app_log& log, prefs_settings settings);
     // Reads and attaches the file; false when it is locked and worth trying again.
     bool connect(bool first);
-    bool attach(sqlite3* db, int version, bool rebuild, bool has_table, bool has_record, std::string& error,
-                bool& busy);
+    // Takes the connection, brings its layout to the current version and prepares it for writes.
+    prefs::db_attempt attach(prefs::db_handle db, const prefs::layout_found& layout);
     bool set_aside(const std::string& reason);
-    bool write_unsaved(std::string& error, bool& busy);
+    prefs::db_attempt write_unsaved();
     void save(std::string_view key);
     void flush();
     void merge_stored(std::map<std::string, int, std::less<>> stored);
     void merge_record(std::vector<completion> stored, std::set<std::string, std::less<>> opened);
-    bool write_record(int& rc);
     // Whether additions to the record go to the file (now or once it is free).
-    bool record_to_file() const { return m_waiting || (m_db && m_add_completion); }
+    bool record_to_file() const { return m_waiting || (m_file.db && m_file.add_completion); }
     bool has_unsaved() const { return unsaved_count() != 0; }
 
     std::filesystem::path m_path;
     app_log& m_log;
     prefs_settings m_settings;
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_upsert = nullptr;
-    // Null when the file has no record tables of this layout (a newer version's).
-    sqlite3_stmt* m_add_completion = nullptr;
-    sqlite3_stmt* m_add_opened = nullptr;
+    // No connection while the store keeps to memory only.
+    prefs::attached_file m_file;
     std::vector<completion> m_pending_completions;
     std::set<std::string, std::less<>> m_pending_opened;
     bool m_clear_pending = false;

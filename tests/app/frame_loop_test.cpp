@@ -1,11 +1,8 @@
 // The frame loop over a backend that records what it is asked: one pass per
-// call, the waits it asks for, the pulse catch-up, how a run ends, and the
-// ad panel's share of the touches.
-#include "app/ad_panel_router.h"
+// call, the waits it asks for, the pulse catch-up and how a run ends.
 #include "app/application.h"
 #include "app/frame_loop.h"
 #include "engine/component_registry.h"
-#include "system/ads/desktop_ad_sdk.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +33,16 @@ struct fake_backend final : backend {
     frame_input take_input() override { return std::exchange(pending, {}); }
     bool input_pending() const override { return !pending.pointer.empty(); }
     bool input_held() const override { return false; }
-    void after_step(world&, const ad_panel_view*) override { ++steps; }
+    void after_step(world&) override { ++steps; }
     bool animating(const world&) const override { return moving; }
     bool only_pulse(const world&) const override { return pulsing; }
     bool needs_present() const override { return dirty; }
-    void present(const world&, const ad_panel_view*) override
+    void present(const world&) override
     {
         ++presents;
         dirty = false;
     }
-    bool capture(world&, const ad_panel_view*, const std::string& file) override
+    bool capture(world&, const std::string& file) override
     {
         captures.push_back(file);
         return true;
@@ -171,47 +168,6 @@ TEST(frame_loop, a_closed_window_ends_with_the_dump_a_signal_without_it)
         EXPECT_FALSE(fs::exists(r.dir / "end.json"));
         EXPECT_TRUE(r.app->log().contains("headless run stopped by signal 15"));
     }
-}
-
-TEST(ad_panel_router, the_panel_takes_the_touches_and_the_press_that_closed_it)
-{
-    app_log log;
-    component_registry registry;
-    memory_prefs prefs;
-    desktop_ad_sdk ads;
-    world w{registry, log, prefs};
-    w.set_viewport(1600, 1000);
-    ads.attach(&w);
-    ads.initialise(child_directed_settings{});
-    auto ad = ads.create_interstitial("unit-1234567890123456/9876543210");
-    ad->load(ads.build_default_request());
-    for (int i = 0; i < 100; ++i) {
-        w.step({});
-        ads.poll(w.time());
-    }
-    ad_panel_router router;
-    w.step({{{pointer_event::down, {100, 100}}}});
-    ASSERT_TRUE(w.pointer().held);
-    ad->show();
-    ASSERT_TRUE(ads.showing());
-
-    frame_input in = router.route({{{pointer_event::move, {120, 100}}}}, &ads, w);
-    ASSERT_EQ(in.pointer.size(), 1u) << "the app's held press is let go";
-    EXPECT_EQ(in.pointer[0].kind, pointer_event::up);
-    w.step(in);
-
-    const auto l = desktop_ad_sdk::layout(1600, 1000);
-    const vec2 close{l.close_button.x + l.close_button.width / 2, 1000 - (l.close_button.y + l.close_button.height / 2)};
-    EXPECT_TRUE(router.route({{{pointer_event::down, {800, 500}}}}, &ads, w).pointer.empty()) << "a tap on the panel";
-    EXPECT_TRUE(ads.showing());
-    EXPECT_TRUE(router.route({{{pointer_event::up, {800, 500}}}}, &ads, w).pointer.empty());
-    EXPECT_TRUE(router.route({{{pointer_event::down, close}}}, &ads, w).pointer.empty());
-    EXPECT_FALSE(ads.showing());
-
-    in = router.route({{{pointer_event::move, {810, 500}}, {pointer_event::up, {810, 500}},
-                          {pointer_event::down, {300, 300}}}}, &ads, w);
-    ASSERT_EQ(in.pointer.size(), 1u) << "the rest of the closing press is dropped, a new press is the app's";
-    EXPECT_EQ(in.pointer[0].kind, pointer_event::down);
 }
 
 }

@@ -1,7 +1,13 @@
-// Every screen at every landscape shape from 4:3 to 21:9, from the real
-// binary's headless dumps with --size: nothing cut off, touch areas large
-// enough, no overlaps, and no button over the glyph's ink (as the content
-// tools draw it), its dots, the board, the title or a browser letter.
+// Every screen at every landscape shape from 4:3 to 21:9, from the app's
+// headless dumps with --size: nothing cut off, touch areas large enough, no
+// overlaps, and no button over the glyph's ink (as the content tools draw
+// it), its dots, the board, the title or a browser letter. The runs are made
+// in this process from the binary's own command line and parts; one case
+// runs the binary itself and checks that its dumps are the same.
+#include "app/app_options.h"
+#include "app/application.h"
+#include "app/automation_script.h"
+#include "app/run_headless.h"
 #include "engine/dump.h"
 #include "engine/screen_library.h"
 #include "glyphs/families.h"
@@ -30,34 +36,65 @@ struct shape {
 };
 void PrintTo(const shape& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
+// The command line of a headless run on the screen at the shape.
+std::vector<std::string> headless_args(const shape& s, const std::string& screen)
+{
+    return {"--headless", "--ads", "off", "--size", std::to_string(s.width) + "x" + std::to_string(s.height),
+            "--screen", screen};
+}
+
+// The dump of a headless run made in this process as the binary's main makes
+// it: the options parsed from the same command line, the application built on
+// them (which lays the world out for --size before the first screen loads),
+// the headless frame loop over the script, then the text of the dump.
+json in_process_dump(const std::vector<std::string>& args, const std::string& script)
+{
+    const json none(json::value_t::discarded);
+    parse_result parsed = parse_options(args, BRAM_CONTENT_DIR);
+    parsed_script commands = parse_script(script, "script.txt");
+    if (!parsed.error.empty() || !commands.error.empty()) {
+        ADD_FAILURE() << parsed.error << commands.error;
+        return none;
+    }
+    application app(parsed.options);
+    if (!app.library().contains(parsed.options.screen)) {
+        ADD_FAILURE() << "unknown screen " << parsed.options.screen;
+        return none;
+    }
+    EXPECT_EQ(run_headless(app, std::move(commands.commands)), 0) << parsed.options.screen;
+    return json::parse(dump_text(app.w()), nullptr, false);
+}
+
+// The dump of the same run made by the binary, read back from its file.
+json binary_dump(std::vector<std::string> args, const std::string& script, const fs::path& dir)
+{
+    const fs::path out = dir / "dump.json";
+    fs::remove(out);
+    args.insert(args.end(), {"--dump", out.string()});
+    if (!script.empty()) {
+        std::ofstream(dir / "script.txt") << script;
+        args.insert(args.end(), {"--script", (dir / "script.txt").string()});
+    }
+    std::string cmd = BRAM_APP_PATH;
+    for (const auto& a : args)
+        cmd += " '" + a + "'";
+    cmd += " >/dev/null 2>" + (dir / "err.txt").string();
+    int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+    std::ifstream in(out);
+    std::stringstream s;
+    s << in.rdbuf();
+    return json::parse(s.str(), nullptr, false);
+}
+
 class every_screen_at : public ::testing::TestWithParam<shape> {
 protected:
-    every_screen_at()
-    {
-        dir = fs::temp_directory_path() / ("bram-layout-" + std::to_string(::getpid()) + "-" + GetParam().name);
-        fs::create_directories(dir);
-        t.add_content_screens();
-    }
-    ~every_screen_at() override { fs::remove_all(dir); }
+    every_screen_at() { t.add_content_screens(); }
 
-    // The dump of the screen as the binary lays it out at this shape, after the script.
+    // The dump of the screen as the app lays it out at this shape, after the script.
     json dump_of(const std::string& screen, const std::string& script = {})
     {
-        fs::path out = dir / "dump.json";
-        fs::remove(out);
-        std::string cmd = std::string(BRAM_APP_PATH) + " --headless --ads off --size " + std::to_string(GetParam().width) +
-            "x" + std::to_string(GetParam().height) + " --screen " + screen + " --dump " + out.string();
-        if (!script.empty()) {
-            std::ofstream(dir / "script.txt") << script;
-            cmd += " --script " + (dir / "script.txt").string();
-        }
-        cmd += " >/dev/null 2>" + (dir / "err.txt").string();
-        int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-        std::ifstream in(out);
-        std::stringstream s;
-        s << in.rdbuf();
-        return json::parse(s.str(), nullptr, false);
+        return in_process_dump(headless_args(GetParam(), screen), script);
     }
 
     std::vector<std::string> problems(const std::string& screen, const json& d)
@@ -81,7 +118,6 @@ protected:
         return found;
     }
 
-    fs::path dir;
     test_world t;
 };
 
@@ -121,6 +157,34 @@ INSTANTIATE_TEST_SUITE_P(shapes, every_screen_at,
     ::testing::Values(shape{"4x3", 2048, 1536}, shape{"3x2", 1800, 1200}, shape{"16x10", 1920, 1200},
         shape{"16x9", 1920, 1080}, shape{"19_5x9", 2340, 1080}, shape{"21x9", 2520, 1080}),
     [](const ::testing::TestParamInfo<shape>& i) { return std::string(i.param.name); });
+
+// The binary run with --size gives the dump the in-process run gives, at the
+// widest shape, where edge_anchor moves the buttons furthest from where a 4:3
+// view has them: a trace screen as it opens and with its board shown, and the
+// main menu with the gate's first step open.
+class binary_with_size : public ::testing::Test {
+protected:
+    binary_with_size() { fs::create_directories(dir); }
+    ~binary_with_size() override { fs::remove_all(dir); }
+    const fs::path dir = fs::temp_directory_path() / ("bram-layout-" + std::to_string(::getpid()));
+};
+
+TEST_F(binary_with_size, dumps_what_the_in_process_run_dumps)
+{
+    const shape wide{"21x9", 2520, 1080};
+    for (auto [screen, script] : {std::pair{"mei_6", ""}, std::pair{"mei_6", "press Buttons/Board\n"},
+             std::pair{"Intro", "press Buttons/Share\n"}}) {
+        SCOPED_TRACE(std::string(screen) + " after '" + script + "'");
+        const auto args = headless_args(wide, screen);
+        const json binary = binary_dump(args, script, dir);
+        const json here = in_process_dump(args, script);
+        ASSERT_FALSE(binary.is_discarded());
+        EXPECT_EQ(binary["viewport"], json::array({2520.0, 1080.0}));
+        EXPECT_EQ(binary["screen"], screen);
+        // The differences as a patch from the binary's dump to this one.
+        EXPECT_TRUE(binary == here) << json::diff(binary, here).dump(1);
+    }
+}
 
 }
 }

@@ -1,6 +1,7 @@
 #include "system/prefs/sqlite_prefs.h"
 
 #include "engine/log.h"
+#include "system/prefs/prefs_location.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -789,7 +790,7 @@ TEST(sqlite_prefs, what_is_not_a_regular_file_is_left_alone)
             std::printf("skipped the %s: %s\n", t.name, std::strerror(errno));
             continue;
         }
-        EXPECT_NE(bram::prefs_location_problem(path), "");
+        EXPECT_FALSE(bram::check_prefs_location(path).ok());
         expect_memory_only_keeping(path);
         EXPECT_EQ(fs::symlink_status(path).type(), t.type);
         EXPECT_TRUE(entries_starting(dir.path(), "prefs.db.").empty());

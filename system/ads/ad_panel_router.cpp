@@ -1,15 +1,16 @@
-#include "app/ad_panel_router.h"
+#include "system/ads/ad_panel_router.h"
 
 #include "engine/world.h"
-#include "system/ads/desktop_ad_sdk.h"
+#include "system/ads/ad_layer.h"
 
 #include <algorithm>
 
 namespace bram {
 
-frame_input ad_panel_router::route(frame_input in, desktop_ad_sdk* ads, const world& w)
+frame_input ad_panel_router::route(frame_input in, ad_layer* ads, const world& w)
 {
-    if (!ads || !ads->showing()) {
+    const vec2 size = w.viewport();
+    if (!ads || !ads->panel(size.x, size.y)) {
         if (m_panel_press) {
             std::erase_if(in.pointer, [](const pointer_sample& s) { return s.kind == pointer_event::move; });
             if (auto up = std::find_if(in.pointer.begin(), in.pointer.end(),
@@ -21,7 +22,6 @@ frame_input ad_panel_router::route(frame_input in, desktop_ad_sdk* ads, const wo
         }
         return in;
     }
-    const vec2 size = w.viewport();
     for (const auto& s : in.pointer)
         if (s.kind == pointer_event::down) {
             m_panel_press = true;

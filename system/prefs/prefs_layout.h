@@ -1,0 +1,64 @@
+#pragma once
+// The store's layout in the file and how an older one becomes it. The
+// layout's version is kept in PRAGMA user_version. Version 1: the table
+// prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) and nothing else.
+// Version 2 adds the record of finished glyphs: completions(screen TEXT NOT
+// NULL, time INTEGER NOT NULL, accuracy REAL), one row per completion, and
+// glyphs_opened(screen TEXT PRIMARY KEY).
+#include "system/prefs/sqlite_db.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bram::prefs {
+
+constexpr int layout_version = 2;
+
+constexpr const char* create_table_sql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+// Touches only the key and value columns, so the other columns of a newer
+// layout keep what they hold.
+constexpr const char* upsert_sql =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+// The record of finished glyphs, added by version 2.
+constexpr const char* create_record_sql =
+    "CREATE TABLE IF NOT EXISTS completions(screen TEXT NOT NULL, time INTEGER NOT NULL, accuracy REAL);"
+    "CREATE TABLE IF NOT EXISTS glyphs_opened(screen TEXT PRIMARY KEY);";
+constexpr const char* add_completion_sql = "INSERT INTO completions(screen, time, accuracy) VALUES(?1, ?2, ?3)";
+constexpr const char* add_opened_sql = "INSERT OR IGNORE INTO glyphs_opened(screen) VALUES(?1)";
+
+// One row of PRAGMA table_info.
+struct column_info {
+    std::string name;
+    std::string type;
+    bool not_null;
+    int pk;
+};
+
+// The tables a file of the given layout version holds. A version that adds
+// a table names it here and creates it in migrate().
+bool is_store_table(std::string_view name, int version);
+
+// Text keys and integer values, whatever else the table has: SQLite's type
+// affinity rules decide what "text" and "integer" columns are.
+bool is_compatible_layout(const std::vector<column_info>& columns);
+
+// What a file holds of the layout, as inspection found it.
+struct layout_found {
+    int version = 0;      // PRAGMA user_version
+    bool rebuild = false; // a compatible prefs table to be rewritten as the current one
+    bool has_table = false;
+    bool has_record = false; // the record's tables of this layout
+};
+
+// Whether a file as found must be migrated: a newer version's file is used as
+// it is, its layout is its own.
+bool needs_migration(const layout_found& found);
+
+// Brings a file of an older or compatible layout to the current version in
+// one transaction. Each version adds its step here, so a store of any older
+// version keeps every value it holds. Returns SQLITE_OK or the failing code,
+// with the transaction rolled back.
+int migrate(sqlite3* db, const layout_found& found);
+
+}
