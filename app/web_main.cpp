@@ -119,13 +119,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bram_locate(const char* path)
     if (!g_page.app || !path)
         return g_page.dump.c_str();
     world& w = g_page.app->w();
-    entity* e = w.find_path(path);
+    entity* e = w.entities().find_path(path);
     if (!e)
-        e = w.find_by_name(path);
+        e = w.entities().find_by_name(path);
     if (e) {
         const vec3 p = e->world_position();
-        const vec2 s = w.world_to_screen({p.x, p.y});
-        const vec2 size = w.viewport();
+        const vec2 s = w.view().world_to_screen({p.x, p.y});
+        const vec2 size = w.view().viewport();
         g_page.dump = nlohmann::json{{"x", s.x}, {"y", s.y}, {"width", size.x}, {"height", size.y}}.dump();
     }
     return g_page.dump.c_str();

@@ -9,28 +9,29 @@ namespace bram {
 
 class line_renderer;
 
-class MultipleLines : public component {
+class multiple_lines : public component {
 public:
-    entity_handle currentLineRenderer; // the line being drawn; none between strokes
-    entity_handle lineTemplate;        // copied for every new stroke
-    bool clickStarted = false;
-    int numberOfPoints = 0;
-    entity_handle MainCamera; // turns the pointer position into world points
-    entity_handle lines;      // parent of every drawn line
+    entity_handle current_line;  // "currentLineRenderer": the line being drawn; none between strokes
+    entity_handle line_template; // copied for every new stroke
+    bool click_started = false;
+    int number_of_points = 0;
+    entity_handle main_camera; // turns the pointer position into world points
+    entity_handle lines;       // parent of every drawn line
 
     void update() override;
-    // Adds one point to the current line, making the line when there is none.
-    void TouchSpaceHandle();
+    // The operation "TouchSpaceHandle": adds one point to the current line,
+    // making the line when there is none.
+    void touch_space_handle();
     // Ends the stroke in progress.
     void stop_draw();
 
     void visit_fields(field_visitor& v) override
     {
-        v("currentLineRenderer", currentLineRenderer);
-        v("lineTemplate", lineTemplate);
-        v.internal("clickStarted", clickStarted);
-        v.internal("numberOfPoints", numberOfPoints);
-        v("MainCamera", MainCamera);
+        v("currentLineRenderer", current_line);
+        v("lineTemplate", line_template);
+        v.internal("clickStarted", click_started);
+        v.internal("numberOfPoints", number_of_points);
+        v("MainCamera", main_camera);
         v("lines", lines);
     }
 };
@@ -41,7 +42,7 @@ public:
     entity_handle line_render;
     std::vector<std::string> all; // chalk materials, one per colour button
 
-    void color_select(int Num);
+    void color_select(int num);
 
     void visit_fields(field_visitor& v) override
     {

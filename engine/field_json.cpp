@@ -63,10 +63,10 @@ public:
 private:
     json path_or_null(entity_handle h) const
     {
-        const entity* e = m_world.resolve(h);
+        const entity* e = m_world.entities().resolve(h);
         if (!e)
             return nullptr;
-        return m_namer ? (*m_namer)(*e) : m_world.path_of(*e);
+        return m_namer ? (*m_namer)(*e) : m_world.entities().path_of(*e);
     }
 
     const world& m_world;

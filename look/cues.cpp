@@ -63,7 +63,7 @@ float cue_reach(float dot_size)
 std::vector<next_cue> next_cues(const world& w)
 {
     std::map<int, shown_dot> dots;
-    for (const entity* e : w.draw_order()) {
+    for (const entity* e : w.entities().draw_order()) {
         if (!e->active_in_hierarchy())
             continue;
         auto* s = e->get<sprite_renderer>();

@@ -112,15 +112,15 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
     ++m_pass;
     m_steady_change = false;
     const std::size_t pending_before = m_pending.size();
-    const vec2 vp = w.viewport();
+    const vec2 vp = w.view().viewport();
     const int width = static_cast<int>(vp.x), height = static_cast<int>(vp.y);
     if (width != m_width || height != m_height)
         m_full = true;
     m_width = width;
     m_height = height;
-    const float ppu = w.world_to_screen({1, 0}).x - w.world_to_screen({0, 0}).x;
+    const float ppu = w.view().world_to_screen({1, 0}).x - w.view().world_to_screen({0, 0}).x;
     auto to_px = [&](float x, float y) {
-        vec2 s = w.world_to_screen({x, y});
+        vec2 s = w.view().world_to_screen({x, y});
         return vec2{s.x, vp.y - s.y};
     };
     const double time = w.time();
@@ -129,7 +129,7 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
 
     entity_id before = 0;
     m_whole.clear();
-    for (const entity* e : w.draw_order()) {
+    for (const entity* e : w.entities().draw_order()) {
         if (!e->active_in_hierarchy())
             continue;
         const vec3 pos = e->world_position();

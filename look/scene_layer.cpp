@@ -38,7 +38,7 @@ std::size_t scene_renderer::update_layer(const world& w, float ppu, std::size_t 
         drop_layer();
         return 0;
     }
-    const auto& order = w.draw_order();
+    const auto& order = w.entities().draw_order();
     // Lines are always drawn into the layer, whole: a line drawn clipped to
     // a part of the window does not give quite the same edge pixels.
     std::size_t end = 0;
@@ -54,7 +54,7 @@ std::size_t scene_renderer::update_layer(const world& w, float ppu, std::size_t 
         return 0;
 
     // What is drawn under and between the lines, and the lines as they are now.
-    const vec2 vp = w.viewport();
+    const vec2 vp = w.view().viewport();
     std::uint64_t base = mix(mix_start, vp);
     std::vector<layer_line> lines;
     std::vector<const entity*> line_entities;

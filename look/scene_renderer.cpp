@@ -32,8 +32,8 @@ colour8 to_bytes(paint p, float alpha)
 // Where a world point lands in the surface's pixels (origin top-left).
 point to_pixels(const world& w, float x, float y)
 {
-    vec2 s = w.world_to_screen({x, y});
-    return {s.x, w.viewport().y - s.y};
+    vec2 s = w.view().world_to_screen({x, y});
+    return {s.x, w.view().viewport().y - s.y};
 }
 
 // Four corners of a square or rectangle turned by `angle`, as two triangles.
@@ -176,7 +176,7 @@ const scene_renderer::cached* scene_renderer::text_line(const std::string& text,
 
 bool scene_renderer::animating(const world& w) const
 {
-    for (const entity* e : w.draw_order()) {
+    for (const entity* e : w.entities().draw_order()) {
         if (!e->active_in_hierarchy())
             continue;
         if (auto* s = e->get<sprite_renderer>();
@@ -191,7 +191,7 @@ void scene_renderer::draw_background(const world& w)
     // A soft sky at the top fading to warm paper at the bottom: bands of rows
     // of one colour, filled without blending. No picture of the window's size
     // is kept, and a clipped redraw fills only its own part.
-    vec2 vp = w.viewport();
+    vec2 vp = w.view().viewport();
     const int width = std::max(1, static_cast<int>(vp.x));
     const int height = std::max(1, static_cast<int>(vp.y));
     if (m_background_w != width || m_background_h != height) {
@@ -219,12 +219,12 @@ void scene_renderer::draw_background(const world& w)
 void scene_renderer::draw(const world& w, const particle_system& fx)
 {
     ++m_clock;
-    const float ppu = w.world_to_screen({1, 0}).x - w.world_to_screen({0, 0}).x;
+    const float ppu = w.view().world_to_screen({1, 0}).x - w.view().world_to_screen({0, 0}).x;
     if (ppu <= 0) {
         draw_background(w);
         return;
     }
-    const auto& order = w.draw_order();
+    const auto& order = w.entities().draw_order();
     // Particles belong to the layer of what emits them: drawn right after the
     // last emitter, so the board and the buttons drawn later cover them.
     std::size_t particles_after = order.size();
@@ -559,7 +559,7 @@ void scene_renderer::draw_ad_panel(const ad_panel_layout& l, const std::string& 
 void effect_watch::update(const world& w, particle_system& fx)
 {
     std::set<entity_id> now;
-    for (const entity* e : w.draw_order()) {
+    for (const entity* e : w.entities().draw_order()) {
         if (!e->active_in_hierarchy())
             continue;
         auto* effect = e->get<particle_effect>();

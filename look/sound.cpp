@@ -29,7 +29,7 @@ void sound_director::sync(world& w, sound_sink& sink)
 {
     // The music follows the switch of the first music entity's audio source.
     audio_source* music = nullptr;
-    if (entity* e = w.first_with_tag("music"))
+    if (entity* e = w.entities().first_with_tag("music"))
         music = e->get<audio_source>();
     const bool want = music && music->enabled && !music->clip.empty();
     if (want) {
@@ -54,7 +54,7 @@ void sound_director::sync(world& w, sound_sink& sink)
     }
 
     // One-shot clips: the world lists them only when their source was on.
-    for (const auto& name : w.sounds_started()) {
+    for (const auto& name : w.calls().sounds_started()) {
         if (name == m_music_clip || (music && name == music->clip))
             continue;
         if (find(sink, name) && m_spacing.admit(name, w.time()))

@@ -51,18 +51,18 @@ public:
 
 class load_uyir_mei : public component {
 public:
-    entity_handle obj; // its sprite shows the chosen letter
+    entity_handle letter; // its sprite shows the chosen letter
 
     void start() override;
 
     void visit_fields(field_visitor& v) override
     {
-        v("obj", obj);
-        v.internal("Game_Manager", Game_Manager);
+        v("obj", letter);
+        v.internal("Game_Manager", m_game_manager);
     }
 
 private:
-    entity_handle Game_Manager;
+    entity_handle m_game_manager;
 };
 
 }

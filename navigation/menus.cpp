@@ -119,9 +119,9 @@ void menu_component::start()
         int stars;
     };
     std::vector<starred> found;
-    for (entity* e : w().draw_order()) {
+    for (entity* e : w().entities().draw_order()) {
         auto* b = e->get<button>();
-        if (!b || w().resolve(b->target) != &owner() || b->component_class != class_name() || !b->has_arg)
+        if (!b || w().entities().resolve(b->target) != &owner() || b->component_class != class_name() || !b->has_arg)
             continue;
         auto screen = menu_glyph_screen(class_name(), b->operation, b->arg);
         if (!screen)

@@ -15,10 +15,11 @@ class socioshare : public component {
 public:
     explicit socioshare(const service_config* config);
 
-    void OnAndroidTextSharingClick() { ShareAndroidText(); }
+    // The operation "OnAndroidTextSharingClick": shares.
+    void on_android_text_sharing_click() { share_android_text(); }
     // A routine: waits for the end of this frame, then shares. Each call
     // is a routine of its own.
-    void ShareAndroidText();
+    void share_android_text();
 
     // The item a share hands over.
     share_request request() const;

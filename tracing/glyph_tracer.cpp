@@ -26,7 +26,7 @@ void tint(entity& dot, int alpha)
 // The background music's audio source is the one switch for every sound.
 bool music_is_off(world& w)
 {
-    entity& music = w.require_first_with_tag("music");
+    entity& music = w.entities().require_first_with_tag("music");
     return !music.require<audio_source>("audio_source").enabled;
 }
 
@@ -48,13 +48,13 @@ std::optional<int> dot_number(std::string_view name)
 
 void glyph_tracer::start()
 {
-    if (auto* gm = w().find_by_name("Game_Manager"))
-        gameManager = gm->handle();
+    if (auto* gm = w().entities().find_by_name("Game_Manager"))
+        m_game_manager = gm->handle();
 }
 
 trace_controller& glyph_tracer::controller() const
 {
-    entity* gm = w().resolve(gameManager);
+    entity* gm = w().entities().resolve(m_game_manager);
     if (!gm)
         throw handler_stop("no entity named 'Game_Manager'");
     auto* c = dynamic_cast<trace_controller*>(&gm->require_component(m_row.controller));
@@ -63,18 +63,18 @@ trace_controller& glyph_tracer::controller() const
     return *c;
 }
 
-letters_All& glyph_tracer::trail() const
+letters_all& glyph_tracer::trail() const
 {
-    entity* gm = w().resolve(gameManager);
+    entity* gm = w().entities().resolve(m_game_manager);
     if (!gm)
         throw handler_stop("no entity named 'Game_Manager'");
-    return gm->require<letters_All>("letters_All");
+    return gm->require<letters_all>("letters_All");
 }
 
 void glyph_tracer::pointer_down()
 {
     // The press counts as touching even before the controller has seen it.
-    controller().tocu_enabled = true;
+    controller().touch_enabled = true;
     down_fun();
 }
 
@@ -87,10 +87,10 @@ void glyph_tracer::down_fun()
         throw handler_stop("dot name '" + owner().name() + "' carries no dot number");
     const int N = *n;
 
-    if (!controller().tocu_enabled)
+    if (!controller().touch_enabled)
         return;
 
-    letters_All& dots = trail();
+    letters_all& dots = trail();
     // Dot 1 has no dot before it: entry -1 ends the handling, so it never lights.
     entity& previous = dots.entry(N - 2);
     auto* before = dynamic_cast<glyph_tracer*>(&previous.require_component(class_name()));
@@ -125,7 +125,7 @@ void glyph_tracer::down_fun()
     run_groups(script_phase::after_trail, N, dots);
 }
 
-void glyph_tracer::run_groups(script_phase phase, int n, letters_All& dots)
+void glyph_tracer::run_groups(script_phase phase, int n, letters_all& dots)
 {
     for (const auto& g : m_row.script) {
         if (g.phase != phase)
@@ -161,7 +161,7 @@ void glyph_tracer::run_groups(script_phase phase, int n, letters_All& dots)
 
 void glyph_tracer::complete_anim()
 {
-    entity& effects = w().require(controller().Effects, "Effects");
+    entity& effects = w().entities().require(controller().effects, "Effects");
     effects.set_active(true);
     if (music_is_off(w()))
         effects.require<audio_source>("audio_source").enabled = false;

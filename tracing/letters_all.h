@@ -9,7 +9,7 @@ namespace bram {
 
 class entity;
 
-class letters_All : public component {
+class letters_all : public component {
 public:
     std::vector<entity_handle> all;
 

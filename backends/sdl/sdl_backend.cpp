@@ -313,7 +313,7 @@ std::optional<ad_panel_view> sdl_backend::ad_panel(const world& w) const
 {
     if (!m_ads)
         return std::nullopt;
-    const vec2 size = w.viewport();
+    const vec2 size = w.view().viewport();
     return m_ads->panel(size.x, size.y);
 }
 

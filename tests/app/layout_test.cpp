@@ -108,7 +108,7 @@ protected:
         t.reset_world();
         t.w->set_viewport(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
         content::screen_ink ink;
-        if (t.load(screen) && t.w->find_path("Glyph")) {
+        if (t.load(screen) && t.w->entities().find_path("Glyph")) {
             ink = content::render_screen_ink(*t.w, 20);
             in.ink = &ink;
         }
@@ -231,7 +231,7 @@ TEST_F(screen_buttons, home_sits_top_left_on_every_screen_that_has_it)
         ASSERT_TRUE(t.load(screen));
         entity* home = nullptr;
         float left = 1e9f, top = -1e9f;
-        for (auto* e : t.w->draw_order()) {
+        for (auto* e : t.w->entities().draw_order()) {
             if (!e->active_in_hierarchy() || !e->get<button>())
                 continue;
             vec3 p = e->world_position();
@@ -257,12 +257,12 @@ TEST_F(screen_buttons, tamil_screens_show_no_latin_letters_on_their_buttons)
             continue;
         SCOPED_TRACE(screen);
         ASSERT_TRUE(t.load(screen));
-        for (auto* e : t.w->draw_order()) {
+        for (auto* e : t.w->entities().draw_order()) {
             auto* b = e->get<button>();
             if (!b)
                 continue;
             for (char c : b->label)
-                EXPECT_FALSE((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) << t.w->path_of(*e) << ": " << b->label;
+                EXPECT_FALSE((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) << t.w->entities().path_of(*e) << ": " << b->label;
         }
     }
 }

@@ -14,7 +14,7 @@ protected:
     }
     const std::vector<entity*>& lines() { return t.e("Black_Board/Lines").children(); }
     line_renderer& line(std::size_t k) { return *lines().at(k)->get<line_renderer>(); }
-    MultipleLines& drawer() { return *t.e("Line_Drawer").get<MultipleLines>(); }
+    multiple_lines& drawer() { return *t.e("Line_Drawer").get<multiple_lines>(); }
     void stroke(float x0, float y0, float x1, float y1)
     {
         t.down(x0, y0);
@@ -41,8 +41,8 @@ TEST_F(board, holding_still_for_a_second_gives_one_line_of_sixty_equal_points)
     EXPECT_FLOAT_EQ(r.end_width, 0.3f);
     EXPECT_TRUE(r.world_space);
     EXPECT_FLOAT_EQ(r.start_color.a, 1);
-    EXPECT_FALSE(drawer().clickStarted);
-    EXPECT_EQ(drawer().numberOfPoints, 0);
+    EXPECT_FALSE(drawer().click_started);
+    EXPECT_EQ(drawer().number_of_points, 0);
 }
 
 TEST_F(board, a_press_beside_the_board_draws_nothing_even_when_it_slides_on)
@@ -153,7 +153,7 @@ TEST_F(board, the_ring_follows_a_chooser_bound_anew_and_outlives_one_that_is_gon
     t.frame();
     EXPECT_FLOAT_EQ(t.pos("Chalk_Mark").y, t.pos("Buttons/Chalk_3").y) << "the new chooser's colour";
 
-    t.w->destroy(other);
+    t.w->entities().mark_for_destroy(other);
     t.frames(2);
     EXPECT_TRUE(t.log.contains("board names a destroyed entity"));
     EXPECT_FLOAT_EQ(t.pos("Chalk_Mark").y, t.pos("Buttons/Chalk_3").y) << "the ring stays where it was";

@@ -34,7 +34,7 @@ TEST(found_inputs, every_loader_refuses_them_with_a_message_and_goes_on)
         t.library.add_text("Found", bytes);
         t.load("Found");
         t.frame();
-        EXPECT_FALSE(t.log.lines().empty() && t.w->find_path("Kept")) << "either it loads or it is logged";
+        EXPECT_FALSE(t.log.lines().empty() && t.w->entities().find_path("Kept")) << "either it loads or it is logged";
         auto geometry = content::parse_geometry(bytes);
         for (const auto& [screen, g] : geometry.glyphs)
             EXPECT_EQ(static_cast<int>(content::sample_dots(g).size()), g.dot_count());

@@ -25,7 +25,7 @@ TEST_F(loader, a_file_that_does_not_parse_is_not_loaded_and_names_the_line)
     ASSERT_TRUE(load_text(R"({"entities": [{"name": "Kept"}]})"));
     EXPECT_FALSE(load_text("{\"entities\": [\n  {\"name\": \"A\",,}\n]}"));
     EXPECT_TRUE(t.log.contains("<text:S>: line 2, column"));
-    EXPECT_NE(t.w->find_path("Kept"), nullptr) << "the app stays where it is";
+    EXPECT_NE(t.w->entities().find_path("Kept"), nullptr) << "the app stays where it is";
 }
 
 struct broken_case {
@@ -81,7 +81,7 @@ TEST_F(loader, unknown_names_are_dropped_and_logged_with_the_place_and_the_rest_
         json doc = {{"entities", {c.entity, {{"name", "Other"}}}}};
         EXPECT_TRUE(load_text(doc.dump())) << c.what;
         EXPECT_TRUE(t.log.contains(c.logged)) << c.what << ": " << (t.log.lines().empty() ? "" : t.log.lines()[0]);
-        EXPECT_NE(t.w->find_path("Other"), nullptr) << c.what;
+        EXPECT_NE(t.w->entities().find_path("Other"), nullptr) << c.what;
     }
     EXPECT_EQ(t.e("E").get<sprite_renderer>()->tint.a, 255) << "a dropped field keeps its default";
 }

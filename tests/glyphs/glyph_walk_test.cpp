@@ -59,9 +59,9 @@ TEST(glyph_walk, every_glyph_lights_dot_by_dot_and_completes_once)
             if (k > 1) {
                 ASSERT_TRUE(s.lit(k)) << "dot " << k;
             }
-            scheduled += s.t.w->pending_calls();
+            scheduled += s.t.w->scheduler().pending_calls();
             if (k < row.final_dot) {
-                EXPECT_EQ(s.t.w->pending_calls(), 0u) << "dot " << k << " scheduled the completion";
+                EXPECT_EQ(s.t.w->scheduler().pending_calls(), 0u) << "dot " << k << " scheduled the completion";
             }
         }
         EXPECT_EQ(scheduled, 1u);

@@ -93,7 +93,7 @@ TEST(sound, chimes_a_frame_apart_reach_the_mixer_spaced)
     std::size_t started = 0;
     auto step = [&](auto&& act) {
         act();
-        for (const auto& s : t.w->sounds_started())
+        for (const auto& s : t.w->calls().sounds_started())
             started += s == "chime";
         const std::size_t before = sink.calls.size();
         director.sync(*t.w, sink);

@@ -132,9 +132,9 @@ public:
             entity* next = nullptr;
             entity* previous = nullptr;
             for (int page = 1; page <= 5; ++page)
-                if (auto* p = w.find_path("Pages/Page_" + std::to_string(page)); p && p->active_in_hierarchy()) {
-                    next = w.find_path("Pages/Page_" + std::to_string(page) + "/Next_Page");
-                    previous = w.find_path("Pages/Page_" + std::to_string(page) + "/Previous_Page");
+                if (auto* p = w.entities().find_path("Pages/Page_" + std::to_string(page)); p && p->active_in_hierarchy()) {
+                    next = w.entities().find_path("Pages/Page_" + std::to_string(page) + "/Next_Page");
+                    previous = w.entities().find_path("Pages/Page_" + std::to_string(page) + "/Previous_Page");
                 }
             if (entity* turn = uniform(0, 2) == 0 ? (previous ? previous : next) : (next ? next : previous)) {
                 press_at(turn);
@@ -144,7 +144,7 @@ public:
             }
         }
         int pick = uniform(0, 99);
-        vec2 v = w.viewport();
+        vec2 v = w.view().viewport();
         auto anywhere = [&] { return vec2{static_cast<float>(uniform(0, static_cast<int>(v.x))), static_cast<float>(uniform(0, static_cast<int>(v.y)))}; };
         frame_input in;
         if (pick < 40) {
@@ -152,7 +152,7 @@ public:
         } else if (pick < 58) {
             in.pointer.push_back({pointer_event::down, near_a_dot_or(anywhere())});
         } else if (pick < 73) {
-            in.pointer.push_back({pointer_event::up, w.pointer().screen});
+            in.pointer.push_back({pointer_event::up, w.input().pointer().screen});
         } else if (pick < 85) {
             press_a_button();
             return;
@@ -183,11 +183,11 @@ public:
         world& w = *m_world;
         if (!catalogue_name(w.current_screen()))
             return "the screen '" + w.current_screen() + "' is not in the catalogue";
-        for (const auto& c : w.calls())
+        for (const auto& c : w.calls().kept())
             if (c.kind == "open_url" || c.kind == "share")
                 return "a way out of the app ran: " + c.kind + " " + c.detail;
-        if (w.all_with_tag("music").size() != 1)
-            return std::to_string(w.all_with_tag("music").size()) + " music entities";
+        if (w.entities().all_with_tag("music").size() != 1)
+            return std::to_string(w.entities().all_with_tag("music").size()) + " music entities";
         for (const auto& [key, value] : w.prefs().all()) {
             bool fine = (key == "bgm" && (value == 0 || value == 1)) || (key == "val" && value >= 1) ||
                 (key == "current_page" && value >= 0 && value <= 4) || (key == "UyirMei" && value >= 1 && value <= 216);
@@ -198,7 +198,7 @@ public:
         if (w.prefs().get_int("val") != m_launch_val)
             return "\"val\" went from " + std::to_string(m_launch_val) + " to " + std::to_string(w.prefs().get_int("val"));
         for (int page = 1; page <= 5; ++page)
-            if (auto* e = w.find_path("Pages/Page_" + std::to_string(page)); e && e->active_in_hierarchy())
+            if (auto* e = w.entities().find_path("Pages/Page_" + std::to_string(page)); e && e->active_in_hierarchy())
                 m_pages.insert(page);
         if (++m_checks % 5000 == 0)
             if (std::string breach = check_file(); !breach.empty())
@@ -207,7 +207,7 @@ public:
             m_seen_loads = w.loads();
             m_lit.clear();
         }
-        for (auto* e : w.draw_order()) {
+        for (auto* e : w.entities().draw_order()) {
             for (const auto& c : e->components()) {
                 auto* dot = dynamic_cast<glyph_tracer*>(c.get());
                 if (!dot)
@@ -217,7 +217,7 @@ public:
                 if (lit)
                     m_lit.insert(e->id());
                 else if (m_lit.count(e->id()) && !(dot->enabled && collider && !collider->enabled))
-                    return "dot '" + w.path_of(*e) + "' went back after it was lit";
+                    return "dot '" + w.entities().path_of(*e) + "' went back after it was lit";
             }
         }
         return "";
@@ -252,19 +252,19 @@ private:
         if (uniform(0, 1) == 0)
             return fallback;
         std::vector<entity*> dots;
-        for (auto* e : m_world->draw_order())
+        for (auto* e : m_world->entities().draw_order())
             if (e->name().rfind("dot_", 0) == 0 && e->active_in_hierarchy())
                 dots.push_back(e);
         if (dots.empty())
             return fallback;
         auto p = dots[static_cast<std::size_t>(uniform(0, static_cast<int>(dots.size()) - 1))]->world_position();
-        return m_world->world_to_screen({p.x, p.y});
+        return m_world->view().world_to_screen({p.x, p.y});
     }
 
     void press_a_button()
     {
         std::vector<entity*> buttons;
-        for (auto* e : m_world->draw_order())
+        for (auto* e : m_world->entities().draw_order())
             if (e->get<button>() && e->active_in_hierarchy())
                 buttons.push_back(e);
         if (buttons.empty()) {
@@ -277,7 +277,7 @@ private:
     void press_at(entity* e)
     {
         auto p = e->world_position();
-        vec2 s = m_world->world_to_screen({p.x, p.y});
+        vec2 s = m_world->view().world_to_screen({p.x, p.y});
         step({{{pointer_event::down, s}}});
         step({{{pointer_event::up, s}}});
     }

@@ -66,7 +66,7 @@ TEST_F(parents_panel_test, the_panel_opens_through_the_gate_and_its_reset_asks_t
     t.press("Parental_Gate/Panel/Close");
     EXPECT_EQ(record.completions().size(), 2u);
     // Once the gate has let go, the panel holds the menu's touches again at once.
-    EXPECT_EQ(t.w->modal_root(), t.e("Parents_Panel").id());
+    EXPECT_EQ(t.w->input().modal_root(), t.e("Parents_Panel").id());
     t.press("Buttons/English");
     t.frame();
     EXPECT_EQ(t.w->current_screen(), "Intro");
