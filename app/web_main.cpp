@@ -72,12 +72,12 @@ void start()
     std::vector<std::string> args = {"--ads", "off", "--prefs", std::string(prefs_folder) + "/prefs.db"};
     args.insert(args.end(), g_args.begin(), g_args.end());
     auto parsed = parse_options(args, "/content");
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "brambleton: %s\n", parsed.error.c_str());
-        page_failed(parsed.error.c_str());
+    if (!parsed) {
+        std::fprintf(stderr, "brambleton: %s\n", parsed.message().c_str());
+        page_failed(parsed.message().c_str());
         return;
     }
-    app_options o = parsed.options;
+    app_options o = *parsed;
     g_page.app = std::make_unique<application>(o);
     g_page.shell = std::make_unique<web::page_shell>(o.store_host);
     g_page.backend = std::make_unique<sdl::sdl_backend>(g_page.app->w(), *g_page.shell);

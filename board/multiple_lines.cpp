@@ -39,7 +39,7 @@ void multiple_lines::touch_space_handle()
     entity& cam = w().entities().require(main_camera, "MainCamera");
     vec2 s = w().input().pointer().screen;
     vec3 point = w().view().screen_to_world(cam, {s.x, s.y, 0 - cam.world_position().z});
-    auto& r = line->require<line_renderer>("line_renderer");
+    auto& r = line->require<line_renderer>();
     r.start_color = {1, 1, 1, 1};
     r.end_color = {1, 1, 1, 1};
     r.start_width = chalk_width;
@@ -62,7 +62,7 @@ void my_board::color_select(int num)
         w().log_line("my_board.color_select: no chalk " + std::to_string(num) + "; colour unchanged");
         return;
     }
-    w().entities().require(line_render, "line_render").require<line_renderer>("line_renderer").material =
+    w().entities().require(line_render, "line_render").require<line_renderer>().material =
         all[static_cast<std::size_t>(num - 1)];
 }
 
@@ -74,13 +74,13 @@ void eraser::pointer_down()
 }
 
 template <typename T>
-T& chalk_mark::through(cached<T>& cache, entity_handle h, std::string_view field, std::string_view what)
+T& chalk_mark::through(cached<T>& cache, entity_handle h, std::string_view field)
 {
     // Ids are never reused: a handle that still resolves names the entity the component was found on.
     entity& e = w().entities().require(h, field);
     if (!cache.component || !(cache.handle == h)) {
         cache.component = nullptr;
-        cache.component = &e.require<T>(what);
+        cache.component = &e.require<T>();
         cache.handle = h;
     }
     return *cache.component;
@@ -88,8 +88,8 @@ T& chalk_mark::through(cached<T>& cache, entity_handle h, std::string_view field
 
 void chalk_mark::update()
 {
-    auto& chooser = through(m_chooser, board, "board", "my_board");
-    const std::string& material = through(m_template, chooser.line_render, "line_render", "line_renderer").material;
+    auto& chooser = through(m_chooser, board, "board");
+    const line_material material = through(m_template, chooser.line_render, "line_render").material;
     std::size_t k = 0;
     for (std::size_t i = 0; i < chooser.all.size(); ++i)
         if (chooser.all[i] == material)

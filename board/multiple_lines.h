@@ -1,6 +1,7 @@
 #pragma once
 // The free-hand line drawer: a press on the entity named "Black_Board"
 // starts a line, and the line gains one point every frame until release.
+#include "engine/builtins.h"
 #include "engine/component.h"
 
 #include <string_view>
@@ -39,8 +40,9 @@ public:
 // Chooses the chalk colour of the lines begun after the choice.
 class my_board : public component {
 public:
+    static constexpr std::string_view type_name = "my_board";
     entity_handle line_render;
-    std::vector<std::string> all; // chalk materials, one per colour button
+    std::vector<line_material> all; // chalk materials, one per colour button
 
     void color_select(int num);
 
@@ -83,7 +85,7 @@ private:
         entity_handle handle;
         T* component = nullptr;
     };
-    template <typename T> T& through(cached<T>& cache, entity_handle h, std::string_view field, std::string_view what);
+    template <typename T> T& through(cached<T>& cache, entity_handle h, std::string_view field);
 
     cached<my_board> m_chooser;
     cached<line_renderer> m_template;

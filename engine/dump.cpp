@@ -59,7 +59,8 @@ json entity_json(const world& w, const entity& e, const path_map& paths, const e
     if (auto* c = e.get<touch_collider>()) {
         float b[4];
         c->bounds(b);
-        j["collider"] = {{"shape", c->shape}, {"bounds", {b[0], b[1], b[2], b[3]}}, {"enabled", c->enabled}};
+        j["collider"] = {{"shape", std::string(field_word(c->shape))}, {"bounds", {b[0], b[1], b[2], b[3]}},
+            {"enabled", c->enabled}};
     } else {
         j["collider"] = nullptr;
     }

@@ -74,9 +74,9 @@ public:
             for (auto it = p.description->begin(); it != p.description->end(); ++it) {
                 if (it.key() == "class")
                     continue;
-                std::string error = set_field_from_json(*p.target, it.key(), it.value(), resolve);
-                if (!error.empty())
-                    complain(p.place, "field '" + it.key() + "' " + error + "; dropped");
+                auto set = set_field_from_json(*p.target, it.key(), it.value(), resolve);
+                if (!set)
+                    complain(p.place, "field '" + it.key() + "' " + set.message() + "; dropped");
             }
             if (auto* b = dynamic_cast<button*>(p.target))
                 check_button(*b, p.place);

@@ -116,8 +116,10 @@ bool world::load_now(std::string_view screen_name)
         return false;
     }
     auto source = m_library->read(screen_name);
-    if (!source)
-        return false; // the library has logged why
+    if (!source) {
+        m_log.write(source.message());
+        return false;
+    }
     clear_screen_entities();
     ++m_loads;
     m_screen = source->name;

@@ -67,7 +67,7 @@ std::vector<next_cue> next_cues(const world& w)
         if (!e->active_in_hierarchy())
             continue;
         auto* s = e->get<sprite_renderer>();
-        if (!s || !s->enabled || s->picture != "dot" || s->tint.a == 0)
+        if (!s || !s->enabled || s->picture.kind != picture_kind::dot || s->tint.a == 0)
             continue;
         auto n = dot_number(e->name());
         if (!n)

@@ -145,13 +145,14 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
             const std::type_info& type = typeid(held);
             if (type == typeid(sprite_renderer)) {
                 auto* s = static_cast<const sprite_renderer*>(c.get());
-                sig = mix(mix(mix(mix(mix(sig, s->picture), s->tint), s->size), s->enabled), 's');
+                sig = mix(mix(mix(mix(mix(mix(sig, s->picture.kind), s->picture.arg), s->tint), s->size), s->enabled),
+                    's');
                 if (!s->enabled || s->picture.empty())
                     continue;
                 draws = true;
                 float half_x = std::fabs(s->size.x) * sprite_room / 2;
                 float half_y = std::fabs(s->size.y) * sprite_room / 2;
-                if (s->picture == "dot") {
+                if (s->picture.kind == picture_kind::dot) {
                     // A dot may carry the next-move cue, which reaches beyond the dot.
                     const float reach = cue_reach(std::fabs(s->size.x));
                     half_x = std::max(std::fabs(s->size.x) * dot_room / 2, reach);

@@ -78,9 +78,10 @@ std::size_t scene_renderer::update_layer(const world& w, float ppu, std::size_t 
         base = mix(mix(base, e.id()), pos);
         for (const auto& c : e.components()) {
             if (auto* s = dynamic_cast<const sprite_renderer*>(c.get())) {
-                base = mix(mix(mix(mix(base, s->picture), s->tint), s->size), s->enabled);
+                base = mix(mix(mix(mix(mix(base, s->picture.kind), s->picture.arg), s->tint), s->size), s->enabled);
                 // A pulsing dot under a line (none is, as the content stands) repaints the layer as it pulses.
-                if (s->enabled && s->picture == "dot" && dot_look_for(s->tint.a) == dot_look::previewed)
+                if (s->enabled && s->picture.kind == picture_kind::dot
+                    && dot_look_for(s->tint.a) == dot_look::previewed)
                     base = mix(base, static_cast<std::uint64_t>(w.time() * damage_tracker::pulse_redraws_per_second));
             }
             else if (auto* m = dynamic_cast<const mesh_renderer*>(c.get()))

@@ -56,19 +56,23 @@ void push_quad(std::vector<vertex>& v, std::vector<int>& idx, point centre, floa
 
 }
 
-paint chalk_colour(std::string_view material)
+paint chalk_colour(line_material material)
 {
-    if (material == "chalk_yellow")
+    switch (material) {
+    case line_material::chalk_yellow:
         return rgb(255, 226, 94);
-    if (material == "chalk_pink")
+    case line_material::chalk_pink:
         return rgb(248, 143, 190);
-    if (material == "chalk_blue")
+    case line_material::chalk_blue:
         return rgb(112, 184, 250);
-    if (material == "chalk_white")
+    case line_material::chalk_white:
         return rgb(244, 244, 238);
-    // The track a shape's dots lie on, the colour of a glyph picture's ink.
-    if (material == "track")
+    case line_material::track:
+        // The track a shape's dots lie on, the colour of a glyph picture's ink.
         return palette::model;
+    case line_material::none:
+        break;
+    }
     return rgb(255, 255, 255);
 }
 
@@ -180,7 +184,8 @@ bool scene_renderer::animating(const world& w) const
         if (!e->active_in_hierarchy())
             continue;
         if (auto* s = e->get<sprite_renderer>();
-            s && s->enabled && s->picture == "dot" && dot_look_for(s->tint.a) == dot_look::previewed)
+            s && s->enabled && s->picture.kind == picture_kind::dot
+            && dot_look_for(s->tint.a) == dot_look::previewed)
             return true;
     }
     return false;
@@ -233,7 +238,7 @@ void scene_renderer::draw(const world& w, const particle_system& fx)
         if (order[i]->get<particle_effect>())
             particles_after = i;
         if (order[i]->active_in_hierarchy())
-            if (auto* s = order[i]->get<sprite_renderer>(); s && s->enabled && s->picture == "dot")
+            if (auto* s = order[i]->get<sprite_renderer>(); s && s->enabled && s->picture.kind == picture_kind::dot)
                 last_dot = i;
     }
     // The board's still picture may not reach the cues or live particles,
@@ -262,7 +267,7 @@ bool scene_renderer::draw_track(const world& w, const line_renderer& l, vec3 pos
 {
     // A shape's track never moves: painted once as one picture it has none
     // of the faint seams that the pieces of a live chalk line leave.
-    if (l.material != "track" || l.positions.size() < 2 || !one_look(l))
+    if (l.material != line_material::track || l.positions.size() < 2 || !one_look(l))
         return false;
     std::vector<point> px;
     px.reserve(l.positions.size());
@@ -350,7 +355,7 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
             if (!s->enabled || s->picture.empty())
                 continue;
             picture_request r;
-            r.name = parse_picture(s->picture);
+            r.name = s->picture;
             const bool is_dot = r.name.kind == picture_kind::dot;
             if (s->tint.a == 0)
                 continue; // a hidden dot, or any picture faded out

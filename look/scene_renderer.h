@@ -23,6 +23,7 @@ namespace bram {
 class world;
 class entity;
 class line_renderer;
+enum class line_material;
 struct rgba;
 struct vec2;
 struct vec3;
@@ -30,8 +31,8 @@ struct vec3;
 
 namespace bram::look {
 
-// The colour of a chalk material ("chalk_white", ...); white for others.
-paint chalk_colour(std::string_view material);
+// The colour of a line's material; white for none.
+paint chalk_colour(line_material material);
 
 class scene_renderer {
 public:

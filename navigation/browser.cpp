@@ -53,7 +53,8 @@ void uyir_mei_cmn::show_page(int k)
 void register_browser_controller(component_registry& registry)
 {
     const controller_def* def = find_controller_def("uyir_mei_cmn");
-    auto b = registry.add<uyir_mei_cmn>("uyir_mei_cmn", [def] { return std::make_unique<uyir_mei_cmn>(*def); });
+    auto b = registry.add<uyir_mei_cmn>(
+        std::string(uyir_mei_cmn::type_name), [def] { return std::make_unique<uyir_mei_cmn>(*def); });
     add_common_controller_ops(b, *def);
     b.op("select_letter", &uyir_mei_cmn::select_letter);
     for (int k = 1; k <= 5; ++k) {
@@ -65,7 +66,7 @@ void register_browser_controller(component_registry& registry)
 void page_visible::start()
 {
     int value = w().prefs().get_int("current_page");
-    auto& browser = owner().require<uyir_mei_cmn>("uyir_mei_cmn");
+    auto& browser = owner().require<uyir_mei_cmn>();
     for (int k = 1; k <= 5; ++k)
         w().entities().require(browser.page(k), "page_" + std::to_string(k)).set_active(false);
     if (value < 0 || value > 4) {
@@ -80,11 +81,11 @@ void load_uyir_mei::start()
     entity& gm = w().entities().require_by_name("Game_Manager");
     m_game_manager = gm.handle();
     int num = w().prefs().get_int("UyirMei");
-    auto& letters = gm.require<uyir_mei_cmn>("uyir_mei_cmn");
+    auto& letters = gm.require<uyir_mei_cmn>();
     if (num < 1 || static_cast<std::size_t>(num) > letters.all.size())
         throw handler_stop("\"UyirMei\" holds " + std::to_string(num) + ", not a letter 1 to " + std::to_string(letters.all.size()));
-    w().entities().require(letter, "obj").require<sprite_renderer>("sprite_renderer").picture =
-        letters.all[static_cast<std::size_t>(num - 1)];
+    w().entities().require(letter, "obj").require<sprite_renderer>().picture =
+        picture_name::parse(letters.all[static_cast<std::size_t>(num - 1)]);
 }
 
 }

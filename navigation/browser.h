@@ -14,6 +14,7 @@ namespace bram {
 
 class uyir_mei_cmn : public trace_controller {
 public:
+    static constexpr std::string_view type_name = "uyir_mei_cmn";
     using trace_controller::trace_controller;
 
     std::vector<std::string> all; // letter pictures; entry num-1 is combined letter num

@@ -11,7 +11,7 @@ audio_source& music_source(entity* music)
 {
     if (!music)
         throw handler_stop("no entity tagged 'music'");
-    return music->require<audio_source>("audio_source");
+    return music->require<audio_source>();
 }
 
 }

@@ -105,7 +105,7 @@ void parental_gate::show_numbers()
     // takes only a press that begins on it, so the finger must lift first.
     for (std::size_t i = 0; i < numbers.size() && i < 3; ++i) {
         entity& n = w().entities().require(numbers[i], "numbers");
-        n.require<button>("button").label = std::to_string(m_shown[i]);
+        n.require<button>().label = std::to_string(m_shown[i]);
         n.set_active(true);
     }
     set_sentence(gate_number_sentence(language, m_shown[m_answer - 1]));

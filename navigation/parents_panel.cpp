@@ -13,8 +13,8 @@ void parents_panel::show_picture()
     // A new name each time, so a picture painted before a completion or a
     // reset is never shown again from the backend's cache.
     ++m_shown;
-    auto& sprite = w().entities().require(picture, "picture").require<sprite_renderer>("sprite_renderer");
-    sprite.picture = "progress:" + std::to_string(m_shown);
+    auto& sprite = w().entities().require(picture, "picture").require<sprite_renderer>();
+    sprite.picture = {picture_kind::progress, std::to_string(m_shown)};
 }
 
 void parents_panel::open_panel()

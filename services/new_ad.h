@@ -14,6 +14,7 @@ struct service_config;
 
 class new_ad : public component {
 public:
+    static constexpr std::string_view type_name = "new_ad";
     explicit new_ad(const service_config* config) : m_config(config) {}
 
     bool ads_enabled = false; // the field "ad_bool"

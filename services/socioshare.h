@@ -13,6 +13,7 @@ struct share_request;
 
 class socioshare : public component {
 public:
+    static constexpr std::string_view type_name = "socioshare";
     explicit socioshare(const service_config* config);
 
     // The operation "OnAndroidTextSharingClick": shares.

@@ -19,7 +19,7 @@ constexpr double completion_delay = 0.5;
 
 void tint(entity& dot, int alpha)
 {
-    auto& sprite = dot.require<sprite_renderer>("sprite_renderer");
+    auto& sprite = dot.require<sprite_renderer>();
     sprite.tint = {255, 255, 255, static_cast<std::uint8_t>(alpha)};
 }
 
@@ -27,7 +27,7 @@ void tint(entity& dot, int alpha)
 bool music_is_off(world& w)
 {
     entity& music = w.entities().require_first_with_tag("music");
-    return !music.require<audio_source>("audio_source").enabled;
+    return !music.require<audio_source>().enabled;
 }
 
 }
@@ -68,7 +68,7 @@ letters_all& glyph_tracer::trail() const
     entity* gm = w().entities().resolve(m_game_manager);
     if (!gm)
         throw handler_stop("no entity named 'Game_Manager'");
-    return gm->require<letters_all>("letters_All");
+    return gm->require<letters_all>();
 }
 
 void glyph_tracer::pointer_down()
@@ -91,7 +91,9 @@ void glyph_tracer::down_fun()
         return;
 
     letters_all& dots = trail();
-    // Dot 1 has no dot before it: entry -1 ends the handling, so it never lights.
+    // Dot 1 has no dot before it, so it never lights.
+    if (N == 1)
+        return;
     entity& previous = dots.entry(N - 2);
     auto* before = dynamic_cast<glyph_tracer*>(&previous.require_component(class_name()));
     if (!before || !before->enabled)
@@ -100,11 +102,11 @@ void glyph_tracer::down_fun()
     // Activation.
     tint(owner(), lit_alpha);
     enabled = true;
-    owner().require<touch_collider>("touch_collider").enabled = false;
+    owner().require<touch_collider>().enabled = false;
     entity& effect = owner().child(0);
     effect.set_active(true);
     if (music_is_off(w()))
-        effect.require<audio_source>("audio_source").enabled = false;
+        effect.require<audio_source>().enabled = false;
 
     for (const auto& g : m_row.script) {
         if (g.phase != script_phase::no_trail)
@@ -120,8 +122,12 @@ void glyph_tracer::down_fun()
         invoke("complete_anim", completion_delay);
 
     run_groups(script_phase::before_trail, N, dots);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        // The preview stops at the end of the trail, and so does the touch.
+        if (!dots.has_entry(N + i))
+            return;
         tint(dots.entry(N + i), dot_preview_alphas[i]);
+    }
     run_groups(script_phase::after_trail, N, dots);
 }
 
@@ -145,7 +151,7 @@ void glyph_tracer::run_groups(script_phase phase, int n, letters_all& dots)
                 target.set_active(true);
                 break;
             case step_kind::lock:
-                target.require<touch_collider>("touch_collider").enabled = false;
+                target.require<touch_collider>().enabled = false;
                 break;
             case step_kind::done: {
                 auto* other = dynamic_cast<glyph_tracer*>(&target.require_component(class_name()));
@@ -164,7 +170,7 @@ void glyph_tracer::complete_anim()
     entity& effects = w().entities().require(controller().effects, "Effects");
     effects.set_active(true);
     if (music_is_off(w()))
-        effects.require<audio_source>("audio_source").enabled = false;
+        effects.require<audio_source>().enabled = false;
     // Written as the effect starts, so a finished glyph is kept even when the app dies during it.
     w().prefs().record().add_completion(m_row.screen, finish_trace_accuracy(w()));
 }

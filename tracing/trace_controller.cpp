@@ -78,7 +78,7 @@ void trace_controller::normal_board_select()
 {
     w().entities().require(black_board, "black_board").set_active(false);
     w().entities().require(text_children, "Text_children").set_active(true);
-    auto& trail = owner().require<letters_all>("letters_All");
+    auto& trail = owner().require<letters_all>();
     for (int k = 0; k < static_cast<int>(trail.all.size()); ++k)
         trail.entry(k).child(0).set_active(false);
     entity& drawer = w().entities().require(line_drawer, "line_draw_obj");
@@ -92,9 +92,9 @@ void trace_controller::set_caption(bool on)
 {
     entity& text = w().entities().require(text_object, "Text_object");
     if (m_def.caption == caption_kind::mesh)
-        text.require<mesh_renderer>("mesh_renderer").enabled = on;
+        text.require<mesh_renderer>().enabled = on;
     else
-        text.require<sprite_renderer>("sprite_renderer").enabled = on;
+        text.require<sprite_renderer>().enabled = on;
 }
 
 void trace_controller::text_visible_on() { set_caption(true); }

@@ -50,18 +50,18 @@ std::vector<std::string> headless_args(const shape& s, const std::string& screen
 json in_process_dump(const std::vector<std::string>& args, const std::string& script)
 {
     const json none(json::value_t::discarded);
-    parse_result parsed = parse_options(args, BRAM_CONTENT_DIR);
-    parsed_script commands = parse_script(script, "script.txt");
-    if (!parsed.error.empty() || !commands.error.empty()) {
-        ADD_FAILURE() << parsed.error << commands.error;
+    auto parsed = parse_options(args, BRAM_CONTENT_DIR);
+    auto commands = parse_script(script, "script.txt");
+    if (!parsed || !commands) {
+        ADD_FAILURE() << parsed.message() << commands.message();
         return none;
     }
-    application app(parsed.options);
-    if (!app.library().contains(parsed.options.screen)) {
-        ADD_FAILURE() << "unknown screen " << parsed.options.screen;
+    application app(*parsed);
+    if (!app.library().contains(parsed->screen)) {
+        ADD_FAILURE() << "unknown screen " << parsed->screen;
         return none;
     }
-    EXPECT_EQ(run_headless(app, std::move(commands.commands)), 0) << parsed.options.screen;
+    EXPECT_EQ(run_headless(app, commands.take()), 0) << parsed->screen;
     return json::parse(dump_text(app.w()), nullptr, false);
 }
 
@@ -192,7 +192,7 @@ TEST_F(binary_with_size, dumps_what_the_in_process_run_dumps)
 namespace bram::testing {
 namespace {
 
-std::string picture(test_world& t, const std::string& path) { return t.e(path).get<sprite_renderer>()->picture; }
+std::string picture(test_world& t, const std::string& path) { return t.e(path).get<sprite_renderer>()->picture.text(); }
 
 class screen_buttons : public ::testing::Test {
 protected:
@@ -237,7 +237,7 @@ TEST_F(screen_buttons, home_sits_top_left_on_every_screen_that_has_it)
             vec3 p = e->world_position();
             left = std::min(left, p.x);
             top = std::max(top, p.y);
-            if (e->get<sprite_renderer>()->picture == "button:home")
+            if (e->get<sprite_renderer>()->picture.text() == "button:home")
                 home = e;
         }
         if (!home)

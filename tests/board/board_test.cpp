@@ -77,18 +77,18 @@ TEST_F(board, a_chalk_colour_applies_to_the_strokes_begun_after_it)
     stroke(0, 0, 1, 1);
     t.press("Buttons/Chalk_2");
     stroke(0, 0, 1, 1);
-    EXPECT_EQ(line(0).material, "chalk_white") << "a line keeps the chalk it was drawn with";
-    EXPECT_EQ(line(1).material, "chalk_yellow");
+    EXPECT_EQ(line(0).material, line_material::chalk_white) << "a line keeps the chalk it was drawn with";
+    EXPECT_EQ(line(1).material, line_material::chalk_yellow);
     auto& chalks = *t.e("Line_Drawer").get<my_board>();
     chalks.color_select(0);
     chalks.color_select(5);
     stroke(0, 0, 1, 1);
-    EXPECT_EQ(line(2).material, "chalk_yellow") << "colours outside 1 to 4 change nothing";
+    EXPECT_EQ(line(2).material, line_material::chalk_yellow) << "colours outside 1 to 4 change nothing";
     EXPECT_TRUE(t.log.contains("no chalk 0"));
     EXPECT_TRUE(t.log.contains("no chalk 5"));
     t.press("Buttons/Chalk_4");
     stroke(0, 0, 1, 1);
-    EXPECT_EQ(line(3).material, "chalk_blue");
+    EXPECT_EQ(line(3).material, line_material::chalk_blue);
 }
 
 TEST_F(board, the_eraser_wipes_every_line_and_the_next_stroke_starts_afresh)
@@ -144,7 +144,7 @@ TEST_F(board, the_ring_follows_a_chooser_bound_anew_and_outlives_one_that_is_gon
     // A second chooser whose template draws in pink, the third chalk.
     entity& other = t.w->create_entity("Other_Drawer");
     entity& pink = t.w->create_entity("Pink_Template", &other);
-    t.w->add_component<line_renderer>(pink, "line_renderer").material = "chalk_pink";
+    t.w->add_component<line_renderer>(pink, "line_renderer").material = line_material::chalk_pink;
     auto& chooser = t.w->add_component<my_board>(other, "my_board");
     chooser.line_render = pink.handle();
     chooser.all = t.e("Line_Drawer").get<my_board>()->all;

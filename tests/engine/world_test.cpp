@@ -310,7 +310,7 @@ TEST_F(engine, a_copy_carries_components_fields_and_children)
     ASSERT_TRUE(t.load("A"));
     entity& copy = t.w->instantiate(t.e("Template"), &t.e("Parent"));
     EXPECT_EQ(t.w->entities().path_of(copy), "Parent/Template");
-    EXPECT_EQ(copy.get<line_renderer>()->material, "chalk_pink");
+    EXPECT_EQ(copy.get<line_renderer>()->material, line_material::chalk_pink);
     EXPECT_EQ(dynamic_cast<probe*>(copy.find_component("probe"))->label, "x");
     EXPECT_NE(t.w->entities().find_path("Parent/Template/Kid"), nullptr);
 }

@@ -47,7 +47,7 @@ TEST_F(main_menu, the_stored_choice_decides_the_music_and_the_button_at_start)
         EXPECT_EQ(shown(fresh, "Buttons/Music_On"), !x.plays);
         // The button shown pictures the music's state, not the press's effect.
         const char* showing = x.plays ? "Buttons/Music_Off" : "Buttons/Music_On";
-        EXPECT_EQ(fresh.e(showing).get<sprite_renderer>()->picture, x.plays ? "button:music_playing" : "button:music_muted");
+        EXPECT_EQ(fresh.e(showing).get<sprite_renderer>()->picture.text(), x.plays ? "button:music_playing" : "button:music_muted");
     }
 }
 

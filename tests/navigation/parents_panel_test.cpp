@@ -16,7 +16,7 @@ public:
     }
     parental_gate& gate() { return *t.e("Parental_Gate").get<parental_gate>(); }
     bool panel_open() { return t.e("Parents_Panel/Panel").active_in_hierarchy(); }
-    std::string picture() { return t.e("Parents_Panel/Panel/Progress").get<sprite_renderer>()->picture; }
+    std::string picture() { return t.e("Parents_Panel/Panel/Progress").get<sprite_renderer>()->picture.text(); }
     // An adult's way through the gate: hold the hand, tap the number named.
     void adult_passes()
     {

@@ -38,7 +38,7 @@ struct app_rig {
         for (int i = 0; i < n; ++i)
             app->step({});
     }
-    new_ad& scheduler() { return app->w().entities().find_by_name("Audio_Manager")->require<new_ad>("new_ad"); }
+    new_ad& scheduler() { return app->w().entities().find_by_name("Audio_Manager")->require<new_ad>(); }
     std::vector<std::string> ad_calls()
     {
         std::vector<std::string> out;

@@ -30,7 +30,7 @@ struct share_rig {
         t.library.add_text("Intro", menu_screen);
         EXPECT_TRUE(t.w->load_now("Intro"));
     }
-    socioshare& share() { return t.w->entities().find_by_name("Main_Menu")->require<socioshare>("socioshare"); }
+    socioshare& share() { return t.w->entities().find_by_name("Main_Menu")->require<socioshare>(); }
     void click()
     {
         t.w->dispatch(&share(), "click", [&] { t.w->call_operation(share(), "OnAndroidTextSharingClick"); });

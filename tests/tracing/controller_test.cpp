@@ -2,6 +2,7 @@
 // button operations with their ad hooks, next and previous.
 #include "board/multiple_lines.h"
 #include "glyphs/glyph_tables.h"
+#include "tests/support/interstitial_count.h"
 #include "tests/support/test_world.h"
 #include "tests/support/trace_fixture.h"
 #include "tracing/letters_all.h"
@@ -165,11 +166,15 @@ const hook_case hook_cases[] = {
 TEST_F(controller, buttons_load_their_screen_and_without_ad_manager_none_changes_the_screen)
 {
     t.add_screen("English_4", nlohmann::json{{"entities", nlohmann::json::array()}});
+    int game_overs = 0;
+    count_interstitials(t.registry, game_overs);
     for (const auto& c : hook_cases) {
         open(c.glyph);
         std::string here = t.w->current_screen();
+        game_overs = 0;
         t.press(c.button);
         EXPECT_EQ(t.w->current_screen(), c.loads) << c.glyph << " " << c.button;
+        EXPECT_EQ(game_overs, c.needs_interstitial ? 1 : 0) << "the interstitial hook: " << c.glyph << " " << c.button;
 
         fixture_options no_ad;
         no_ad.without = {"AD_Manager"};
@@ -181,10 +186,9 @@ TEST_F(controller, buttons_load_their_screen_and_without_ad_manager_none_changes
         fixture_options no_audio;
         no_audio.without = {"Audio_Manager"};
         open(c.glyph, no_audio);
-        t.log.clear();
         t.press(c.button);
-        EXPECT_EQ(t.w->current_screen(), c.loads) << "without Audio_Manager the load still happens";
-        EXPECT_EQ(t.log.contains("no entity named 'Audio_Manager'"), c.needs_interstitial) << "the interstitial hook runs last";
+        EXPECT_EQ(t.w->current_screen(), c.loads)
+            << "without Audio_Manager the load still happens: the interstitial hook runs last";
     }
 }
 

@@ -105,7 +105,7 @@ TEST_F(tracer, dot_1_never_passes_its_gate_and_only_sets_the_flag)
     EXPECT_TRUE(controller().touch_enabled);
     EXPECT_TRUE(t.collider_on(dot(1)));
     EXPECT_FALSE(t.e(dot(1)).child(0).active_self());
-    EXPECT_TRUE(t.log.contains("trail entry -1 does not exist"));
+    EXPECT_TRUE(t.log.lines().empty()) << "the gate is an ordinary case: " << t.log.lines().front();
 }
 
 TEST_F(tracer, a_lit_dot_takes_no_further_touches_and_does_not_rerun_its_script)
@@ -149,7 +149,8 @@ TEST_F(tracer, the_final_dot_schedules_the_completion_once_half_a_second_later)
     open(row_of("numbers_Init")); // F = 6, trail of exactly six entries
     trace_to(6);
     EXPECT_EQ(t.w->scheduler().pending_calls(), 1u) << "only the final dot schedules";
-    EXPECT_TRUE(t.log.contains("trail entry 6 does not exist")) << "the trail ran off the end";
+    EXPECT_TRUE(lit(6));
+    EXPECT_TRUE(t.log.lines().empty()) << "running off the end is an ordinary case: " << t.log.lines().front();
     t.frames(29);
     EXPECT_FALSE(effects().active_self());
     t.frame();
@@ -206,7 +207,8 @@ TEST_F(tracer, a_step_naming_a_missing_entry_ends_the_touch_there)
     EXPECT_TRUE(t.e(dot(7)).active_self()) << "the step before the missing entry stays done";
     EXPECT_FALSE(t.e(dot(8)).active_self()) << "the step after it never ran";
     EXPECT_EQ(t.alpha(dot(6)), 70) << "dot 5's trail never ran; dot 4's preview stands";
-    EXPECT_TRUE(t.log.contains("trail entry 40 does not exist"));
+    ASSERT_EQ(t.log.lines().size(), 1u) << "a broken screen ends the handler with one line";
+    EXPECT_NE(t.log.lines()[0].find("trail entry 40 does not exist"), std::string::npos) << t.log.lines()[0];
     t.move_to(dot(6));
     EXPECT_TRUE(lit(6)) << "the next touch is handled normally";
 }

@@ -192,23 +192,24 @@ std::vector<entity*> trail_dots(const world& w)
     return out;
 }
 
-std::string dots_off_their_geometry(const world& w, const std::vector<vec2>& expected)
+result<void> dots_off_their_geometry(const world& w, const std::vector<vec2>& expected)
 {
     entity* gm = w.entities().find_path("Game_Manager");
     auto* trail = gm ? gm->get<letters_all>() : nullptr;
     if (!trail)
-        return "no trail";
+        return fail("no trail");
     if (trail->all.size() != expected.size())
-        return "the trail holds " + std::to_string(trail->all.size()) + " dots, the geometry " + std::to_string(expected.size());
+        return fail("the trail holds " + std::to_string(trail->all.size()) + " dots, the geometry "
+            + std::to_string(expected.size()));
     for (std::size_t k = 0; k < expected.size(); ++k) {
         entity* d = w.entities().resolve(trail->all[k]);
         if (!d)
-            return "dot " + std::to_string(k + 1) + " is missing";
+            return fail("dot " + std::to_string(k + 1) + " is missing");
         vec3 p = d->world_position();
         if (dist({p.x, p.y}, expected[k]) > 0.01f)
-            return "dot " + std::to_string(k + 1) + " is not where the geometry puts it";
+            return fail("dot " + std::to_string(k + 1) + " is not where the geometry puts it");
     }
-    return "";
+    return {};
 }
 
 glyph_measure measure_glyph_screen(world& w, const glyph_row& row, const glyph_expectations& e,

@@ -321,7 +321,7 @@ screen_ink render_screen_ink(const world& w, float px_per_unit, std::string* err
     if (entity* pic = w.entities().find_path("Glyph/Picture")) {
         auto* sprite = pic->get<sprite_renderer>();
         if (sprite && sprite->enabled && !sprite->picture.empty())
-            add_picture(out, sprite->picture, box, problems);
+            add_picture(out, sprite->picture.text(), box, problems);
     }
     if (entity* track = w.entities().find_path("Glyph/Track")) {
         if (auto* line = track->get<line_renderer>(); line && line->enabled) {
