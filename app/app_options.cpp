@@ -48,49 +48,50 @@ std::string named(const std::string& what, const std::string& path)
 }
 
 // A file the app writes: it must not be a folder, and its folder must exist.
-std::string output_problem(const char* what, const std::string& path)
+result<void> output_usable(const char* what, const std::string& path)
 {
     std::error_code ec;
     if (fs::is_directory(fs::status(path, ec)))
-        return named(what, path) + " is a folder";
+        return fail(named(what, path) + " is a folder");
     fs::path folder = fs::path(path).parent_path();
     if (!folder.empty() && !fs::is_directory(fs::status(folder, ec)))
-        return named(what, path) + " is in a folder that does not exist";
+        return fail(named(what, path) + " is in a folder that does not exist");
     return {};
 }
 
 }
 
-std::string check_paths(const app_options& o)
+result<void> check_paths(const app_options& o)
 {
     std::error_code ec;
     if (o.script && fs::is_directory(fs::status(*o.script, ec)))
-        return named("script", *o.script) + " is a folder";
+        return fail(named("script", *o.script) + " is a folder");
     if (o.content_given) {
         const fs::file_status status = fs::status(o.content_dir, ec);
         if (!fs::exists(status))
-            return named("content folder", o.content_dir) + " does not exist";
+            return fail(named("content folder", o.content_dir) + " does not exist");
         if (!fs::is_directory(status))
-            return named("content folder", o.content_dir) + " is not a folder";
+            return fail(named("content folder", o.content_dir) + " is not a folder");
         bool any = false;
         for (auto it = fs::directory_iterator(fs::path(o.content_dir) / "screens", ec);
              !ec && it != fs::directory_iterator() && !any; it.increment(ec))
             any = it->path().extension() == ".json";
         if (!any)
-            return named("content folder", o.content_dir) + " has no screens (no .json files in its screens folder)";
+            return fail(
+                named("content folder", o.content_dir) + " has no screens (no .json files in its screens folder)");
     }
     if (o.prefs)
         if (result<void> usable = check_prefs_location(*o.prefs); !usable)
-            return named("preference file", *o.prefs) + " cannot be used: " + usable.message();
+            return fail(named("preference file", *o.prefs) + " cannot be used: " + usable.message());
     if (o.dump)
-        if (std::string problem = output_problem("dump file", *o.dump); !problem.empty())
-            return problem;
+        if (auto usable = output_usable("dump file", *o.dump); !usable)
+            return usable;
     if (o.screenshot)
-        if (std::string problem = output_problem("screenshot file", *o.screenshot); !problem.empty())
-            return problem;
+        if (auto usable = output_usable("screenshot file", *o.screenshot); !usable)
+            return usable;
     if (o.progress_report)
-        if (std::string problem = output_problem("progress report", *o.progress_report); !problem.empty())
-            return problem;
+        if (auto usable = output_usable("progress report", *o.progress_report); !usable)
+            return usable;
     return {};
 }
 
@@ -200,22 +201,22 @@ std::string usage_text()
            "  --help              show this text\n";
 }
 
-parse_result parse_options(const std::vector<std::string>& args, std::string default_content_dir)
+result<app_options> parse_options(const std::vector<std::string>& args, std::string default_content_dir)
 {
-    parse_result r;
-    r.options.content_dir = std::move(default_content_dir);
-    auto& o = r.options;
+    app_options o;
+    o.content_dir = std::move(default_content_dir);
+    std::string error; // set by value() when an option lacks its value
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
-                r.error = a + " needs a value";
+                error = a + " needs a value";
                 return false;
             }
             // A word starting with '-' is the next option, never a value;
             // a file of such a name is reached as ./-name.
             if (args[i + 1][0] == '-') {
-                r.error = a + " needs a value before '" + printable(args[i + 1]) + "'";
+                error = a + " needs a value before '" + printable(args[i + 1]) + "'";
                 return false;
             }
             out = args[++i];
@@ -232,76 +233,71 @@ parse_result parse_options(const std::vector<std::string>& args, std::string def
             o.help = true;
         else if (a == "--screen") {
             if (!value(o.screen))
-                return r;
+                return fail(error);
             o.screen_given = true;
         } else if (a == "--script") {
             if (!value(v))
-                return r;
+                return fail(error);
             o.script = v;
         } else if (a == "--dump") {
             if (!value(v))
-                return r;
+                return fail(error);
             o.dump = v;
         } else if (a == "--prefs") {
             if (!value(v))
-                return r;
+                return fail(error);
             o.prefs = v;
         } else if (a == "--screenshot") {
             if (!value(v))
-                return r;
+                return fail(error);
             o.screenshot = v;
         } else if (a == "--progress-report") {
             if (!value(v))
-                return r;
+                return fail(error);
             o.progress_report = v;
         } else if (a == "--clock") {
             if (!value(v))
-                return r;
+                return fail(error);
             o.clock = parse_clock(v);
             if (!o.clock) {
-                r.error = "--clock takes a local time YYYY-MM-DDTHH:MM, not '" + printable(v) + "'";
-                return r;
+                return fail("--clock takes a local time YYYY-MM-DDTHH:MM, not '" + printable(v) + "'");
             }
         } else if (a == "--content") {
             if (!value(o.content_dir))
-                return r;
+                return fail(error);
             o.content_given = true;
         } else if (a == "--ad-unit") {
             if (!value(o.ad_unit))
-                return r;
+                return fail(error);
             if (!is_ad_unit(o.ad_unit)) {
-                r.error = "--ad-unit takes an identifier like pub-0000000000000000/0000000000 (16 and 10 digits)";
-                return r;
+                return fail("--ad-unit takes an identifier like pub-0000000000000000/0000000000 (16 and 10 digits)");
             }
         } else if (a == "--store-host") {
             if (!value(o.store_host))
-                return r;
+                return fail(error);
             if (!is_host_name(o.store_host)) {
-                r.error = "--store-host takes a host name with an optional :PORT";
-                return r;
+                return fail("--store-host takes a host name with an optional :PORT");
             }
         } else if (a == "--size") {
             if (!value(v))
-                return r;
+                return fail(error);
             if (!parse_size(v, o.width, o.height)) {
-                r.error = "--size takes WIDTHxHEIGHT in pixels, 64 to 16384 each, not '" + printable(v) + "'";
-                return r;
+                return fail("--size takes WIDTHxHEIGHT in pixels, 64 to 16384 each, not '" + printable(v) + "'");
             }
         } else if (a == "--ads") {
             if (!value(v))
-                return r;
+                return fail(error);
             if (v == "fake")
                 o.ads = ads_mode::fake;
             else if (v == "off")
                 o.ads = ads_mode::off;
             else {
-                r.error = "--ads takes fake or off, not '" + printable(v) + "'";
-                return r;
+                return fail("--ads takes fake or off, not '" + printable(v) + "'");
             }
             o.ads_given = true;
         } else if (a == "--renderer") {
             if (!value(v))
-                return r;
+                return fail(error);
             if (v == "auto")
                 o.renderer = renderer_mode::automatic;
             else if (v == "software")
@@ -309,18 +305,16 @@ parse_result parse_options(const std::vector<std::string>& args, std::string def
             else if (v == "accelerated")
                 o.renderer = renderer_mode::accelerated;
             else {
-                r.error = "--renderer takes auto, software or accelerated, not '" + printable(v) + "'";
-                return r;
+                return fail("--renderer takes auto, software or accelerated, not '" + printable(v) + "'");
             }
         } else {
-            r.error = "unknown option '" + printable(a) + "'";
-            return r;
+            return fail("unknown option '" + printable(a) + "'");
         }
     }
     // A window keeps the real time: a parent's record must never carry made-up dates.
     if (o.clock && !o.headless && !o.progress_report)
-        r.error = "--clock works only with --headless or --progress-report";
-    return r;
+        return fail("--clock works only with --headless or --progress-report");
+    return o;
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The command line, parsed once into plain settings with defaults.
 #include "backends/sdl/renderer_mode.h"
+#include "engine/result.h"
 
 #include <cstdint>
 #include <optional>
@@ -42,18 +43,14 @@ struct app_options {
     bool help = false;
 };
 
-struct parse_result {
-    app_options options;
-    std::string error; // non-empty: the command line was wrong
-};
-
-parse_result parse_options(const std::vector<std::string>& args, std::string default_content_dir);
+// The settings, or what is wrong with the command line.
+result<app_options> parse_options(const std::vector<std::string>& args, std::string default_content_dir);
 
 std::string usage_text();
 
-// Why a path given on the command line cannot serve (a folder for a file, a
-// missing or empty content folder), naming the path; empty when all can.
-std::string check_paths(const app_options& options);
+// Fails with why a path given on the command line cannot serve (a folder
+// for a file, a missing or empty content folder), naming the path.
+result<void> check_paths(const app_options& options);
 
 // The shapes --store-host and --ad-unit accept.
 bool is_host_name(std::string_view text);

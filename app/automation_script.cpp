@@ -43,9 +43,9 @@ bool to_seconds(const std::string& s, double& out)
 
 }
 
-parsed_script parse_script(const std::string& text, const std::string& file_label)
+result<std::vector<script_command>> parse_script(const std::string& text, const std::string& file_label)
 {
-    parsed_script r;
+    std::vector<script_command> commands;
     std::istringstream in(text);
     std::string raw;
     int line_no = 0;
@@ -63,46 +63,44 @@ parsed_script parse_script(const std::string& text, const std::string& file_labe
             w.push_back(word);
         if (w.empty())
             continue;
-        auto fail = [&](const std::string& what) {
-            r.error = printable(file_label + ":" + std::to_string(line_no) + ": " + what);
-            r.commands.clear();
-            return r;
+        auto bad_line = [&](const std::string& what) {
+            return fail(printable(file_label + ":" + std::to_string(line_no) + ": " + what));
         };
         script_command c;
         c.line = line_no;
         const std::string& verb = w[0];
         if (verb == "down" || verb == "move" || verb == "tap") {
             if (w.size() != 3 || !to_float(w[1], c.x) || !to_float(w[2], c.y))
-                return fail(verb + " takes two numbers X Y");
+                return bad_line(verb + " takes two numbers X Y");
             c.op = verb == "down" ? script_op::down : verb == "move" ? script_op::move : script_op::tap;
         } else if (verb == "up" || verb == "back") {
             if (w.size() != 1)
-                return fail(verb + " takes nothing");
+                return bad_line(verb + " takes nothing");
             c.op = verb == "up" ? script_op::up : script_op::back;
         } else if (verb == "press") {
             if (w.size() != 2)
-                return fail("press takes one entity path");
+                return bad_line("press takes one entity path");
             c.op = script_op::press;
             c.text = w[1];
         } else if (verb == "frames") {
             if (w.size() != 2 || !to_count(w[1], c.count))
-                return fail("frames takes a whole number up to " + std::to_string(max_frames));
+                return bad_line("frames takes a whole number up to " + std::to_string(max_frames));
             c.op = script_op::frames;
         } else if (verb == "wait") {
             if (w.size() != 2 || !to_seconds(w[1], c.seconds))
-                return fail("wait takes a number of seconds");
+                return bad_line("wait takes a number of seconds");
             c.op = script_op::wait;
         } else if (verb == "dump" || verb == "screenshot") {
             if (w.size() != 2)
-                return fail(verb + " takes one file name");
+                return bad_line(verb + " takes one file name");
             c.op = verb == "dump" ? script_op::dump : script_op::screenshot;
             c.text = w[1];
         } else {
-            return fail("unknown command '" + verb + "'");
+            return bad_line("unknown command '" + verb + "'");
         }
-        r.commands.push_back(std::move(c));
+        commands.push_back(std::move(c));
     }
-    return r;
+    return commands;
 }
 
 }

@@ -8,6 +8,8 @@
 //   back                          the back key in the next frame
 //   frames N | wait SECONDS       let frames pass at the fixed step
 //   dump FILE | screenshot FILE   write the state / the frame now
+#include "engine/result.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,11 +28,7 @@ struct script_command {
     int line = 0;
 };
 
-struct parsed_script {
-    std::vector<script_command> commands;
-    std::string error; // "FILE:LINE: what is wrong", control bytes escaped; empty when fine
-};
-
-parsed_script parse_script(const std::string& text, const std::string& file_label);
+// The commands, or a failure "FILE:LINE: what is wrong" with control bytes escaped.
+result<std::vector<script_command>> parse_script(const std::string& text, const std::string& file_label);
 
 }

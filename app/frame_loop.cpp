@@ -45,13 +45,13 @@ bool frame_loop::ads_need_frames() const
 bool frame_loop::busy() const
 {
     const world& w = m_app.w();
-    return m_player || m_b.input_held() || w.pending_calls() > 0 || ads_need_frames() || m_b.animating(w);
+    return m_player || m_b.input_held() || w.scheduler().pending_calls() > 0 || ads_need_frames() || m_b.animating(w);
 }
 
 bool frame_loop::only_pulsing() const
 {
     const world& w = m_app.w();
-    return !m_player && !m_b.needs_present() && !m_b.input_held() && !m_b.input_pending() && w.pending_calls() == 0 &&
+    return !m_player && !m_b.needs_present() && !m_b.input_held() && !m_b.input_pending() && w.scheduler().pending_calls() == 0 &&
         !ads_need_frames() && m_b.only_pulse(w);
 }
 

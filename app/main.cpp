@@ -29,17 +29,17 @@ int main(int argc, char** argv)
     using namespace bram;
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = parse_options(args, content_beside(running_binary(argv[0]), BRAM_CONTENT_FROM_BINARY).string());
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "brambleton: %s\n%s", parsed.error.c_str(), usage_text().c_str());
+    if (!parsed) {
+        std::fprintf(stderr, "brambleton: %s\n%s", parsed.message().c_str(), usage_text().c_str());
         return 2;
     }
-    const app_options& o = parsed.options;
+    const app_options& o = *parsed;
     if (o.help) {
         std::printf("%s", usage_text().c_str());
         return 0;
     }
-    if (std::string problem = check_paths(o); !problem.empty()) {
-        std::fprintf(stderr, "brambleton: %s\n", printable(problem).c_str());
+    if (auto usable = check_paths(o); !usable) {
+        std::fprintf(stderr, "brambleton: %s\n", printable(usable.message()).c_str());
         return 2;
     }
 
@@ -54,11 +54,11 @@ int main(int argc, char** argv)
             return 2;
         }
         auto p = parse_script(text.str(), *o.script);
-        if (!p.error.empty()) {
-            std::fprintf(stderr, "brambleton: %s\n", p.error.c_str());
+        if (!p) {
+            std::fprintf(stderr, "brambleton: %s\n", p.message().c_str());
             return 2;
         }
-        script = std::move(p.commands);
+        script = p.take();
     }
 
     if (o.headless)

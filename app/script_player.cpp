@@ -21,7 +21,7 @@ std::optional<frame_input> script_player::next(world& w)
     }
     while (m_index < m_commands.size()) {
         const script_command& c = m_commands[m_index++];
-        vec2 at = w.world_to_screen({c.x, c.y});
+        vec2 at = w.view().world_to_screen({c.x, c.y});
         switch (c.op) {
         case script_op::down:
         case script_op::move:
@@ -37,15 +37,15 @@ std::optional<frame_input> script_player::next(world& w)
             m_last = at;
             return in;
         case script_op::press: {
-            entity* e = w.find_path(c.text);
+            entity* e = w.entities().find_path(c.text);
             if (!e)
-                e = w.find_by_name(c.text);
+                e = w.entities().find_by_name(c.text);
             if (!e) {
                 w.log_line("script line " + std::to_string(c.line) + ": press: no entity '" + c.text + "'");
                 continue;
             }
             vec3 p = e->world_position();
-            vec2 s = w.world_to_screen({p.x, p.y});
+            vec2 s = w.view().world_to_screen({p.x, p.y});
             in.pointer.push_back({pointer_event::down, s});
             m_queued = pointer_sample{pointer_event::up, s};
             m_last = s;

@@ -4,6 +4,7 @@
 #include "app/app_options.h"
 #include "app/application.h"
 #include "app/frame_loop.h"
+#include "backends/sdl/sdl_backend.h"
 #include "backends/web/web_backend.h"
 #include "engine/dump.h"
 #include "engine/entity.h"
@@ -27,7 +28,8 @@ constexpr const char* prefs_folder = "/prefs";
 // Everything one page holds, alive until the page goes.
 struct page {
     std::unique_ptr<application> app;
-    std::unique_ptr<web::web_backend> backend;
+    std::unique_ptr<web::page_shell> shell;
+    std::unique_ptr<sdl::sdl_backend> backend;
     std::unique_ptr<frame_loop> loop;
     std::string dump;
 };
@@ -70,14 +72,15 @@ void start()
     std::vector<std::string> args = {"--ads", "off", "--prefs", std::string(prefs_folder) + "/prefs.db"};
     args.insert(args.end(), g_args.begin(), g_args.end());
     auto parsed = parse_options(args, "/content");
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "brambleton: %s\n", parsed.error.c_str());
-        page_failed(parsed.error.c_str());
+    if (!parsed) {
+        std::fprintf(stderr, "brambleton: %s\n", parsed.message().c_str());
+        page_failed(parsed.message().c_str());
         return;
     }
-    app_options o = parsed.options;
+    app_options o = *parsed;
     g_page.app = std::make_unique<application>(o);
-    g_page.backend = std::make_unique<web::web_backend>(g_page.app->w(), o.store_host);
+    g_page.shell = std::make_unique<web::page_shell>(o.store_host);
+    g_page.backend = std::make_unique<sdl::sdl_backend>(g_page.app->w(), *g_page.shell);
 
     sdl::backend_settings settings;
     // WebGL where the browser has it; the SDL backend falls back to drawing in software.
@@ -116,13 +119,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bram_locate(const char* path)
     if (!g_page.app || !path)
         return g_page.dump.c_str();
     world& w = g_page.app->w();
-    entity* e = w.find_path(path);
+    entity* e = w.entities().find_path(path);
     if (!e)
-        e = w.find_by_name(path);
+        e = w.entities().find_by_name(path);
     if (e) {
         const vec3 p = e->world_position();
-        const vec2 s = w.world_to_screen({p.x, p.y});
-        const vec2 size = w.viewport();
+        const vec2 s = w.view().world_to_screen({p.x, p.y});
+        const vec2 size = w.view().viewport();
         g_page.dump = nlohmann::json{{"x", s.x}, {"y", s.y}, {"width", size.x}, {"height", size.y}}.dump();
     }
     return g_page.dump.c_str();

@@ -17,21 +17,21 @@ void add_a_point_to_a_line(benchmark::State& state)
     h.library.add_directory(std::string(BRAM_CONTENT_DIR) + "/screens");
     world& w = *h.w;
     w.load_now("BlackBoard");
-    auto& drawer = *w.find_path("Line_Drawer")->get<MultipleLines>();
-    w.step({{{pointer_event::down, w.world_to_screen({0, 0})}}});
-    auto& line = *w.resolve(drawer.currentLineRenderer)->get<line_renderer>();
+    auto& drawer = *w.entities().find_path("Line_Drawer")->get<multiple_lines>();
+    w.step({{{pointer_event::down, w.view().world_to_screen({0, 0})}}});
+    auto& line = *w.entities().resolve(drawer.current_line)->get<line_renderer>();
     // Ten minutes of drawing at 60 points a second, when asked for.
     const auto start = static_cast<int>(state.range(0));
-    while (drawer.numberOfPoints < start)
-        drawer.TouchSpaceHandle();
+    while (drawer.number_of_points < start)
+        drawer.touch_space_handle();
     for (auto _ : state) {
-        if (drawer.numberOfPoints >= start + 100000) {
+        if (drawer.number_of_points >= start + 100000) {
             state.PauseTiming();
             line.positions.resize(static_cast<std::size_t>(start));
-            drawer.numberOfPoints = start;
+            drawer.number_of_points = start;
             state.ResumeTiming();
         }
-        drawer.TouchSpaceHandle();
+        drawer.touch_space_handle();
     }
     // A point is one world position; the list's spare capacity adds at most as much again.
     state.counters["bytes_per_point"] = sizeof(vec3);

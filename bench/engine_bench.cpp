@@ -32,15 +32,15 @@ void down_fun_on_a_60_dot_glyph(benchmark::State& state)
     p.dots = content::provisional_dots(p.expect);
     b.library.add_text("Bench", content::trace_screen(p).dump());
     b.w->load_now("Bench");
-    auto* ctl = dynamic_cast<trace_controller*>(b.w->find_path("Game_Manager")->find_component("english_cmn"));
-    entity& dot30 = *b.w->find_path("Glyph/Dots/dot_30");
-    entity& dot29 = *b.w->find_path("Glyph/Dots/dot_29");
+    auto* ctl = dynamic_cast<trace_controller*>(b.w->entities().find_path("Game_Manager")->find_component("english_cmn"));
+    entity& dot30 = *b.w->entities().find_path("Glyph/Dots/dot_30");
+    entity& dot29 = *b.w->entities().find_path("Glyph/Dots/dot_29");
     auto* tracer = dynamic_cast<glyph_tracer*>(dot30.find_component("bench_60_init"));
     dynamic_cast<glyph_tracer*>(dot29.find_component("bench_60_init"))->enabled = true;
     for (auto _ : state) {
         // Undo the last touch so every iteration is an accepted one.
         tracer->enabled = false;
-        ctl->tocu_enabled = true;
+        ctl->touch_enabled = true;
         tracer->down_fun();
         benchmark::DoNotOptimize(tracer->enabled);
     }

@@ -96,14 +96,14 @@ void largest_glyph_touch()
 {
     rig r;
     r.w->load_now("Tamil_12");
-    auto* ctl = dynamic_cast<trace_controller*>(r.w->find_path("Game_Manager")->find_component("cmn"));
-    entity& prev = *r.w->find_path("Glyph/Dots/dot_19");
-    entity& dot = *r.w->find_path("Glyph/Dots/dot_20");
+    auto* ctl = dynamic_cast<trace_controller*>(r.w->entities().find_path("Game_Manager")->find_component("cmn"));
+    entity& prev = *r.w->entities().find_path("Glyph/Dots/dot_19");
+    entity& dot = *r.w->entities().find_path("Glyph/Dots/dot_20");
     dynamic_cast<glyph_tracer*>(prev.find_component("tamil_12_init"))->enabled = true;
     auto* t = dynamic_cast<glyph_tracer*>(dot.find_component("tamil_12_init"));
     row("down_fun, accepted, on the largest glyph (62 dots)", fmt("%.0f ns", per_call_ns(10000, [&] {
         t->enabled = false;
-        ctl->tocu_enabled = true;
+        ctl->touch_enabled = true;
         t->down_fun();
     })));
 }
@@ -113,12 +113,12 @@ double drawing_frame_us(int lines, int points)
 {
     rig r;
     r.w->load_now("BlackBoard");
-    auto& drawer = *r.w->find_path("Line_Drawer")->get<MultipleLines>();
-    vec2 at = r.w->world_to_screen({0, 0});
+    auto& drawer = *r.w->entities().find_path("Line_Drawer")->get<multiple_lines>();
+    vec2 at = r.w->view().world_to_screen({0, 0});
     for (int l = 0; l < lines; ++l) {
         r.w->step({{{pointer_event::down, at}}});
-        while (drawer.numberOfPoints < points)
-            drawer.TouchSpaceHandle();
+        while (drawer.number_of_points < points)
+            drawer.touch_space_handle();
         r.w->step({{{pointer_event::up, at}}});
     }
     r.w->step({{{pointer_event::down, at}}});

@@ -20,11 +20,12 @@ BENCHMARK_CAPTURE(glyph_picture, caption, "caption:shape 10")->Arg(256)->Unit(be
 
 void interface_text_line(benchmark::State& state)
 {
-    auto face = bram::text::font_face::open(bram::text::font_file(bram::text::font_family::andika), 48);
-    if (!face) {
+    auto opened = bram::text::font_face::open(bram::text::font_file(bram::text::font_family::andika), 48);
+    if (!opened) {
         state.SkipWithError("Andika is not installed");
         return;
     }
+    auto face = opened.take();
     face->set_hinting(true);
     for (auto _ : state)
         benchmark::DoNotOptimize(face->render("shape 10"));

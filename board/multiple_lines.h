@@ -1,6 +1,7 @@
 #pragma once
 // The free-hand line drawer: a press on the entity named "Black_Board"
 // starts a line, and the line gains one point every frame until release.
+#include "engine/builtins.h"
 #include "engine/component.h"
 
 #include <string_view>
@@ -9,28 +10,29 @@ namespace bram {
 
 class line_renderer;
 
-class MultipleLines : public component {
+class multiple_lines : public component {
 public:
-    entity_handle currentLineRenderer; // the line being drawn; none between strokes
-    entity_handle lineTemplate;        // copied for every new stroke
-    bool clickStarted = false;
-    int numberOfPoints = 0;
-    entity_handle MainCamera; // turns the pointer position into world points
-    entity_handle lines;      // parent of every drawn line
+    entity_handle current_line;  // "currentLineRenderer": the line being drawn; none between strokes
+    entity_handle line_template; // copied for every new stroke
+    bool click_started = false;
+    int number_of_points = 0;
+    entity_handle main_camera; // turns the pointer position into world points
+    entity_handle lines;       // parent of every drawn line
 
     void update() override;
-    // Adds one point to the current line, making the line when there is none.
-    void TouchSpaceHandle();
+    // The operation "TouchSpaceHandle": adds one point to the current line,
+    // making the line when there is none.
+    void touch_space_handle();
     // Ends the stroke in progress.
     void stop_draw();
 
     void visit_fields(field_visitor& v) override
     {
-        v("currentLineRenderer", currentLineRenderer);
-        v("lineTemplate", lineTemplate);
-        v.internal("clickStarted", clickStarted);
-        v.internal("numberOfPoints", numberOfPoints);
-        v("MainCamera", MainCamera);
+        v("currentLineRenderer", current_line);
+        v("lineTemplate", line_template);
+        v.internal("clickStarted", click_started);
+        v.internal("numberOfPoints", number_of_points);
+        v("MainCamera", main_camera);
         v("lines", lines);
     }
 };
@@ -38,10 +40,11 @@ public:
 // Chooses the chalk colour of the lines begun after the choice.
 class my_board : public component {
 public:
+    static constexpr std::string_view type_name = "my_board";
     entity_handle line_render;
-    std::vector<std::string> all; // chalk materials, one per colour button
+    std::vector<line_material> all; // chalk materials, one per colour button
 
-    void color_select(int Num);
+    void color_select(int num);
 
     void visit_fields(field_visitor& v) override
     {
@@ -82,7 +85,7 @@ private:
         entity_handle handle;
         T* component = nullptr;
     };
-    template <typename T> T& through(cached<T>& cache, entity_handle h, std::string_view field, std::string_view what);
+    template <typename T> T& through(cached<T>& cache, entity_handle h, std::string_view field);
 
     cached<my_board> m_chooser;
     cached<line_renderer> m_template;

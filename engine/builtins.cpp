@@ -23,7 +23,7 @@ bool touch_collider::contains(vec2 point) const
     vec2 c = centre_of(*this);
     float dx = point.x - c.x;
     float dy = point.y - c.y;
-    if (shape == "box")
+    if (shape == collider_shape::box)
         return std::fabs(dx) <= size.x / 2 && std::fabs(dy) <= size.y / 2;
     return dx * dx + dy * dy <= radius * radius;
 }
@@ -35,7 +35,7 @@ float touch_collider::entry_along(vec2 a, vec2 b) const
     vec2 c = centre_of(*this);
     float dx = b.x - a.x;
     float dy = b.y - a.y;
-    if (shape == "box") {
+    if (shape == collider_shape::box) {
         // Slab test against the box.
         float t0 = 0;
         float t1 = 1;
@@ -78,8 +78,8 @@ float touch_collider::entry_along(vec2 a, vec2 b) const
 void touch_collider::bounds(float out[4]) const
 {
     vec2 c = centre_of(*this);
-    float hx = shape == "box" ? size.x / 2 : radius;
-    float hy = shape == "box" ? size.y / 2 : radius;
+    float hx = shape == collider_shape::box ? size.x / 2 : radius;
+    float hy = shape == collider_shape::box ? size.y / 2 : radius;
     out[0] = c.x - hx;
     out[1] = c.y - hy;
     out[2] = c.x + hx;
@@ -88,13 +88,13 @@ void touch_collider::bounds(float out[4]) const
 
 void register_builtin_components(component_registry& registry)
 {
-    registry.add<sprite_renderer>("sprite_renderer");
-    registry.add<mesh_renderer>("mesh_renderer");
-    registry.add<touch_collider>("touch_collider");
-    registry.add<audio_source>("audio_source");
-    registry.add<button>("button");
+    registry.add<sprite_renderer>();
+    registry.add<mesh_renderer>();
+    registry.add<touch_collider>();
+    registry.add<audio_source>();
+    registry.add<button>();
     registry.add<camera>("camera");
-    registry.add<line_renderer>("line_renderer");
+    registry.add<line_renderer>();
     registry.add<particle_effect>("particle_effect");
     registry.add<edge_anchor>("edge_anchor");
 }

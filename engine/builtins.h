@@ -5,18 +5,41 @@
 #include "engine/component.h"
 #include "engine/geometry.h"
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bram {
 
 class component_registry;
 
+// The closed sets of words that screen files give the engine's components.
+// Each is read once, when the field is set, and written back as the same word.
+
+// A touch collider's shape.
+enum class collider_shape { circle, box };
+inline constexpr std::string_view collider_shape_words[] = {"circle", "box"};
+constexpr std::span<const std::string_view> field_words(collider_shape) { return collider_shape_words; }
+
+// The side of the screen an edge_anchor keeps its entity at.
+enum class anchor_edge { left, right };
+inline constexpr std::string_view anchor_edge_words[] = {"left", "right"};
+constexpr std::span<const std::string_view> field_words(anchor_edge) { return anchor_edge_words; }
+
+// A line's material: none, one of the four chalks, or the track under a
+// shape's dots.
+enum class line_material { none, chalk_white, chalk_yellow, chalk_pink, chalk_blue, track };
+inline constexpr std::string_view line_material_words[] = {
+    "", "chalk_white", "chalk_yellow", "chalk_pink", "chalk_blue", "track"};
+constexpr std::span<const std::string_view> field_words(line_material) { return line_material_words; }
+
 // A picture with a tint. `picture` names an authored picture ("dot",
 // "glyph:A", "button:home"); size is in world units.
 class sprite_renderer : public component {
 public:
-    std::string picture;
+    static constexpr std::string_view type_name = "sprite_renderer";
+    picture_name picture; // read from its name ("dot", "glyph:A", ...) when the screen loads
     rgba tint;
     vec2 size{1, 1};
     bool enabled = true;
@@ -32,6 +55,7 @@ public:
 // A text caption drawn as a mesh.
 class mesh_renderer : public component {
 public:
+    static constexpr std::string_view type_name = "mesh_renderer";
     std::string text;
     float height = 1;
     bool enabled = true;
@@ -47,7 +71,8 @@ public:
 // entity. Switched-off colliders take no pointer events.
 class touch_collider : public component {
 public:
-    std::string shape = "circle"; // "circle" or "box"
+    static constexpr std::string_view type_name = "touch_collider";
+    collider_shape shape = collider_shape::circle;
     float radius = 0.5f;
     vec2 size{1, 1};
     bool enabled = true;
@@ -71,6 +96,7 @@ public:
 // is switched on then; switching it off silences it.
 class audio_source : public component {
 public:
+    static constexpr std::string_view type_name = "audio_source";
     std::string clip;
     bool enabled = true;
     bool loop = false;
@@ -90,6 +116,7 @@ public:
 // which runs the operation later, or never.
 class button : public component {
 public:
+    static constexpr std::string_view type_name = "button";
     entity_handle target;
     entity_handle gate;
     std::string component_class;
@@ -128,13 +155,14 @@ public:
 // A line through world positions with colours, widths and a material.
 class line_renderer : public component {
 public:
+    static constexpr std::string_view type_name = "line_renderer";
     std::vector<vec3> positions;
     colorf start_color;
     colorf end_color;
     float start_width = 0.1f;
     float end_width = 0.1f;
     bool world_space = true;
-    std::string material;
+    line_material material = line_material::none;
     bool enabled = true;
     // Sets the number of positions, keeping the first ones and filling new ones at zero.
     void set_position_count(int count) { positions.resize(count < 0 ? 0 : static_cast<std::size_t>(count)); }
@@ -160,11 +188,11 @@ public:
 
 // Keeps its entity at a fixed distance from one side of the screen, so
 // buttons stay at the edges of any window from 4:3 to 21:9. `edge` is
-// "left" or "right"; `inset` is the distance in world units from that edge
+// left or right; `inset` is the distance in world units from that edge
 // to the entity's centre. The world applies it whenever the viewport changes.
 class edge_anchor : public component {
 public:
-    std::string edge = "left";
+    anchor_edge edge = anchor_edge::left;
     float inset = 1;
     void visit_fields(field_visitor& v) override
     {

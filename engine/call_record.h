@@ -19,7 +19,9 @@ public:
 
     // Keeps the latest kept_calls calls; older ones are dropped and counted.
     void record(std::string kind, std::string detail);
-    const std::deque<platform_call>& calls() const { return m_calls; }
+    // The calls kept, oldest first.
+    const std::deque<platform_call>& kept() const { return m_calls; }
+    // Calls dropped to keep the record bounded.
     std::size_t dropped() const { return m_dropped; }
     // Every call recorded so far, kept or dropped.
     std::size_t recorded() const { return m_dropped + m_calls.size(); }
@@ -33,6 +35,7 @@ public:
     void collect_sounds(const entity_store& store);
     // Clip names of the sounds that began this frame.
     const std::vector<std::string>& sounds_started() const { return m_sounds_started; }
+    // Sounds begun since the world was made.
     std::size_t sounds_started_total() const { return m_sounds_total; }
 
 private:

@@ -7,6 +7,9 @@ namespace bram {
 
 world& component::w() const { return m_owner->owner_world(); }
 
-void component::invoke(std::string_view operation, double delay_seconds) { w().invoke(*this, operation, delay_seconds); }
+void component::invoke(std::string_view operation, double delay_seconds)
+{
+    w().scheduler().call_later(*this, operation, delay_seconds);
+}
 
 }

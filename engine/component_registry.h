@@ -75,6 +75,8 @@ public:
     {
         return add<T>(std::move(name), [] { return std::make_unique<T>(); });
     }
+    // Registers T under its own class name, T::type_name.
+    template <typename T> class_builder<T> add() { return add<T>(std::string(T::type_name)); }
 
     const component_class* find(std::string_view name) const
     {

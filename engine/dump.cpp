@@ -34,12 +34,12 @@ path_map all_paths(const world& w)
 {
     path_map paths;
     std::vector<entity*> roots;
-    for (entity* e : w.draw_order())
+    for (entity* e : w.entities().draw_order())
         if (!e->parent())
             roots.push_back(e);
     name_siblings(roots, "", paths);
     // Draw order puts a parent before its children, so its path is known first.
-    for (const entity* e : w.draw_order())
+    for (const entity* e : w.entities().draw_order())
         if (!e->children().empty())
             name_siblings(e->children(), paths[e], paths);
     return paths;
@@ -59,7 +59,8 @@ json entity_json(const world& w, const entity& e, const path_map& paths, const e
     if (auto* c = e.get<touch_collider>()) {
         float b[4];
         c->bounds(b);
-        j["collider"] = {{"shape", c->shape}, {"bounds", {b[0], b[1], b[2], b[3]}}, {"enabled", c->enabled}};
+        j["collider"] = {{"shape", std::string(field_word(c->shape))}, {"bounds", {b[0], b[1], b[2], b[3]}},
+            {"enabled", c->enabled}};
     } else {
         j["collider"] = nullptr;
     }
@@ -83,14 +84,14 @@ json dump_world(const world& w)
     out["screen"] = w.current_screen();
     out["frame"] = w.frame();
     out["time"] = w.time();
-    out["viewport"] = {w.viewport().x, w.viewport().y};
+    out["viewport"] = {w.view().viewport().x, w.view().viewport().y};
     json entities = json::array();
     const path_map paths = all_paths(w);
     const entity_namer namer = [&](const entity& e) {
         auto it = paths.find(&e);
-        return it == paths.end() ? w.path_of(e) : it->second;
+        return it == paths.end() ? w.entities().path_of(e) : it->second;
     };
-    for (const auto* e : w.draw_order())
+    for (const auto* e : w.entities().draw_order())
         entities.push_back(entity_json(w, *e, paths, namer));
     out["entities"] = std::move(entities);
     json prefs = json::object();
@@ -99,11 +100,11 @@ json dump_world(const world& w)
     out["prefs"] = std::move(prefs);
     out["log"] = w.const_log().lines();
     json calls = json::array();
-    for (const auto& c : w.calls())
+    for (const auto& c : w.calls().kept())
         calls.push_back({{"kind", c.kind}, {"detail", c.detail}});
     out["calls"] = std::move(calls);
-    out["calls_dropped"] = w.calls_dropped();
-    out["sounds_started"] = w.sounds_started_total();
+    out["calls_dropped"] = w.calls().dropped();
+    out["sounds_started"] = w.calls().sounds_started_total();
     out["quit"] = w.quit_requested();
     return out;
 }

@@ -22,13 +22,13 @@ void entity::set_active(bool active)
     bool was = active_in_hierarchy();
     m_active = active;
     if (!was && active_in_hierarchy())
-        m_world.note_activated(*this);
+        m_world.calls().note_activated(m_id);
 }
 
 entity& entity::child(std::size_t k) const
 {
     if (k >= m_children.size())
-        throw handler_stop("entity '" + m_world.path_of(*this) + "' has no child " + std::to_string(k));
+        throw handler_stop("entity '" + m_world.entities().path_of(*this) + "' has no child " + std::to_string(k));
     return *m_children[k];
 }
 
@@ -60,7 +60,7 @@ component& entity::require_component(std::string_view class_name) const
 
 void entity::throw_missing(std::string_view what) const
 {
-    throw handler_stop("entity '" + m_world.path_of(*this) + "' has no " + std::string(what));
+    throw handler_stop("entity '" + m_world.entities().path_of(*this) + "' has no " + std::string(what));
 }
 
 }

@@ -55,12 +55,13 @@ public:
                 return t;
         return nullptr;
     }
-    // The first component of type T, ending the running handler when there is none.
-    template <typename T> T& require(std::string_view what) const
+    // The first component of type T, ending the running handler when there
+    // is none; the message names T by its class name, T::type_name.
+    template <typename T> T& require() const
     {
         if (auto* t = get<T>())
             return *t;
-        throw_missing(what);
+        throw_missing(T::type_name);
     }
 
     bool kept_alive() const { return m_keep_alive; }

@@ -22,21 +22,21 @@ public:
     entity_store(const entity_store&) = delete;
     entity_store& operator=(const entity_store&) = delete;
 
-    // A new active entity at the end of the parent's children (or of the roots).
-    entity& create(std::string name, entity* parent);
-    // Unlinks an entity with no children left from its parent and deletes it.
-    void erase(entity& e);
     // Moves an entity under a new parent (or to the roots), at the end.
     void set_parent(entity& e, entity* parent);
 
+    // The entity the handle names, active or not; null once it is destroyed.
     entity* resolve(entity_handle h) const;
+    // True while an entity with that id exists, even one marked for destruction.
     bool contains(entity_id id) const { return m_entities.count(id) != 0; }
     // Resolves the handle, ending the running handler when it names nothing.
     entity& require(entity_handle h, std::string_view field_name) const;
     // Lookups see active entities not marked for destruction, oldest first.
     entity* find_by_name(std::string_view name) const;
+    // As find_by_name, ending the running handler when there is none.
     entity& require_by_name(std::string_view name) const;
     entity* first_with_tag(std::string_view tag) const;
+    // As first_with_tag, ending the running handler when there is none.
     entity& require_first_with_tag(std::string_view tag) const;
     std::vector<entity*> all_with_tag(std::string_view tag) const;
     // Any entity by its path ("Glyph/dot_3", "Line[1]"), active or not.
@@ -44,21 +44,32 @@ public:
     // Names from the root joined by "/", with "[i]" after a name that repeats among its siblings.
     std::string path_of(const entity& e) const;
 
+    // The entities without a parent, in order.
     const std::vector<entity*>& roots() const { return m_roots; }
     // Roots in order, each followed by its children; rebuilt after a structure change.
     const std::vector<entity*>& draw_order() const;
-    void note_structure_changed() { m_order_dirty = true; }
+    // Every entity, active or not, marked for destruction or not.
     std::size_t size() const { return m_entities.size(); }
 
-    // Marks the entity and its children as on their way out and queues it.
+    // Marks the entity and its children as on their way out and queues it;
+    // the world destroys it at the end of the frame.
     void mark_for_destroy(entity& e);
+    // True while marked entities wait for the end of the frame.
     bool destroys_pending() const { return !m_destroy_queue.empty(); }
-    // The entities queued since the last take, in the order they were marked.
-    std::vector<entity_id> take_destroy_queue();
     // Keeps the entity's root alive across screen loads.
     void keep_alive(entity& e);
 
 private:
+    // Making, deleting and taking the queue are the world's: it makes entities
+    // through world::create_entity and forgets what names one before deleting it.
+    friend class world;
+    // A new active entity at the end of the parent's children (or of the roots).
+    entity& create(std::string name, entity* parent);
+    // Unlinks an entity with no children left from its parent and deletes it.
+    void erase(entity& e);
+    // The entities queued since the last take, in the order they were marked.
+    std::vector<entity_id> take_destroy_queue();
+
     world& m_world;
     std::map<entity_id, std::unique_ptr<entity>> m_entities; // ids grow, so this is creation order
     std::vector<entity*> m_roots;

@@ -20,6 +20,25 @@ template <typename... Fs> struct overloaded : Fs... {
 };
 template <typename... Fs> overloaded(Fs...) -> overloaded<Fs...>;
 
+std::string word_at(std::span<const std::string_view> words, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= words.size())
+        return "";
+    return std::string(words[static_cast<std::size_t>(index)]);
+}
+
+// The index of the word in a closed set, or a failure naming the words it may be.
+result<int> word_index(std::span<const std::string_view> words, const std::string& word)
+{
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (words[i] == word)
+            return static_cast<int>(i);
+    std::string may;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        may += (i == 0 ? "'" : i + 1 == words.size() ? " or '" : ", '") + std::string(words[i]) + "'";
+    return fail("takes " + may + ", not '" + word + "'");
+}
+
 class json_writer final : public field_visitor {
 public:
     json_writer(const world& w, const entity_namer* namer) : m_world(w), m_namer(namer) {}
@@ -56,6 +75,14 @@ public:
                                a.push_back(std::isfinite(f) ? json(f) : json(nullptr));
                            out[key] = std::move(a);
                        },
+                       [&](picture_name* v) { out[key] = v->text(); },
+                       [&](word_field f) { out[key] = word_at(f.words, f.get(f.value)); },
+                       [&](word_list_field f) {
+                           json a = json::array();
+                           for (int i : f.get(f.value))
+                               a.push_back(word_at(f.words, i));
+                           out[key] = std::move(a);
+                       },
                    },
             ref);
     }
@@ -63,15 +90,24 @@ public:
 private:
     json path_or_null(entity_handle h) const
     {
-        const entity* e = m_world.resolve(h);
+        const entity* e = m_world.entities().resolve(h);
         if (!e)
             return nullptr;
-        return m_namer ? (*m_namer)(*e) : m_world.path_of(*e);
+        return m_namer ? (*m_namer)(*e) : m_world.entities().path_of(*e);
     }
 
     const world& m_world;
     const entity_namer* m_namer;
 };
+
+// The index of a JSON string in a closed set of words; `expects` says what
+// else was wanted.
+result<int> read_word(std::span<const std::string_view> words, const json& j, const char* expects)
+{
+    if (!j.is_string())
+        return fail(expects);
+    return word_index(words, j.get<std::string>());
+}
 
 bool read_floats(const json& j, float* out, std::size_t n)
 {
@@ -94,53 +130,59 @@ public:
         : m_name(name), m_value(value), m_resolve(resolve)
     {
     }
-    std::string error = "unknown field";
+    result<void> outcome = fail("unknown field");
 
     void visit(std::string_view name, field_ref ref, field_access access) override
     {
         if (name != m_name)
             return;
         if (access == field_access::internal) {
-            error = "is not a bound field";
+            outcome = fail("is not a bound field");
             return;
         }
         const json& j = m_value;
-        error = std::visit(overloaded{
-                               [&](bool* v) -> std::string {
+        outcome = std::visit(overloaded{
+                               [&](bool* v) -> result<void> {
                                    if (!j.is_boolean())
-                                       return "expects true or false";
+                                       return fail("expects true or false");
                                    *v = j.get<bool>();
-                                   return "";
+                                   return {};
                                },
-                               [&](int* v) -> std::string {
+                               [&](int* v) -> result<void> {
                                    if (!j.is_number_integer())
-                                       return "expects an integer";
+                                       return fail("expects an integer");
                                    auto x = j.get<long long>();
                                    if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
-                                       return "is out of range";
+                                       return fail("is out of range");
                                    *v = static_cast<int>(x);
-                                   return "";
+                                   return {};
                                },
-                               [&](float* v) -> std::string { return read_floats(json::array({j}), v, 1) ? "" : "expects a number"; },
-                               [&](std::string* v) -> std::string {
+                               [&](float* v) -> result<void> {
+                                   if (!read_floats(json::array({j}), v, 1))
+                                       return fail("expects a number");
+                                   return {};
+                               },
+                               [&](std::string* v) -> result<void> {
                                    if (!j.is_string())
-                                       return "expects a string";
+                                       return fail("expects a string");
                                    *v = j.get<std::string>();
-                                   return "";
+                                   return {};
                                },
-                               [&](entity_handle* v) -> std::string {
+                               [&](entity_handle* v) -> result<void> {
                                    if (j.is_null()) {
                                        *v = {};
-                                       return "";
+                                       return {};
                                    }
                                    if (!j.is_string())
-                                       return "expects an entity path";
+                                       return fail("expects an entity path");
                                    *v = m_resolve(j.get<std::string>());
-                                   return *v ? "" : "names no entity '" + j.get<std::string>() + "'";
+                                   if (!*v)
+                                       return fail("names no entity '" + j.get<std::string>() + "'");
+                                   return {};
                                },
-                               [&](std::vector<entity_handle>* v) -> std::string {
+                               [&](std::vector<entity_handle>* v) -> result<void> {
                                    if (!j.is_array())
-                                       return "expects a list of entity paths";
+                                       return fail("expects a list of entity paths");
                                    std::vector<entity_handle> out;
                                    std::string missing;
                                    for (const auto& item : j) {
@@ -149,93 +191,121 @@ public:
                                            continue;
                                        }
                                        if (!item.is_string())
-                                           return "expects a list of entity paths";
+                                           return fail("expects a list of entity paths");
                                        auto h = m_resolve(item.get<std::string>());
                                        if (!h && missing.empty())
                                            missing = item.get<std::string>();
                                        out.push_back(h);
                                    }
                                    *v = std::move(out);
-                                   return missing.empty() ? "" : "names no entity '" + missing + "'";
+                                   if (!missing.empty())
+                                       return fail("names no entity '" + missing + "'");
+                                   return {};
                                },
-                               [&](std::vector<std::string>* v) -> std::string {
+                               [&](std::vector<std::string>* v) -> result<void> {
                                    if (!j.is_array())
-                                       return "expects a list of strings";
+                                       return fail("expects a list of strings");
                                    std::vector<std::string> out;
                                    for (const auto& item : j) {
                                        if (!item.is_string())
-                                           return "expects a list of strings";
+                                           return fail("expects a list of strings");
                                        out.push_back(item.get<std::string>());
                                    }
                                    *v = std::move(out);
-                                   return "";
+                                   return {};
                                },
-                               [&](rgba* v) -> std::string {
+                               [&](rgba* v) -> result<void> {
                                    if (!j.is_array() || j.size() != 4)
-                                       return "expects four integers 0 to 255";
+                                       return fail("expects four integers 0 to 255");
                                    std::uint8_t c[4];
                                    for (int i = 0; i < 4; ++i) {
                                        if (!j[i].is_number_integer() || j[i].get<long long>() < 0 || j[i].get<long long>() > 255)
-                                           return "expects four integers 0 to 255";
+                                           return fail("expects four integers 0 to 255");
                                        c[i] = static_cast<std::uint8_t>(j[i].get<int>());
                                    }
                                    *v = {c[0], c[1], c[2], c[3]};
-                                   return "";
+                                   return {};
                                },
-                               [&](colorf* v) -> std::string {
+                               [&](colorf* v) -> result<void> {
                                    float c[4];
                                    if (!read_floats(j, c, 4))
-                                       return "expects four numbers";
+                                       return fail("expects four numbers");
                                    *v = {c[0], c[1], c[2], c[3]};
-                                   return "";
+                                   return {};
                                },
-                               [&](vec2* v) -> std::string {
+                               [&](vec2* v) -> result<void> {
                                    float c[2];
                                    if (!read_floats(j, c, 2))
-                                       return "expects two numbers";
+                                       return fail("expects two numbers");
                                    *v = {c[0], c[1]};
-                                   return "";
+                                   return {};
                                },
-                               [&](std::vector<vec3>* v) -> std::string {
+                               [&](std::vector<vec3>* v) -> result<void> {
                                    if (!j.is_array())
-                                       return "expects a list of points";
+                                       return fail("expects a list of points");
                                    std::vector<vec3> out;
                                    for (const auto& item : j) {
                                        float c[3];
                                        if (!read_floats(item, c, 3))
-                                           return "expects a list of points";
+                                           return fail("expects a list of points");
                                        out.push_back({c[0], c[1], c[2]});
                                    }
                                    *v = std::move(out);
-                                   return "";
+                                   return {};
                                },
-                               [&](std::vector<int>* v) -> std::string {
+                               [&](std::vector<int>* v) -> result<void> {
                                    if (!j.is_array())
-                                       return "expects a list of integers";
+                                       return fail("expects a list of integers");
                                    std::vector<int> out;
                                    for (const auto& item : j) {
                                        if (!item.is_number_integer())
-                                           return "expects a list of integers";
+                                           return fail("expects a list of integers");
                                        auto x = item.get<long long>();
                                        if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
-                                           return "is out of range";
+                                           return fail("is out of range");
                                        out.push_back(static_cast<int>(x));
                                    }
                                    *v = std::move(out);
-                                   return "";
+                                   return {};
                                },
-                               [&](std::vector<float>* v) -> std::string {
+                               [&](std::vector<float>* v) -> result<void> {
                                    if (!j.is_array())
-                                       return "expects a list of numbers";
+                                       return fail("expects a list of numbers");
                                    std::vector<float> out;
                                    for (const auto& item : j) {
                                        float f = 0;
                                        if (!read_floats(json::array({item}), &f, 1))
-                                           return "expects a list of numbers";
+                                           return fail("expects a list of numbers");
                                        out.push_back(f);
                                    }
                                    *v = std::move(out);
-                                   return "";
+                                   return {};
+                               },
+                               [&](picture_name* v) -> result<void> {
+                                   if (!j.is_string())
+                                       return fail("expects a string");
+                                   *v = picture_name::parse(j.get<std::string>());
+                                   return {};
+                               },
+                               [&](word_field f) -> result<void> {
+                                   auto index = read_word(f.words, j, "expects a string");
+                                   if (!index)
+                                       return fail(index.message());
+                                   f.set(f.value, *index);
+                                   return {};
+                               },
+                               [&](word_list_field f) -> result<void> {
+                                   if (!j.is_array())
+                                       return fail("expects a list of strings");
+                                   std::vector<int> out;
+                                   for (const auto& item : j) {
+                                       auto index = read_word(f.words, item, "expects a list of strings");
+                                       if (!index)
+                                           return fail(index.message());
+                                       out.push_back(*index);
+                                   }
+                                   f.set(f.value, out);
+                                   return {};
                                },
                            },
             ref);
@@ -262,7 +332,18 @@ public:
             const field_ref& src = field.second;
             if (field.first != name || src.index() != ref.index())
                 continue;
-            std::visit([&src](auto* dst) { *dst = *std::get<std::remove_reference_t<decltype(dst)>>(src); }, ref);
+            std::visit(overloaded{
+                           [&src](word_field dst) {
+                               const auto& from = std::get<word_field>(src);
+                               dst.set(dst.value, from.get(from.value));
+                           },
+                           [&src](word_list_field dst) {
+                               const auto& from = std::get<word_list_field>(src);
+                               dst.set(dst.value, from.get(from.value));
+                           },
+                           [&src](auto* dst) { *dst = *std::get<std::remove_reference_t<decltype(dst)>>(src); },
+                       },
+                ref);
             return;
         }
     }
@@ -280,11 +361,11 @@ json fields_to_json(const component& c, const world& w, const entity_namer* name
     return std::move(writer.out);
 }
 
-std::string set_field_from_json(component& c, const std::string& name, const json& value, const path_resolver& resolve)
+result<void> set_field_from_json(component& c, const std::string& name, const json& value, const path_resolver& resolve)
 {
     json_setter setter(name, value, resolve);
     c.visit_fields(setter);
-    return setter.error;
+    return std::move(setter.outcome);
 }
 
 void copy_fields(component& from, component& to)

@@ -1,6 +1,7 @@
 #pragma once
 // Fields to and from JSON: screen files set bound fields, dumps print all.
 #include "engine/component.h"
+#include "engine/result.h"
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -20,9 +21,9 @@ nlohmann::json fields_to_json(const component& c, const world& w, const entity_n
 // Resolves a path written in a screen file to an entity handle; none when unknown.
 using path_resolver = std::function<entity_handle(const std::string& path)>;
 
-// Sets one bound field from JSON. Returns an empty string on success, else
-// what is wrong ("unknown field", "expects a boolean", ...).
-std::string set_field_from_json(component& c, const std::string& name, const nlohmann::json& value,
+// Sets one bound field from JSON; a failure says what is wrong
+// ("unknown field", "expects true or false", ...).
+result<void> set_field_from_json(component& c, const std::string& name, const nlohmann::json& value,
     const path_resolver& resolve);
 
 }

@@ -3,10 +3,13 @@
 // screen files can bind them by name, dumps can print them and copies can
 // carry them over, all from one list per class.
 #include "engine/geometry.h"
+#include "engine/picture_name.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -26,18 +29,70 @@ struct entity_handle {
 // only dumps and copies see.
 enum class field_access { bound, internal };
 
+// A field holding one of a closed set of words: an enum in the code, its word
+// in screen files and dumps. An enum E names its words, in the order of its
+// values from 0, by a function `field_words(E)` found beside it.
+struct word_field {
+    void* value;
+    int (*get)(const void* value);
+    void (*set)(void* value, int index);
+    std::span<const std::string_view> words;
+};
+
+// A list of such words (a std::vector<E>).
+struct word_list_field {
+    void* value;
+    std::vector<int> (*get)(const void* value);
+    void (*set)(void* value, const std::vector<int>& indices);
+    std::span<const std::string_view> words;
+};
+
+// The word that names an enum value in screen files and dumps.
+template <typename E> std::string_view field_word(E value) { return field_words(E{})[static_cast<std::size_t>(value)]; }
+
 using field_ref = std::variant<bool*, int*, float*, std::string*, entity_handle*, std::vector<entity_handle>*,
-    std::vector<std::string>*, rgba*, colorf*, vec2*, std::vector<vec3>*, std::vector<int>*, std::vector<float>*>;
+    std::vector<std::string>*, rgba*, colorf*, vec2*, std::vector<vec3>*, std::vector<int>*, std::vector<float>*,
+    picture_name*, word_field, word_list_field>;
+
+template <typename T> struct is_enum_list : std::false_type {};
+template <typename E> struct is_enum_list<std::vector<E>> : std::is_enum<E> {};
+
+// The field_ref of a field: a pointer to it, or for enums the word field over it.
+template <typename T> field_ref make_field_ref(T& value)
+{
+    if constexpr (std::is_enum_v<T>) {
+        return word_field{&value, [](const void* v) { return static_cast<int>(*static_cast<const T*>(v)); },
+            [](void* v, int index) { *static_cast<T*>(v) = static_cast<T>(index); }, field_words(T{})};
+    } else if constexpr (is_enum_list<T>::value) {
+        using E = typename T::value_type;
+        return word_list_field{&value,
+            [](const void* v) {
+                std::vector<int> out;
+                for (E e : *static_cast<const T*>(v))
+                    out.push_back(static_cast<int>(e));
+                return out;
+            },
+            [](void* v, const std::vector<int>& indices) {
+                T& list = *static_cast<T*>(v);
+                list.clear();
+                for (int i : indices)
+                    list.push_back(static_cast<E>(i));
+            },
+            field_words(E{})};
+    } else {
+        return field_ref(&value);
+    }
+}
 
 class field_visitor {
 public:
     virtual ~field_visitor() = default;
     virtual void visit(std::string_view name, field_ref ref, field_access access) = 0;
 
-    template <typename T> void operator()(std::string_view name, T& value) { visit(name, field_ref(&value), field_access::bound); }
+    template <typename T> void operator()(std::string_view name, T& value) { visit(name, make_field_ref(value), field_access::bound); }
     template <typename T> void internal(std::string_view name, T& value)
     {
-        visit(name, field_ref(&value), field_access::internal);
+        visit(name, make_field_ref(value), field_access::internal);
     }
 };
 

@@ -38,16 +38,27 @@ public:
     // Forgets everything that names the entity as it is destroyed.
     void forget(const entity& e);
 
+    // The pointer as of this frame's samples.
     const pointer_state& pointer() const { return m_pointer; }
+    // True in the frame the back key went down.
     bool back_key_down() const { return m_back_key; }
+    // The multi-touch setting the screens ask for (on by default).
     bool multi_touch() const { return m_multi_touch; }
     void set_multi_touch(bool on) { m_multi_touch = on; }
 
     // The topmost reachable, switched-on collider under the screen point.
     entity* ray_cast(vec2 screen) const;
 
+    // While set, pointer presses, moves and ray casts reach only this entity
+    // and its children: a panel over the screen that nothing under it may
+    // answer. A panel opened over another keeps modal_root() and gives it
+    // back with set_modal_root.
     void set_modal_root(entity_id root) { m_modal_root = root; }
+    // Releases the modal root: input reaches every entity again.
+    void clear_modal_root() { m_modal_root = 0; }
     entity_id modal_root() const { return m_modal_root; }
+    // True while a modal root is set.
+    bool modal() const { return m_modal_root != 0; }
 
 private:
     void deliver_one(const pointer_sample& s, const sender& send);

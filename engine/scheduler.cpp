@@ -1,5 +1,8 @@
 #include "engine/scheduler.h"
 
+#include "engine/component.h"
+#include "engine/entity.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -10,14 +13,24 @@ namespace {
 constexpr double time_epsilon = 1e-9;
 }
 
-void scheduler::invoke(component& target, entity_id owner, std::string operation, double due)
+void scheduler::call_at(component& target, entity_id owner, std::string operation, double due)
 {
     m_calls.push_back({&target, owner, std::move(operation), due, m_call_seq++});
+}
+
+void scheduler::call_later(component& target, std::string_view operation, double delay)
+{
+    call_at(target, target.owner().id(), std::string(operation), m_now + delay);
 }
 
 void scheduler::at_end_of_frame(component& target, entity_id owner, std::function<void()> fn)
 {
     m_routines.push_back({&target, owner, std::move(fn)});
+}
+
+void scheduler::at_end_of_frame(component& target, std::function<void()> fn)
+{
+    at_end_of_frame(target, target.owner().id(), std::move(fn));
 }
 
 void scheduler::fire_due(double now, const live_check& live, const call_runner& run)

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bram {
@@ -19,10 +20,16 @@ public:
     using call_runner = std::function<void(component& target, const std::string& operation)>;
     using routine_runner = std::function<void(component& target, const std::function<void()>& fn)>;
 
+    // Sets the clock that call_later counts from (the world's time this frame).
+    void set_time(double now) { m_now = now; }
     // Calls the target's operation at the first firing at or after `due` (seconds).
-    void invoke(component& target, entity_id owner, std::string operation, double due);
+    void call_at(component& target, entity_id owner, std::string operation, double due);
+    // Calls the target's operation delay seconds from now; the call dies with the target's entity.
+    void call_later(component& target, std::string_view operation, double delay);
     // Runs fn at the next run_routines.
     void at_end_of_frame(component& target, entity_id owner, std::function<void()> fn);
+    // Runs fn at the end of this frame (after due calls); dies with the target's entity.
+    void at_end_of_frame(component& target, std::function<void()> fn);
 
     // Runs the calls due by `now`, earliest first and, at the same time, in the
     // order they were asked for; a call whose owner is no longer live is dropped.
@@ -34,7 +41,9 @@ public:
     // Drops every call and routine of the owner.
     void forget(entity_id owner);
 
+    // Calls asked for and not yet fired or dropped.
     std::size_t pending_calls() const { return m_calls.size(); }
+    // Routines asked for and not yet run or dropped.
     std::size_t pending_routines() const { return m_routines.size(); }
 
 private:
@@ -51,6 +60,7 @@ private:
         std::function<void()> fn;
     };
 
+    double m_now = 0;
     std::vector<delayed_call> m_calls;
     long m_call_seq = 0;
     std::vector<routine> m_routines;

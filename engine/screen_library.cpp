@@ -47,12 +47,10 @@ bool too_deep(const std::string& text)
 
 }
 
-std::optional<nlohmann::json> parse_json_text(const std::string& text, std::string& error)
+result<nlohmann::json> parse_json_text(const std::string& text)
 {
-    if (too_deep(text)) {
-        error = "nested deeper than " + std::to_string(max_depth) + " levels";
-        return std::nullopt;
-    }
+    if (too_deep(text))
+        return fail("nested deeper than " + std::to_string(max_depth) + " levels");
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
@@ -73,13 +71,11 @@ std::optional<nlohmann::json> parse_json_text(const std::string& text, std::stri
         const std::string msg = e.what();
         const std::size_t head = msg.find("parse error");
         const std::size_t colon = msg.find(": ", head == std::string::npos ? 0 : head);
-        error = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": "
-            + (colon == std::string::npos ? msg : msg.substr(colon + 2));
-        return std::nullopt;
+        return fail("line " + std::to_string(line) + ", column " + std::to_string(col) + ": "
+            + (colon == std::string::npos ? msg : msg.substr(colon + 2)));
     } catch (const nlohmann::json::exception& e) {
         // Numbers too large for a double, and the like.
-        error = e.what();
-        return std::nullopt;
+        return fail(e.what());
     }
 }
 
@@ -117,37 +113,28 @@ std::vector<std::string> screen_library::names() const
     return out;
 }
 
-std::optional<screen_source> screen_library::read(std::string_view name) const
+result<screen_source> screen_library::read(std::string_view name) const
 {
     auto it = m_entries.find(lower(name));
-    if (it == m_entries.end()) {
-        m_log.write("unknown screen '" + std::string(name) + "'");
-        return std::nullopt;
-    }
+    if (it == m_entries.end())
+        return fail("unknown screen '" + std::string(name) + "'");
     const entry& e = it->second;
     std::string label = e.file.empty() ? "<text:" + e.name + ">" : e.file.string();
     std::string text = e.text;
     if (!e.file.empty()) {
         std::ifstream in(e.file, std::ios::binary);
-        if (!in) {
-            m_log.write(label + ": cannot be read");
-            return std::nullopt;
-        }
+        if (!in)
+            return fail(label + ": cannot be read");
         std::ostringstream buf;
         buf << in.rdbuf();
         text = buf.str();
     }
-    std::string error;
-    auto doc = parse_json_text(text, error);
-    if (!doc) {
-        m_log.write(label + ": " + error);
-        return std::nullopt;
-    }
-    if (!doc->is_object() || !doc->contains("entities") || !(*doc)["entities"].is_array()) {
-        m_log.write(label + ": a screen is an object with an \"entities\" list");
-        return std::nullopt;
-    }
-    return screen_source{e.name, label, std::move(*doc)};
+    auto doc = parse_json_text(text);
+    if (!doc)
+        return fail(label + ": " + doc.message());
+    if (!doc->is_object() || !doc->contains("entities") || !(*doc)["entities"].is_array())
+        return fail(label + ": a screen is an object with an \"entities\" list");
+    return screen_source{e.name, label, doc.take()};
 }
 
 }

@@ -2,6 +2,7 @@
 // Where screens come from: every *.json file of a folder, named by its file
 // name, and screens given as text (tests). Names match without regard to case.
 #include "engine/log.h"
+#include "engine/result.h"
 
 #include <filesystem>
 #include <map>
@@ -32,9 +33,9 @@ public:
     bool contains(std::string_view name) const { return canonical_name(name).has_value(); }
     std::vector<std::string> names() const;
 
-    // Reads and parses the screen. On failure logs one line naming the file
-    // and the place, and returns nothing.
-    std::optional<screen_source> read(std::string_view name) const;
+    // Reads and parses the screen; a failure names the file and the place
+    // (the caller logs it as one line).
+    result<screen_source> read(std::string_view name) const;
 
 private:
     struct entry {
@@ -46,7 +47,7 @@ private:
     std::map<std::string, entry> m_entries; // by lower-case name
 };
 
-// Parses JSON text; on failure fills `error` with the line and column.
-std::optional<nlohmann::json> parse_json_text(const std::string& text, std::string& error);
+// Parses JSON text; a failure names the line and column.
+result<nlohmann::json> parse_json_text(const std::string& text);
 
 }

@@ -74,9 +74,9 @@ public:
             for (auto it = p.description->begin(); it != p.description->end(); ++it) {
                 if (it.key() == "class")
                     continue;
-                std::string error = set_field_from_json(*p.target, it.key(), it.value(), resolve);
-                if (!error.empty())
-                    complain(p.place, "field '" + it.key() + "' " + error + "; dropped");
+                auto set = set_field_from_json(*p.target, it.key(), it.value(), resolve);
+                if (!set)
+                    complain(p.place, "field '" + it.key() + "' " + set.message() + "; dropped");
             }
             if (auto* b = dynamic_cast<button*>(p.target))
                 check_button(*b, p.place);
@@ -121,7 +121,7 @@ private:
             return;
         std::string why;
         const auto* cls = m_world.registry().find(b.component_class);
-        entity* target = m_world.resolve(b.target);
+        entity* target = m_world.entities().resolve(b.target);
         const operation* op = cls ? cls->find_operation(b.operation) : nullptr;
         if (!target)
             why = "has no target entity";
@@ -130,7 +130,7 @@ private:
         else if (!op)
             why = "names unknown operation " + b.component_class + "." + b.operation;
         else if (!target->find_component(b.component_class))
-            why = "targets '" + m_world.path_of(*target) + "', which has no " + b.component_class;
+            why = "targets '" + m_world.entities().path_of(*target) + "', which has no " + b.component_class;
         else if (op->takes_int != b.has_arg)
             why = std::string("operation ") + b.operation + (op->takes_int ? " needs" : " takes no") + " argument";
         if (!why.empty()) {

@@ -75,7 +75,7 @@ void view::apply_anchors() const
         auto* a = e->get<edge_anchor>();
         if (!a)
             continue;
-        float x = a->edge == "right" ? cam_x + half_width - a->inset : cam_x - half_width + a->inset;
+        float x = a->edge == anchor_edge::right ? cam_x + half_width - a->inset : cam_x - half_width + a->inset;
         float parent_x = e->parent() ? e->parent()->world_position().x : 0;
         e->local_position.x = x - parent_x;
     }

@@ -1,5 +1,5 @@
 // The world: its screens, the lifecycle of components, and the frame it runs over its parts.
-// Handlers (operations, buttons, delayed calls) and the lookups it forwards are in world_handlers.cpp.
+// Handlers (operations, buttons, delayed calls) are in world_handlers.cpp.
 #include "engine/world.h"
 
 #include "engine/builtins.h"
@@ -41,7 +41,7 @@ component* world::add_component(entity& e, std::string_view class_name)
 {
     auto c = m_registry.create(class_name);
     if (!c) {
-        log_line("unknown component class '" + std::string(class_name) + "' on '" + path_of(e) + "'");
+        log_line("unknown component class '" + std::string(class_name) + "' on '" + m_entities.path_of(e) + "'");
         return nullptr;
     }
     c->m_owner = &e;
@@ -66,13 +66,11 @@ entity& world::instantiate(const entity& templ, entity* parent)
     return copy;
 }
 
-void world::destroy(entity& e) { m_entities.mark_for_destroy(e); }
-
 void world::flush_destroys()
 {
     while (m_entities.destroys_pending())
         for (auto id : m_entities.take_destroy_queue())
-            if (auto* e = resolve({id}))
+            if (auto* e = m_entities.resolve({id}))
                 destroy_now(*e);
 }
 
@@ -89,7 +87,7 @@ void world::destroy_now(entity& e)
 
 bool world::live(entity_id id) const
 {
-    entity* e = resolve({id});
+    entity* e = m_entities.resolve({id});
     return e && !e->destroy_requested();
 }
 
@@ -118,8 +116,10 @@ bool world::load_now(std::string_view screen_name)
         return false;
     }
     auto source = m_library->read(screen_name);
-    if (!source)
-        return false; // the library has logged why
+    if (!source) {
+        m_log.write(source.message());
+        return false;
+    }
     clear_screen_entities();
     ++m_loads;
     m_screen = source->name;
@@ -204,6 +204,7 @@ void world::step(const frame_input& input)
 {
     ++m_frame;
     m_time += m_dt;
+    m_scheduler.set_time(m_time);
     m_record.new_frame();
     m_input.begin_frame(input);
 
@@ -233,7 +234,7 @@ void world::run_update()
 {
     // A snapshot: entities made during updates join next frame.
     std::vector<component*> list;
-    for (auto* e : draw_order()) {
+    for (auto* e : m_entities.draw_order()) {
         if (!e->active_in_hierarchy() || e->destroy_requested())
             continue;
         for (const auto& c : e->components())
@@ -260,7 +261,7 @@ void world::send_pointer(entity& e, bool down)
     for (const auto& c : e.components())
         comps.push_back(c.get());
     for (auto* c : comps) {
-        if (!resolve({id}))
+        if (!m_entities.resolve({id}))
             return;
         ensure_started(*c);
         if (down)
@@ -280,21 +281,17 @@ void world::set_viewport(float width, float height)
 
 // --- platform ---
 
-void world::record_call(std::string kind, std::string detail) { m_record.record(std::move(kind), std::move(detail)); }
-
 void world::open_url(const std::string& url)
 {
-    record_call("open_url", url);
+    m_record.record("open_url", url);
     if (m_host)
         m_host->open_url(url);
 }
 
 void world::request_quit()
 {
-    record_call("quit", "");
+    m_record.record("quit", "");
     m_quit = true;
 }
-
-void world::note_activated(entity& e) { m_record.note_activated(e.id()); }
 
 }

@@ -1,34 +1,11 @@
 // The world's handlers: clicks and buttons, operations, delayed calls and
-// routines run through the scheduler, and the lookups it forwards to its parts.
+// routines run through the scheduler.
 #include "engine/world.h"
 
 #include "engine/builtins.h"
 #include "engine/handler_stop.h"
 
 namespace bram {
-
-// --- lookups ---
-
-entity* world::resolve(entity_handle h) const { return m_entities.resolve(h); }
-entity& world::require(entity_handle h, std::string_view field_name) const { return m_entities.require(h, field_name); }
-entity* world::find_by_name(std::string_view name) const { return m_entities.find_by_name(name); }
-entity& world::require_by_name(std::string_view name) const { return m_entities.require_by_name(name); }
-entity* world::first_with_tag(std::string_view tag) const { return m_entities.first_with_tag(tag); }
-entity& world::require_first_with_tag(std::string_view tag) const { return m_entities.require_first_with_tag(tag); }
-std::vector<entity*> world::all_with_tag(std::string_view tag) const { return m_entities.all_with_tag(tag); }
-entity* world::find_path(std::string_view path) const { return m_entities.find_path(path); }
-std::string world::path_of(const entity& e) const { return m_entities.path_of(e); }
-const std::vector<entity*>& world::draw_order() const { return m_entities.draw_order(); }
-void world::keep_alive(entity& e) { m_entities.keep_alive(e); }
-void world::set_parent(entity& e, entity* parent) { m_entities.set_parent(e, parent); }
-entity* world::main_camera() const { return m_view.main_camera(); }
-vec3 world::screen_to_world(vec3 screen) const { return m_view.screen_to_world(screen); }
-vec3 world::screen_to_world(const entity& camera_entity, vec3 screen) const
-{
-    return m_view.screen_to_world(camera_entity, screen);
-}
-vec2 world::world_to_screen(vec2 world_point) const { return m_view.world_to_screen(world_point); }
-entity* world::ray_cast(vec2 screen) const { return m_input.ray_cast(screen); }
 
 // --- clicks and buttons ---
 
@@ -37,18 +14,18 @@ void world::run_clicks()
     for (const auto& click : m_input.take_clicks()) {
         const entity_id id = click.first;
         button* btn = click.second;
-        if (!resolve({id}))
+        if (!m_entities.resolve({id}))
             continue;
         if (btn->gate.id != 0) {
             const entity_id held = id;
             dispatch(btn, "click", [this, btn, held] {
-                entity& gate = require(btn->gate, "gate");
+                entity& gate = m_entities.require(btn->gate, "gate");
                 for (const auto& c : gate.components())
                     if (auto* guard = dynamic_cast<click_guard*>(c.get())) {
                         guard->hold_click(held);
                         return;
                     }
-                throw handler_stop("gate '" + path_of(gate) + "' has no click guard");
+                throw handler_stop("gate '" + m_entities.path_of(gate) + "' has no click guard");
             });
             continue;
         }
@@ -58,14 +35,14 @@ void world::run_clicks()
 
 bool world::run_button(entity_id button_entity)
 {
-    entity* e = resolve({button_entity});
+    entity* e = m_entities.resolve({button_entity});
     auto* btn = e ? e->get<button>() : nullptr;
     if (!btn || e->destroy_requested())
         return false;
     dispatch(btn, "click", [this, btn] {
         if (btn->operation.empty())
             throw handler_stop("button has no operation bound");
-        entity& target = require(btn->target, "target");
+        entity& target = m_entities.require(btn->target, "target");
         component& c = target.require_component(btn->component_class);
         call_operation(c, btn->operation, btn->arg);
     });
@@ -73,16 +50,6 @@ bool world::run_button(entity_id button_entity)
 }
 
 // --- delayed calls and routines ---
-
-void world::invoke(component& c, std::string_view operation, double delay_seconds)
-{
-    m_scheduler.invoke(c, c.owner().id(), std::string(operation), m_time + delay_seconds);
-}
-
-void world::at_end_of_frame(component& c, std::function<void()> fn)
-{
-    m_scheduler.at_end_of_frame(c, c.owner().id(), std::move(fn));
-}
 
 void world::fire_due_calls()
 {
@@ -115,7 +82,7 @@ void world::dispatch(const component* c, std::string_view what, const std::funct
     try {
         fn();
     } catch (const handler_stop& e) {
-        std::string where = c ? c->class_name() + "." + std::string(what) + " on '" + path_of(c->owner()) + "'"
+        std::string where = c ? c->class_name() + "." + std::string(what) + " on '" + m_entities.path_of(c->owner()) + "'"
                               : std::string(what);
         log_line(where + " ended: " + e.what());
     } catch (const std::exception& e) {

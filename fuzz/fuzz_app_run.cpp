@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string script_text = split == std::string::npos ? std::string() : input.substr(split + 6);
 
     auto parsed = parse_script(script_text, "fuzz.txt");
-    if (!parsed.error.empty())
+    if (!parsed)
         return 0;
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.library().add_text("Fuzzed", screen);
     app.start();
 
-    script_player player(std::move(parsed.commands));
+    script_player player(parsed.take());
     // Dumps the script asks for go to the fuzzer's own folder, never where the input says.
     player.on_dump = [&](const std::string&) { (void)dump_text(app.w()); };
     player.on_screenshot = [](const std::string&) {};

@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     auto r = bram::parse_script(std::string(reinterpret_cast<const char*>(data), size), "fuzz.txt");
-    if (!r.error.empty() && (!r.commands.empty() || r.error.rfind("fuzz.txt:", 0) != 0))
+    if (!r && r.message().rfind("fuzz.txt:", 0) != 0)
         __builtin_trap();
     return 0;
 }

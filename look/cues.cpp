@@ -63,11 +63,11 @@ float cue_reach(float dot_size)
 std::vector<next_cue> next_cues(const world& w)
 {
     std::map<int, shown_dot> dots;
-    for (const entity* e : w.draw_order()) {
+    for (const entity* e : w.entities().draw_order()) {
         if (!e->active_in_hierarchy())
             continue;
         auto* s = e->get<sprite_renderer>();
-        if (!s || !s->enabled || s->picture != "dot" || s->tint.a == 0)
+        if (!s || !s->enabled || s->picture.kind != picture_kind::dot || s->tint.a == 0)
             continue;
         auto n = dot_number(e->name());
         if (!n)

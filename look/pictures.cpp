@@ -168,39 +168,6 @@ void paint_stars(canvas& c, int earned)
     }
 }
 
-picture_name parse_picture(std::string_view name)
-{
-    picture_name p;
-    auto colon = name.find(':');
-    std::string_view head = name.substr(0, colon);
-    if (colon != std::string_view::npos)
-        p.arg = std::string(name.substr(colon + 1));
-    if (colon == std::string_view::npos) {
-        if (head == "dot")
-            p.kind = picture_kind::dot;
-        else if (head == "board")
-            p.kind = picture_kind::board;
-        else
-            p.arg = std::string(name);
-        return p;
-    }
-    if (head == "glyph")
-        p.kind = picture_kind::glyph;
-    else if (head == "shape")
-        p.kind = picture_kind::shape;
-    else if (head == "caption")
-        p.kind = picture_kind::caption;
-    else if (head == "button")
-        p.kind = picture_kind::button;
-    else if (head == "stars")
-        p.kind = picture_kind::stars;
-    else if (head == "progress")
-        p.kind = picture_kind::progress;
-    else
-        p.arg = std::string(name);
-    return p;
-}
-
 dot_look dot_look_for(std::uint8_t alpha)
 {
     if (alpha == 0)

@@ -5,6 +5,7 @@
 // picture of progress, which the renderer paints from the record itself. A picture
 // is named as the content names it ("dot", "glyph:A", "button:home") and
 // painted at a pixel size into a canvas. Plain C++: no SDL here.
+#include "engine/picture_name.h"
 #include "look/canvas.h"
 #include "look/text.h"
 
@@ -14,14 +15,11 @@
 
 namespace bram::look {
 
-enum class picture_kind { dot, board, glyph, shape, caption, button, stars, progress, unknown };
+// The kinds and names of pictures are the engine's: sprites hold them parsed.
+using bram::picture_kind;
+using bram::picture_name;
 
-struct picture_name {
-    picture_kind kind = picture_kind::unknown;
-    std::string arg; // the text after "kind:"
-};
-
-picture_name parse_picture(std::string_view name);
+inline picture_name parse_picture(std::string_view name) { return picture_name::parse(name); }
 
 // How a dot looks follows its tint's alpha: 0 is a dot not yet reached and
 // is not drawn, full is a lit dot, anything between previews the way ahead.

@@ -45,12 +45,12 @@ void font_set::open_face(face& f, const std::vector<std::string>& candidates, co
         std::error_code ec;
         if (!std::filesystem::exists(path, ec))
             continue;
-        std::string error;
-        f.font = text::font_face::open(path, 64, &error);
-        if (!f.font) {
-            m_log(std::string("cannot open the font '") + path + "': " + error);
+        auto opened = text::font_face::open(path, 64);
+        if (!opened) {
+            m_log(std::string("cannot open the font '") + path + "': " + opened.message());
             continue;
         }
+        f.font = opened.take();
         f.path = path;
         // Interface text is small: snapped to the pixel grid it stays crisp.
         f.font->set_hinting(true);

@@ -47,7 +47,7 @@ const std::vector<back_action>& back_actions()
 
 void back_nav::update()
 {
-    if (!w().back_key_down())
+    if (!w().input().back_key_down())
         return;
     for (const auto& a : back_actions()) {
         if (val != a.val)

@@ -40,20 +40,21 @@ void uyir_mei_cmn::select_letter(int num)
 void uyir_mei_cmn::page_select(int k)
 {
     for (int hidden : pages_hidden_by(k))
-        w().require(page(hidden), "page_" + std::to_string(hidden)).set_active(false);
+        w().entities().require(page(hidden), "page_" + std::to_string(hidden)).set_active(false);
     invoke("show_page_" + std::to_string(k), page_switch_delay);
 }
 
 void uyir_mei_cmn::show_page(int k)
 {
-    w().require(page(k), "page_" + std::to_string(k)).set_active(true);
+    w().entities().require(page(k), "page_" + std::to_string(k)).set_active(true);
     w().prefs().set_int("current_page", k - 1);
 }
 
 void register_browser_controller(component_registry& registry)
 {
     const controller_def* def = find_controller_def("uyir_mei_cmn");
-    auto b = registry.add<uyir_mei_cmn>("uyir_mei_cmn", [def] { return std::make_unique<uyir_mei_cmn>(*def); });
+    auto b = registry.add<uyir_mei_cmn>(
+        std::string(uyir_mei_cmn::type_name), [def] { return std::make_unique<uyir_mei_cmn>(*def); });
     add_common_controller_ops(b, *def);
     b.op("select_letter", &uyir_mei_cmn::select_letter);
     for (int k = 1; k <= 5; ++k) {
@@ -65,25 +66,26 @@ void register_browser_controller(component_registry& registry)
 void page_visible::start()
 {
     int value = w().prefs().get_int("current_page");
-    auto& browser = owner().require<uyir_mei_cmn>("uyir_mei_cmn");
+    auto& browser = owner().require<uyir_mei_cmn>();
     for (int k = 1; k <= 5; ++k)
-        w().require(browser.page(k), "page_" + std::to_string(k)).set_active(false);
+        w().entities().require(browser.page(k), "page_" + std::to_string(k)).set_active(false);
     if (value < 0 || value > 4) {
         w().log_line("page_visible: \"current_page\" holds " + std::to_string(value) + ", not 0 to 4; no page shown");
         return;
     }
-    w().require(browser.page(value + 1), "page_" + std::to_string(value + 1)).set_active(true);
+    w().entities().require(browser.page(value + 1), "page_" + std::to_string(value + 1)).set_active(true);
 }
 
 void load_uyir_mei::start()
 {
-    entity& gm = w().require_by_name("Game_Manager");
-    Game_Manager = gm.handle();
+    entity& gm = w().entities().require_by_name("Game_Manager");
+    m_game_manager = gm.handle();
     int num = w().prefs().get_int("UyirMei");
-    auto& letters = gm.require<uyir_mei_cmn>("uyir_mei_cmn");
+    auto& letters = gm.require<uyir_mei_cmn>();
     if (num < 1 || static_cast<std::size_t>(num) > letters.all.size())
         throw handler_stop("\"UyirMei\" holds " + std::to_string(num) + ", not a letter 1 to " + std::to_string(letters.all.size()));
-    w().require(obj, "obj").require<sprite_renderer>("sprite_renderer").picture = letters.all[static_cast<std::size_t>(num - 1)];
+    w().entities().require(letter, "obj").require<sprite_renderer>().picture =
+        picture_name::parse(letters.all[static_cast<std::size_t>(num - 1)]);
 }
 
 }

@@ -14,6 +14,7 @@ namespace bram {
 
 class uyir_mei_cmn : public trace_controller {
 public:
+    static constexpr std::string_view type_name = "uyir_mei_cmn";
     using trace_controller::trace_controller;
 
     std::vector<std::string> all; // letter pictures; entry num-1 is combined letter num
@@ -51,18 +52,18 @@ public:
 
 class load_uyir_mei : public component {
 public:
-    entity_handle obj; // its sprite shows the chosen letter
+    entity_handle letter; // its sprite shows the chosen letter
 
     void start() override;
 
     void visit_fields(field_visitor& v) override
     {
-        v("obj", obj);
-        v.internal("Game_Manager", Game_Manager);
+        v("obj", letter);
+        v.internal("Game_Manager", m_game_manager);
     }
 
 private:
-    entity_handle Game_Manager;
+    entity_handle m_game_manager;
 };
 
 }

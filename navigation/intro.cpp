@@ -11,16 +11,16 @@ audio_source& music_source(entity* music)
 {
     if (!music)
         throw handler_stop("no entity tagged 'music'");
-    return music->require<audio_source>("audio_source");
+    return music->require<audio_source>();
 }
 
 }
 
 void intro::start()
 {
-    entity* music = w().first_with_tag("music");
-    entity& on_btn = w().require(audio_on_btn, "audio_on_btn");
-    entity& off_btn = w().require(audio_off_btn, "audio_off_btn");
+    entity* music = w().entities().first_with_tag("music");
+    entity& on_btn = w().entities().require(audio_on_btn, "audio_on_btn");
+    entity& off_btn = w().entities().require(audio_off_btn, "audio_off_btn");
     on_btn.set_active(false);
     off_btn.set_active(false);
     if (w().prefs().get_int("bgm") != 0) {
@@ -40,16 +40,16 @@ void intro::shapes_btn_select() { w().request_load("Shapes_All"); }
 
 void intro::audio_btn_select()
 {
-    audio_source& music = music_source(w().first_with_tag("music"));
+    audio_source& music = music_source(w().entities().first_with_tag("music"));
     if (music.enabled) {
         music.enabled = false;
-        w().require(audio_on_btn, "audio_on_btn").set_active(true);
-        w().require(audio_off_btn, "audio_off_btn").set_active(false);
+        w().entities().require(audio_on_btn, "audio_on_btn").set_active(true);
+        w().entities().require(audio_off_btn, "audio_off_btn").set_active(false);
         w().prefs().set_int("bgm", 1);
     } else {
         music.enabled = true;
-        w().require(audio_on_btn, "audio_on_btn").set_active(false);
-        w().require(audio_off_btn, "audio_off_btn").set_active(true);
+        w().entities().require(audio_on_btn, "audio_on_btn").set_active(false);
+        w().entities().require(audio_off_btn, "audio_off_btn").set_active(true);
         w().prefs().set_int("bgm", 0);
     }
 }
@@ -58,13 +58,13 @@ void intro::rate_btn_select() { w().open_url("market://details?id=com.Morvanta.P
 void intro::more_apps_btn_select() { w().open_url("market://details?id=com.morvanta.Tessaloom"); }
 void intro::fruits_app_btn_select() { w().open_url("market://details?id=com.Morvanta.Orchardmoss"); }
 
-void DontDestroy::awake()
+void dont_destroy::awake()
 {
-    if (w().all_with_tag("music").size() >= 2)
-        w().destroy(owner());
-    w().keep_alive(owner());
+    if (w().entities().all_with_tag("music").size() >= 2)
+        w().entities().mark_for_destroy(owner());
+    w().entities().keep_alive(owner());
 }
 
-void DontDestroy::start() { w().set_multi_touch(false); }
+void dont_destroy::start() { w().input().set_multi_touch(false); }
 
 }

@@ -33,7 +33,7 @@ public:
 };
 
 // Keeps the first music entity alive across loads; later copies remove themselves.
-class DontDestroy : public component {
+class dont_destroy : public component {
 public:
     void awake() override;
     void start() override;

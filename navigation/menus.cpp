@@ -119,9 +119,9 @@ void menu_component::start()
         int stars;
     };
     std::vector<starred> found;
-    for (entity* e : w().draw_order()) {
+    for (entity* e : w().entities().draw_order()) {
         auto* b = e->get<button>();
-        if (!b || w().resolve(b->target) != &owner() || b->component_class != class_name() || !b->has_arg)
+        if (!b || w().entities().resolve(b->target) != &owner() || b->component_class != class_name() || !b->has_arg)
             continue;
         auto screen = menu_glyph_screen(class_name(), b->operation, b->arg);
         if (!screen)
@@ -137,7 +137,7 @@ void menu_component::start()
         entity& strip = w().create_entity("Stars", f.button_entity);
         strip.local_position = {0, -f.size.y * 0.36f, 0};
         auto& sprite = w().add_component<sprite_renderer>(strip, "sprite_renderer");
-        sprite.picture = "stars:" + std::to_string(f.stars);
+        sprite.picture = {picture_kind::stars, std::to_string(f.stars)};
         sprite.size = {f.size.x * 0.9f, f.size.y * 0.28f};
     }
 }

@@ -39,7 +39,7 @@ void parental_gate::hold_click(entity_id button_entity)
 {
     if (m_phase != 0)
         return;
-    entity& p = w().require(panel, "panel");
+    entity& p = w().entities().require(panel, "panel");
     m_waiting = button_entity;
     m_phase = 1;
     m_held_for = 0;
@@ -53,12 +53,12 @@ void parental_gate::hold_click(entity_id button_entity)
     m_answer = static_cast<int>(rng() % 3) + 1;
 
     p.set_active(true);
-    m_modal_before = w().modal_root();
-    w().set_modal_root(owner());
+    m_modal_before = w().input().modal_root();
+    w().input().set_modal_root(owner().id());
     for (auto h : numbers)
-        if (entity* n = w().resolve(h))
+        if (entity* n = w().entities().resolve(h))
             n->set_active(false);
-    if (entity* hand = w().resolve(hold))
+    if (entity* hand = w().entities().resolve(hold))
         hand->set_active(true);
     set_progress(0);
     set_sentence(gate_hold_sentence(language));
@@ -74,9 +74,9 @@ void parental_gate::update()
     }
     if (m_phase != 1)
         return;
-    entity& hand = w().require(hold, "hold");
-    const pointer_state& ptr = w().pointer();
-    vec3 at = w().screen_to_world({ptr.screen.x, ptr.screen.y, 0});
+    entity& hand = w().entities().require(hold, "hold");
+    const pointer_state& ptr = w().input().pointer();
+    vec3 at = w().view().screen_to_world({ptr.screen.x, ptr.screen.y, 0});
     bool in = inside(hand, {at.x, at.y});
     // The hold counts only for a press that began on the hand and stays on
     // it: taps, slides and presses elsewhere start it again.
@@ -98,14 +98,14 @@ void parental_gate::show_numbers()
 {
     m_phase = 2;
     m_pressing = false;
-    if (entity* hand = w().resolve(hold))
+    if (entity* hand = w().entities().resolve(hold))
         hand->set_active(false);
     set_progress(0);
     // The number buttons appear under a finger that is still down; a button
     // takes only a press that begins on it, so the finger must lift first.
     for (std::size_t i = 0; i < numbers.size() && i < 3; ++i) {
-        entity& n = w().require(numbers[i], "numbers");
-        n.require<button>("button").label = std::to_string(m_shown[i]);
+        entity& n = w().entities().require(numbers[i], "numbers");
+        n.require<button>().label = std::to_string(m_shown[i]);
         n.set_active(true);
     }
     set_sentence(gate_number_sentence(language, m_shown[m_answer - 1]));
@@ -130,26 +130,26 @@ void parental_gate::close()
 {
     // The panel the gate was opened over (the parents' panel) holds the touches again.
     if (m_phase != 0)
-        w().restore_modal_root(m_modal_before);
+        w().input().set_modal_root(m_modal_before);
     m_modal_before = 0;
     m_phase = 0;
     m_waiting = 0;
     m_pressing = false;
     m_held_for = 0;
-    if (entity* p = w().resolve(panel))
+    if (entity* p = w().entities().resolve(panel))
         p->set_active(false);
 }
 
 void parental_gate::set_sentence(const std::string& text)
 {
-    if (entity* s = w().resolve(sentence))
+    if (entity* s = w().entities().resolve(sentence))
         if (auto* m = s->get<mesh_renderer>())
             m->text = text;
 }
 
 void parental_gate::set_progress(float fraction)
 {
-    entity* e = w().resolve(progress);
+    entity* e = w().entities().resolve(progress);
     auto* s = e ? e->get<sprite_renderer>() : nullptr;
     if (!s)
         return;

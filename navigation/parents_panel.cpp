@@ -13,21 +13,21 @@ void parents_panel::show_picture()
     // A new name each time, so a picture painted before a completion or a
     // reset is never shown again from the backend's cache.
     ++m_shown;
-    auto& sprite = w().require(picture, "picture").require<sprite_renderer>("sprite_renderer");
-    sprite.picture = "progress:" + std::to_string(m_shown);
+    auto& sprite = w().entities().require(picture, "picture").require<sprite_renderer>();
+    sprite.picture = {picture_kind::progress, std::to_string(m_shown)};
 }
 
 void parents_panel::open_panel()
 {
     show_picture();
-    w().require(panel, "panel").set_active(true);
-    w().set_modal_root(owner());
+    w().entities().require(panel, "panel").set_active(true);
+    w().input().set_modal_root(owner().id());
 }
 
 void parents_panel::close_panel()
 {
-    w().require(panel, "panel").set_active(false);
-    w().clear_modal_root();
+    w().entities().require(panel, "panel").set_active(false);
+    w().input().clear_modal_root();
 }
 
 void parents_panel::reset_record()

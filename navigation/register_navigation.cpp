@@ -26,7 +26,7 @@ void register_navigation_components(component_registry& registry)
         .op("fruits_app_btn_select", &intro::fruits_app_btn_select)
         .op("share_btn_select", &intro::share_btn_select);
     register_parents_panel(registry);
-    registry.add<DontDestroy>("DontDestroy");
+    registry.add<dont_destroy>("DontDestroy");
     register_browser_controller(registry);
     registry.add<page_visible>("page_visible");
     registry.add<load_uyir_mei>("load_uyir_mei");

@@ -8,9 +8,10 @@ class component_registry;
 
 class banner_ad_script : public component {
 public:
-    void Start_AD() {}
-    void RequestBanner() {}
-    void remodeAD() {}
+    // The operations "Start_AD", "RequestBanner" and "remodeAD": no banner is shown.
+    void start_ad() {}
+    void request_banner() {}
+    void remove_ad() {}
 };
 
 void register_ad_hook_components(component_registry& registry);

@@ -3,7 +3,6 @@
 #include "engine/world.h"
 #include "services/service_config.h"
 
-
 namespace bram {
 
 namespace {
@@ -15,11 +14,11 @@ void new_ad::start()
 {
     // Counted in the store, so copies started together each count their start.
     const int n = w().prefs().increment("val");
-    if (n >= 3 && ad_bool)
+    if (n >= 3 && ads_enabled)
         invoke("Start_AD", start_delay);
 }
 
-void new_ad::RequestInterstitial()
+void new_ad::request_interstitial()
 {
     ad_sdk* sdk = m_config ? m_config->ads : nullptr;
     if (!sdk)
@@ -41,20 +40,20 @@ void new_ad::RequestInterstitial()
             if (&sender != m_interstitial.get())
                 throw handler_stop("close event of interstitial " + std::to_string(sender.id())
                     + " ignored: it is no longer the current one");
-            HandleOnAdClosed(sender, args);
+            handle_ad_closed(sender, args);
         });
     });
 }
 
-void new_ad::HandleOnAdClosed(interstitial_ad&, const ad_event_args&) { invoke("next_ad_ready", next_ad_delay); }
+void new_ad::handle_ad_closed(interstitial_ad&, const ad_event_args&) { invoke("next_ad_ready", next_ad_delay); }
 
-void new_ad::GameOver()
+void new_ad::game_over()
 {
     if (m_interstitial && m_interstitial->is_loaded())
         m_interstitial->show();
 }
 
-void new_ad::remodeAD()
+void new_ad::remove_ad()
 {
     if (m_interstitial)
         m_interstitial->destroy();

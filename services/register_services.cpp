@@ -18,14 +18,14 @@ void register_service_components(component_registry& registry, const service_con
 {
     register_ad_hook_components(registry);
     const service_config* cfg = &config;
-    registry.add<new_ad>("new_ad", [cfg] { return std::make_unique<new_ad>(cfg); })
-        .op("Start_AD", &new_ad::Start_AD)
-        .op("RequestInterstitial", &new_ad::RequestInterstitial)
+    registry.add<new_ad>(std::string(new_ad::type_name), [cfg] { return std::make_unique<new_ad>(cfg); })
+        .op("Start_AD", &new_ad::start_ad)
+        .op("RequestInterstitial", &new_ad::request_interstitial)
         .op("next_ad_ready", &new_ad::next_ad_ready)
-        .op("GameOver", &new_ad::GameOver)
-        .op("remodeAD", &new_ad::remodeAD);
-    registry.add<socioshare>("socioshare", [cfg] { return std::make_unique<socioshare>(cfg); })
-        .op("OnAndroidTextSharingClick", &socioshare::OnAndroidTextSharingClick);
+        .op("GameOver", &new_ad::game_over)
+        .op("remodeAD", &new_ad::remove_ad);
+    registry.add<socioshare>(std::string(socioshare::type_name), [cfg] { return std::make_unique<socioshare>(cfg); })
+        .op("OnAndroidTextSharingClick", &socioshare::on_android_text_sharing_click);
 }
 
 }

@@ -24,15 +24,15 @@ share_request socioshare::request() const
     return r;
 }
 
-void socioshare::ShareAndroidText()
+void socioshare::share_android_text()
 {
-    w().at_end_of_frame(*this, [this] { share_now(); });
+    w().scheduler().at_end_of_frame(*this, [this] { share_now(); });
 }
 
 void socioshare::share_now()
 {
     share_request r = request();
-    w().record_call("share", r.chooser_title + ": " + r.text);
+    w().calls().record("share", r.chooser_title + ": " + r.text);
     share_bridge* bridge = m_config ? m_config->share : nullptr;
     if (!bridge)
         throw handler_stop("no share bridge is configured");

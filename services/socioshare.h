@@ -13,12 +13,14 @@ struct share_request;
 
 class socioshare : public component {
 public:
+    static constexpr std::string_view type_name = "socioshare";
     explicit socioshare(const service_config* config);
 
-    void OnAndroidTextSharingClick() { ShareAndroidText(); }
+    // The operation "OnAndroidTextSharingClick": shares.
+    void on_android_text_sharing_click() { share_android_text(); }
     // A routine: waits for the end of this frame, then shares. Each call
     // is a routine of its own.
-    void ShareAndroidText();
+    void share_android_text();
 
     // The item a share hands over.
     share_request request() const;

@@ -95,15 +95,15 @@ path_position position_along(const path_strokes& path, float along)
 path_strokes glyph_path::shape() const
 {
     path_strokes out;
-    const entity* holder = w().resolve(trail);
-    const auto* dots = holder ? holder->get<letters_All>() : nullptr;
+    const entity* holder = w().entities().resolve(trail);
+    const auto* dots = holder ? holder->get<letters_all>() : nullptr;
     if (!dots)
         return out;
     std::size_t next = 0;
     for (int count : strokes) {
         std::vector<path_point> stroke;
         for (int k = 0; k < count && next < dots->all.size(); ++k, ++next) {
-            const entity* dot = w().resolve(dots->all[next]);
+            const entity* dot = w().entities().resolve(dots->all[next]);
             if (!dot)
                 continue;
             const vec3 p = dot->world_position();

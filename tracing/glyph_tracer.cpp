@@ -19,15 +19,15 @@ constexpr double completion_delay = 0.5;
 
 void tint(entity& dot, int alpha)
 {
-    auto& sprite = dot.require<sprite_renderer>("sprite_renderer");
+    auto& sprite = dot.require<sprite_renderer>();
     sprite.tint = {255, 255, 255, static_cast<std::uint8_t>(alpha)};
 }
 
 // The background music's audio source is the one switch for every sound.
 bool music_is_off(world& w)
 {
-    entity& music = w.require_first_with_tag("music");
-    return !music.require<audio_source>("audio_source").enabled;
+    entity& music = w.entities().require_first_with_tag("music");
+    return !music.require<audio_source>().enabled;
 }
 
 }
@@ -48,13 +48,13 @@ std::optional<int> dot_number(std::string_view name)
 
 void glyph_tracer::start()
 {
-    if (auto* gm = w().find_by_name("Game_Manager"))
-        gameManager = gm->handle();
+    if (auto* gm = w().entities().find_by_name("Game_Manager"))
+        m_game_manager = gm->handle();
 }
 
 trace_controller& glyph_tracer::controller() const
 {
-    entity* gm = w().resolve(gameManager);
+    entity* gm = w().entities().resolve(m_game_manager);
     if (!gm)
         throw handler_stop("no entity named 'Game_Manager'");
     auto* c = dynamic_cast<trace_controller*>(&gm->require_component(m_row.controller));
@@ -63,18 +63,18 @@ trace_controller& glyph_tracer::controller() const
     return *c;
 }
 
-letters_All& glyph_tracer::trail() const
+letters_all& glyph_tracer::trail() const
 {
-    entity* gm = w().resolve(gameManager);
+    entity* gm = w().entities().resolve(m_game_manager);
     if (!gm)
         throw handler_stop("no entity named 'Game_Manager'");
-    return gm->require<letters_All>("letters_All");
+    return gm->require<letters_all>();
 }
 
 void glyph_tracer::pointer_down()
 {
     // The press counts as touching even before the controller has seen it.
-    controller().tocu_enabled = true;
+    controller().touch_enabled = true;
     down_fun();
 }
 
@@ -87,11 +87,13 @@ void glyph_tracer::down_fun()
         throw handler_stop("dot name '" + owner().name() + "' carries no dot number");
     const int N = *n;
 
-    if (!controller().tocu_enabled)
+    if (!controller().touch_enabled)
         return;
 
-    letters_All& dots = trail();
-    // Dot 1 has no dot before it: entry -1 ends the handling, so it never lights.
+    letters_all& dots = trail();
+    // Dot 1 has no dot before it, so it never lights.
+    if (N == 1)
+        return;
     entity& previous = dots.entry(N - 2);
     auto* before = dynamic_cast<glyph_tracer*>(&previous.require_component(class_name()));
     if (!before || !before->enabled)
@@ -100,11 +102,11 @@ void glyph_tracer::down_fun()
     // Activation.
     tint(owner(), lit_alpha);
     enabled = true;
-    owner().require<touch_collider>("touch_collider").enabled = false;
+    owner().require<touch_collider>().enabled = false;
     entity& effect = owner().child(0);
     effect.set_active(true);
     if (music_is_off(w()))
-        effect.require<audio_source>("audio_source").enabled = false;
+        effect.require<audio_source>().enabled = false;
 
     for (const auto& g : m_row.script) {
         if (g.phase != script_phase::no_trail)
@@ -120,12 +122,16 @@ void glyph_tracer::down_fun()
         invoke("complete_anim", completion_delay);
 
     run_groups(script_phase::before_trail, N, dots);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        // The preview stops at the end of the trail, and so does the touch.
+        if (!dots.has_entry(N + i))
+            return;
         tint(dots.entry(N + i), dot_preview_alphas[i]);
+    }
     run_groups(script_phase::after_trail, N, dots);
 }
 
-void glyph_tracer::run_groups(script_phase phase, int n, letters_All& dots)
+void glyph_tracer::run_groups(script_phase phase, int n, letters_all& dots)
 {
     for (const auto& g : m_row.script) {
         if (g.phase != phase)
@@ -145,7 +151,7 @@ void glyph_tracer::run_groups(script_phase phase, int n, letters_All& dots)
                 target.set_active(true);
                 break;
             case step_kind::lock:
-                target.require<touch_collider>("touch_collider").enabled = false;
+                target.require<touch_collider>().enabled = false;
                 break;
             case step_kind::done: {
                 auto* other = dynamic_cast<glyph_tracer*>(&target.require_component(class_name()));
@@ -161,10 +167,10 @@ void glyph_tracer::run_groups(script_phase phase, int n, letters_All& dots)
 
 void glyph_tracer::complete_anim()
 {
-    entity& effects = w().require(controller().Effects, "Effects");
+    entity& effects = w().entities().require(controller().effects, "Effects");
     effects.set_active(true);
     if (music_is_off(w()))
-        effects.require<audio_source>("audio_source").enabled = false;
+        effects.require<audio_source>().enabled = false;
     // Written as the effect starts, so a finished glyph is kept even when the app dies during it.
     w().prefs().record().add_completion(m_row.screen, finish_trace_accuracy(w()));
 }

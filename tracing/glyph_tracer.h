@@ -13,7 +13,7 @@ namespace bram {
 
 class component_registry;
 class trace_controller;
-class letters_All;
+class letters_all;
 
 class glyph_tracer : public component {
 public:
@@ -35,19 +35,19 @@ public:
 
     void visit_fields(field_visitor& v) override
     {
-        v.internal("gameManager", gameManager);
+        v.internal("gameManager", m_game_manager);
         v("enabled", enabled);
-        v.internal("count", count);
+        v.internal("count", m_count);
     }
 
 private:
     trace_controller& controller() const;
-    letters_All& trail() const;
-    void run_groups(script_phase phase, int n, letters_All& trail);
+    letters_all& trail() const;
+    void run_groups(script_phase phase, int n, letters_all& trail);
 
     const glyph_row& m_row;
-    entity_handle gameManager;
-    int count = 0;
+    entity_handle m_game_manager;
+    int m_count = 0;
 };
 
 // Registers one glyph class (the row's class name) with its operations.

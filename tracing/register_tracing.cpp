@@ -10,7 +10,7 @@ namespace bram {
 
 void register_tracing_components(component_registry& registry)
 {
-    registry.add<letters_All>("letters_All");
+    registry.add<letters_all>();
     register_trace_controllers(registry);
     register_trace_accuracy(registry);
     register_show_me(registry);

@@ -16,7 +16,7 @@ float distance(vec2 a, vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 line_renderer* line_of(const world& w, entity_handle lines, std::size_t k)
 {
-    const entity* holder = w.resolve(lines);
+    const entity* holder = w.entities().resolve(lines);
     if (!holder || k >= holder->children().size())
         return nullptr;
     return holder->children()[k]->get<line_renderer>();
@@ -34,21 +34,21 @@ void show_me::awake()
 bool show_me::glyph_shown() const
 {
     // The lines lie in the glyph's group, which the black board hides.
-    const entity* holder = w().resolve(lines);
+    const entity* holder = w().entities().resolve(lines);
     return holder && holder->active_in_hierarchy();
 }
 
 void show_me::show_parts(bool on)
 {
-    if (entity* t = w().resolve(tip))
+    if (entity* t = w().entities().resolve(tip))
         t->set_active(on);
-    if (entity* s = w().resolve(starts))
+    if (entity* s = w().entities().resolve(starts))
         s->set_active(on);
 }
 
 void show_me::play()
 {
-    const entity* holder = w().resolve(path);
+    const entity* holder = w().entities().resolve(path);
     const auto* p = holder ? holder->get<glyph_path>() : nullptr;
     if (!p)
         throw handler_stop("no glyph path to show");
@@ -84,7 +84,7 @@ void show_me::stop()
 
 void show_me::update()
 {
-    const pointer_state& p = w().pointer();
+    const pointer_state& p = w().input().pointer();
     if (p.went_down || p.held) {
         // A touch ends it, and a child who touches needs no showing.
         m_waiting = false;
@@ -139,7 +139,7 @@ void show_me::draw_to(float along)
             add(position_along({stroke}, local).at);
         m_drawn[s] = local;
     }
-    if (entity* t = w().resolve(tip)) {
+    if (entity* t = w().entities().resolve(tip)) {
         const vec2 at = position_along(m_path, along).at;
         const vec3 base = t->parent() ? t->parent()->world_position() : vec3{};
         t->local_position = {at.x - base.x, at.y - base.y, t->local_position.z};

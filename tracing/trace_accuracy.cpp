@@ -22,9 +22,9 @@ bool trace_accuracy::glyph_shown() const
 {
     // The dots' group is switched off while the black board is shown.
     const auto* path = owner().get<glyph_path>();
-    const entity* holder = path ? w().resolve(path->trail) : nullptr;
-    const auto* dots = holder ? holder->get<letters_All>() : nullptr;
-    const entity* first = dots && !dots->all.empty() ? w().resolve(dots->all.front()) : nullptr;
+    const entity* holder = path ? w().entities().resolve(path->trail) : nullptr;
+    const auto* dots = holder ? holder->get<letters_all>() : nullptr;
+    const entity* first = dots && !dots->all.empty() ? w().entities().resolve(dots->all.front()) : nullptr;
     if (!first)
         return false;
     return first->parent() ? first->parent()->active_in_hierarchy() : true;
@@ -32,12 +32,12 @@ bool trace_accuracy::glyph_shown() const
 
 void trace_accuracy::update()
 {
-    const pointer_state& p = w().pointer();
-    if (w().modal()) {
+    const pointer_state& p = w().input().pointer();
+    if (w().input().modal()) {
         m_counting = false;
         return;
     }
-    const vec3 at = w().screen_to_world({p.screen.x, p.screen.y, 0});
+    const vec3 at = w().view().screen_to_world({p.screen.x, p.screen.y, 0});
     if (p.went_down)
         m_counting = in_trace_area(at);
     if (!m_counting || !(p.held || p.went_down))
@@ -70,14 +70,14 @@ std::optional<double> trace_accuracy::finish()
 {
     auto accuracy = mean();
     if (accuracy && *accuracy <= neat_trace)
-        if (entity* sparkle = w().resolve(neat_effect))
+        if (entity* sparkle = w().entities().resolve(neat_effect))
             sparkle->set_active(true);
     return accuracy;
 }
 
 std::optional<double> finish_trace_accuracy(world& w)
 {
-    entity* e = w.find_by_name(trace_path_entity);
+    entity* e = w.entities().find_by_name(trace_path_entity);
     auto* meter = e ? e->get<trace_accuracy>() : nullptr;
     return meter ? meter->finish() : std::nullopt;
 }

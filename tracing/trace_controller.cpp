@@ -50,38 +50,38 @@ const std::vector<controller_def>& controller_defs()
 
 void trace_controller::visit_fields(field_visitor& v)
 {
-    v("tocu_enabled", tocu_enabled);
-    v("Effects", Effects);
+    v("tocu_enabled", touch_enabled);
+    v("Effects", effects);
     v("black_board", black_board);
-    v("Text_object", Text_object);
-    v("Text_children", Text_children);
-    v("line_draw_obj", line_draw_obj);
+    v("Text_object", text_object);
+    v("Text_children", text_children);
+    v("line_draw_obj", line_drawer);
 }
 
 void trace_controller::update()
 {
     // A press and a release in the same frame leave the flag false.
-    if (w().pointer().went_down)
-        tocu_enabled = true;
-    if (w().pointer().went_up)
-        tocu_enabled = false;
+    if (w().input().pointer().went_down)
+        touch_enabled = true;
+    if (w().input().pointer().went_up)
+        touch_enabled = false;
 }
 
 void trace_controller::black_board_select()
 {
-    w().require(black_board, "black_board").set_active(true);
-    w().require(Text_children, "Text_children").set_active(false);
-    w().require(line_draw_obj, "line_draw_obj").set_active(true);
+    w().entities().require(black_board, "black_board").set_active(true);
+    w().entities().require(text_children, "Text_children").set_active(false);
+    w().entities().require(line_drawer, "line_draw_obj").set_active(true);
 }
 
 void trace_controller::normal_board_select()
 {
-    w().require(black_board, "black_board").set_active(false);
-    w().require(Text_children, "Text_children").set_active(true);
-    auto& trail = owner().require<letters_All>("letters_All");
+    w().entities().require(black_board, "black_board").set_active(false);
+    w().entities().require(text_children, "Text_children").set_active(true);
+    auto& trail = owner().require<letters_all>();
     for (int k = 0; k < static_cast<int>(trail.all.size()); ++k)
         trail.entry(k).child(0).set_active(false);
-    entity& drawer = w().require(line_draw_obj, "line_draw_obj");
+    entity& drawer = w().entities().require(line_drawer, "line_draw_obj");
     component& lines = drawer.require_component("MultipleLines");
     // The stroke in progress ends; the lines drawn stay.
     w().call_operation(lines, "stop_draw");
@@ -90,14 +90,14 @@ void trace_controller::normal_board_select()
 
 void trace_controller::set_caption(bool on)
 {
-    entity& text = w().require(Text_object, "Text_object");
+    entity& text = w().entities().require(text_object, "Text_object");
     if (m_def.caption == caption_kind::mesh)
-        text.require<mesh_renderer>("mesh_renderer").enabled = on;
+        text.require<mesh_renderer>().enabled = on;
     else
-        text.require<sprite_renderer>("sprite_renderer").enabled = on;
+        text.require<sprite_renderer>().enabled = on;
 }
 
-void trace_controller::text_visible_() { set_caption(true); }
+void trace_controller::text_visible_on() { set_caption(true); }
 void trace_controller::text_visible_off() { set_caption(false); }
 
 void trace_controller::home_btn_select()

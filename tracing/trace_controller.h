@@ -38,18 +38,20 @@ class trace_controller : public component {
 public:
     explicit trace_controller(const controller_def& def) : m_def(def) {}
 
-    bool tocu_enabled = false;
-    entity_handle Effects;
+    // Bound as "tocu_enabled": true while the pointer is held; the dots consult it.
+    bool touch_enabled = false;
+    entity_handle effects;       // "Effects": the completion effect
     entity_handle black_board;
-    entity_handle Text_object;
-    entity_handle Text_children;
-    entity_handle line_draw_obj;
+    entity_handle text_object;   // "Text_object": the caption
+    entity_handle text_children; // "Text_children": hidden while the black board shows
+    entity_handle line_drawer;   // "line_draw_obj": the entity with the free-hand line drawer
 
     void update() override;
 
     void black_board_select();
     void normal_board_select();
-    void text_visible_();
+    // The operation "text_visible_": shows the caption.
+    void text_visible_on();
     void text_visible_off();
     void home_btn_select();
     void reload_btn_select();
@@ -84,7 +86,7 @@ template <typename T> void add_common_controller_ops(class_builder<T>& b, const 
 {
     b.op("black_board_select", &T::black_board_select)
         .op("normal_board_select", &T::normal_board_select)
-        .op("text_visible_", &T::text_visible_)
+        .op("text_visible_", &T::text_visible_on)
         .op("text_visible_off", &T::text_visible_off)
         .op("home_btn_select", &T::home_btn_select)
         .op("reload_btn_select", &T::reload_btn_select)

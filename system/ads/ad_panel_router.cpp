@@ -9,7 +9,7 @@ namespace bram {
 
 frame_input ad_panel_router::route(frame_input in, ad_layer* ads, const world& w)
 {
-    const vec2 size = w.viewport();
+    const vec2 size = w.view().viewport();
     if (!ads || !ads->panel(size.x, size.y)) {
         if (m_panel_press) {
             std::erase_if(in.pointer, [](const pointer_sample& s) { return s.kind == pointer_event::move; });
@@ -30,8 +30,8 @@ frame_input ad_panel_router::route(frame_input in, ad_layer* ads, const world& w
             m_panel_press = false;
         }
     frame_input out;
-    if (w.pointer().held)
-        out.pointer.push_back({pointer_event::up, w.pointer().screen});
+    if (w.input().pointer().held)
+        out.pointer.push_back({pointer_event::up, w.input().pointer().screen});
     return out;
 }
 

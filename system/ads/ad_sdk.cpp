@@ -165,7 +165,7 @@ bool ad_sdk::guarded(const std::string& what, const std::function<void()>& fn)
 void ad_sdk::record(const std::string& detail)
 {
     if (m_world)
-        m_world->record_call("ad", detail);
+        m_world->calls().record("ad", detail);
 }
 
 void ad_sdk::log(const std::string& line)

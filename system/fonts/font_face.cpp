@@ -109,14 +109,9 @@ struct font_face::impl {
 font_face::font_face(std::unique_ptr<impl> p) : m(std::move(p)) {}
 font_face::~font_face() = default;
 
-std::unique_ptr<font_face> font_face::open(const std::string& path, int size_px, std::string* error)
+result<std::unique_ptr<font_face>> font_face::open(const std::string& path, int size_px)
 {
     auto p = std::make_unique<impl>();
-    auto fail = [&](const char* why) -> std::unique_ptr<font_face> {
-        if (error)
-            *error = why;
-        return nullptr;
-    };
     if (FT_Init_FreeType(&p->library) != 0)
         return fail("the font library did not start");
     if (FT_New_Face(p->library, path.c_str(), 0, &p->face) != 0)
@@ -131,8 +126,6 @@ std::unique_ptr<font_face> font_face::open(const std::string& path, int size_px,
     std::unique_ptr<font_face> f(new font_face(std::move(p)));
     f->m_path = path;
     f->set_size(size_px);
-    if (error)
-        error->clear();
     return f;
 }
 

@@ -13,6 +13,7 @@
 // Without hinting (the default) the outlines are drawn exactly as designed,
 // so a glyph's ink scales with the size; hinting snaps them to the pixel
 // grid, crisper for small interface text.
+#include "engine/result.h"
 #include "system/fonts/glyph_picture.h"
 
 #include <memory>
@@ -22,8 +23,8 @@ namespace bram::text {
 
 class font_face {
 public:
-    // Nothing, with the reason in `error`, when the file does not open as a font.
-    static std::unique_ptr<font_face> open(const std::string& path, int size_px, std::string* error = nullptr);
+    // The face, or a failure saying why the file does not open as a font.
+    static result<std::unique_ptr<font_face>> open(const std::string& path, int size_px);
     ~font_face();
     font_face(const font_face&) = delete;
     font_face& operator=(const font_face&) = delete;

@@ -42,11 +42,15 @@ face* open_face(script which)
         return f.font ? &f : nullptr;
     f.tried = true;
     const std::string wanted = font_file(which == script::tamil ? font_family::noto_sans_tamil : font_family::andika);
-    f.font = font_face::open(wanted, reference_size);
+    auto open_or_none = [](const std::string& path) -> std::unique_ptr<font_face> {
+        auto opened = font_face::open(path, reference_size);
+        return opened ? opened.take() : nullptr;
+    };
+    f.font = open_or_none(wanted);
     f.path = wanted;
     if (!f.font) {
         const std::string dejavu = font_file(font_family::dejavu_sans);
-        f.font = font_face::open(dejavu, reference_size);
+        f.font = open_or_none(dejavu);
         f.path = dejavu;
         log_line("glyph pictures: cannot open " + wanted + ", using " + (f.font ? dejavu : std::string("no font")));
     }

@@ -69,7 +69,7 @@ struct loop_rig {
         app = std::make_unique<application>(o);
         std::optional<std::vector<script_command>> script;
         if (script_text)
-            script = parse_script(*script_text, "test").commands;
+            script = parse_script(*script_text, "test").take();
         loop = std::make_unique<frame_loop>(*app, b, std::move(script));
     }
     ~loop_rig() { fs::remove_all(dir); }

@@ -50,18 +50,18 @@ std::vector<std::string> headless_args(const shape& s, const std::string& screen
 json in_process_dump(const std::vector<std::string>& args, const std::string& script)
 {
     const json none(json::value_t::discarded);
-    parse_result parsed = parse_options(args, BRAM_CONTENT_DIR);
-    parsed_script commands = parse_script(script, "script.txt");
-    if (!parsed.error.empty() || !commands.error.empty()) {
-        ADD_FAILURE() << parsed.error << commands.error;
+    auto parsed = parse_options(args, BRAM_CONTENT_DIR);
+    auto commands = parse_script(script, "script.txt");
+    if (!parsed || !commands) {
+        ADD_FAILURE() << parsed.message() << commands.message();
         return none;
     }
-    application app(parsed.options);
-    if (!app.library().contains(parsed.options.screen)) {
-        ADD_FAILURE() << "unknown screen " << parsed.options.screen;
+    application app(*parsed);
+    if (!app.library().contains(parsed->screen)) {
+        ADD_FAILURE() << "unknown screen " << parsed->screen;
         return none;
     }
-    EXPECT_EQ(run_headless(app, std::move(commands.commands)), 0) << parsed.options.screen;
+    EXPECT_EQ(run_headless(app, commands.take()), 0) << parsed->screen;
     return json::parse(dump_text(app.w()), nullptr, false);
 }
 
@@ -108,7 +108,7 @@ protected:
         t.reset_world();
         t.w->set_viewport(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
         content::screen_ink ink;
-        if (t.load(screen) && t.w->find_path("Glyph")) {
+        if (t.load(screen) && t.w->entities().find_path("Glyph")) {
             ink = content::render_screen_ink(*t.w, 20);
             in.ink = &ink;
         }
@@ -192,7 +192,7 @@ TEST_F(binary_with_size, dumps_what_the_in_process_run_dumps)
 namespace bram::testing {
 namespace {
 
-std::string picture(test_world& t, const std::string& path) { return t.e(path).get<sprite_renderer>()->picture; }
+std::string picture(test_world& t, const std::string& path) { return t.e(path).get<sprite_renderer>()->picture.text(); }
 
 class screen_buttons : public ::testing::Test {
 protected:
@@ -231,13 +231,13 @@ TEST_F(screen_buttons, home_sits_top_left_on_every_screen_that_has_it)
         ASSERT_TRUE(t.load(screen));
         entity* home = nullptr;
         float left = 1e9f, top = -1e9f;
-        for (auto* e : t.w->draw_order()) {
+        for (auto* e : t.w->entities().draw_order()) {
             if (!e->active_in_hierarchy() || !e->get<button>())
                 continue;
             vec3 p = e->world_position();
             left = std::min(left, p.x);
             top = std::max(top, p.y);
-            if (e->get<sprite_renderer>()->picture == "button:home")
+            if (e->get<sprite_renderer>()->picture.text() == "button:home")
                 home = e;
         }
         if (!home)
@@ -257,12 +257,12 @@ TEST_F(screen_buttons, tamil_screens_show_no_latin_letters_on_their_buttons)
             continue;
         SCOPED_TRACE(screen);
         ASSERT_TRUE(t.load(screen));
-        for (auto* e : t.w->draw_order()) {
+        for (auto* e : t.w->entities().draw_order()) {
             auto* b = e->get<button>();
             if (!b)
                 continue;
             for (char c : b->label)
-                EXPECT_FALSE((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) << t.w->path_of(*e) << ": " << b->label;
+                EXPECT_FALSE((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) << t.w->entities().path_of(*e) << ": " << b->label;
         }
     }
 }

@@ -13,15 +13,15 @@ TEST(script, every_command_parses_with_its_arguments)
     auto r = parse_script("# trace\n\ndown 1 -2.5\nmove 3 4\nup\ntap 0 0\npress Buttons/Home\nback\nframes 3\nwait 0.5\n"
                           "dump out.json\nscreenshot s.png\r\n",
         "s.txt");
-    ASSERT_EQ(r.error, "");
-    ASSERT_EQ(r.commands.size(), 10u);
-    EXPECT_EQ(r.commands[0].op, script_op::down);
-    EXPECT_FLOAT_EQ(r.commands[0].y, -2.5f);
-    EXPECT_EQ(r.commands[0].line, 3);
-    EXPECT_EQ(r.commands[4].text, "Buttons/Home");
-    EXPECT_EQ(r.commands[6].count, 3);
-    EXPECT_DOUBLE_EQ(r.commands[7].seconds, 0.5);
-    EXPECT_EQ(r.commands[9].text, "s.png");
+    ASSERT_EQ(r.message(), "");
+    ASSERT_EQ(r->size(), 10u);
+    EXPECT_EQ((*r)[0].op, script_op::down);
+    EXPECT_FLOAT_EQ((*r)[0].y, -2.5f);
+    EXPECT_EQ((*r)[0].line, 3);
+    EXPECT_EQ((*r)[4].text, "Buttons/Home");
+    EXPECT_EQ((*r)[6].count, 3);
+    EXPECT_DOUBLE_EQ((*r)[7].seconds, 0.5);
+    EXPECT_EQ((*r)[9].text, "s.png");
 }
 
 TEST(script, a_malformed_line_names_the_file_and_the_line)
@@ -45,8 +45,8 @@ TEST(script, a_malformed_line_names_the_file_and_the_line)
     };
     for (const auto& x : cases) {
         auto r = parse_script(std::string("frames 1\n") + x.line + "\n", "trace.txt");
-        EXPECT_EQ(r.error.rfind(std::string("trace.txt:2: ") + x.says, 0), 0u) << x.line << " gave " << r.error;
-        EXPECT_TRUE(r.commands.empty());
+        EXPECT_EQ(r.message().rfind(std::string("trace.txt:2: ") + x.says, 0), 0u) << x.line << " gave " << r.message();
+        EXPECT_FALSE(r.ok());
     }
 }
 
@@ -55,24 +55,24 @@ TEST(script, comments_a_byte_order_mark_and_escaped_messages)
     auto r = parse_script("\xEF\xBB\xBF" "frames 2 # settle\npress Buttons/Home #go home\n  # alone\nup#not a comment\n",
         "s.txt");
     // A '#' inside a word is part of the word.
-    EXPECT_NE(r.error.find("s.txt:4: unknown command 'up#not'"), std::string::npos) << r.error;
+    EXPECT_NE(r.message().find("s.txt:4: unknown command 'up#not'"), std::string::npos) << r.message();
 
     r = parse_script("\xEF\xBB\xBF" "frames 2 # settle\npress Buttons/Home #go home\n  # alone\n", "s.txt");
-    ASSERT_EQ(r.error, "");
-    ASSERT_EQ(r.commands.size(), 2u);
-    EXPECT_EQ(r.commands[0].count, 2);
-    EXPECT_EQ(r.commands[1].text, "Buttons/Home");
+    ASSERT_EQ(r.message(), "");
+    ASSERT_EQ(r->size(), 2u);
+    EXPECT_EQ((*r)[0].count, 2);
+    EXPECT_EQ((*r)[1].text, "Buttons/Home");
 
     // A byte-order mark only counts at the very start.
-    EXPECT_NE(parse_script("frames 1\n\xEF\xBB\xBF" "frames 1\n", "s.txt").error, "");
+    EXPECT_NE(parse_script("frames 1\n\xEF\xBB\xBF" "frames 1\n", "s.txt").message(), "");
 
     r = parse_script("press\x1b]0;owned\x07 \xff\n", "s\x1b[2J.txt");
-    ASSERT_NE(r.error, "");
-    for (char c : r.error)
-        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << "raw control byte in: " << r.error;
-    EXPECT_EQ(r.error.find('\xff'), std::string::npos) << r.error;
-    EXPECT_NE(r.error.find("s\\x1b[2J.txt:1:"), std::string::npos) << r.error;
-    EXPECT_NE(r.error.find("press\\x1b]0;owned\\x07"), std::string::npos) << r.error;
+    ASSERT_NE(r.message(), "");
+    for (char c : r.message())
+        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << "raw control byte in: " << r.message();
+    EXPECT_EQ(r.message().find('\xff'), std::string::npos) << r.message();
+    EXPECT_NE(r.message().find("s\\x1b[2J.txt:1:"), std::string::npos) << r.message();
+    EXPECT_NE(r.message().find("press\\x1b]0;owned\\x07"), std::string::npos) << r.message();
 }
 
 TEST(options, the_command_line_fills_the_settings_and_refuses_what_it_does_not_know)
@@ -80,31 +80,31 @@ TEST(options, the_command_line_fills_the_settings_and_refuses_what_it_does_not_k
     auto ok = parse_options({"--headless", "--screen", "English_1", "--ads", "fake", "--prefs", "/tmp/p.db", "--ad-unit",
                                 "pub-1234567890123456/0987654321", "--store-host", "store.example.org:8443"},
         "content");
-    ASSERT_EQ(ok.error, "");
-    EXPECT_TRUE(ok.options.headless);
-    EXPECT_EQ(ok.options.screen, "English_1");
-    EXPECT_EQ(ok.options.ads, ads_mode::fake);
-    EXPECT_EQ(ok.options.ad_unit, "pub-1234567890123456/0987654321");
-    EXPECT_EQ(ok.options.store_host, "store.example.org:8443");
-    EXPECT_EQ(parse_options({"--bogus"}, "c").error, "unknown option '--bogus'");
-    EXPECT_EQ(parse_options({"--screen"}, "c").error, "--screen needs a value");
-    EXPECT_EQ(parse_options({"--ads", "maybe"}, "c").error, "--ads takes fake or off, not 'maybe'");
-    EXPECT_EQ(parse_options({}, "c").options.renderer, renderer_mode::automatic);
-    EXPECT_EQ(parse_options({"--renderer", "software"}, "c").options.renderer, renderer_mode::software);
-    EXPECT_EQ(parse_options({"--renderer", "accelerated"}, "c").options.renderer, renderer_mode::accelerated);
-    EXPECT_EQ(parse_options({"--renderer", "gl"}, "c").error,
+    ASSERT_EQ(ok.message(), "");
+    EXPECT_TRUE(ok->headless);
+    EXPECT_EQ(ok->screen, "English_1");
+    EXPECT_EQ(ok->ads, ads_mode::fake);
+    EXPECT_EQ(ok->ad_unit, "pub-1234567890123456/0987654321");
+    EXPECT_EQ(ok->store_host, "store.example.org:8443");
+    EXPECT_EQ(parse_options({"--bogus"}, "c").message(), "unknown option '--bogus'");
+    EXPECT_EQ(parse_options({"--screen"}, "c").message(), "--screen needs a value");
+    EXPECT_EQ(parse_options({"--ads", "maybe"}, "c").message(), "--ads takes fake or off, not 'maybe'");
+    EXPECT_EQ(parse_options({}, "c")->renderer, renderer_mode::automatic);
+    EXPECT_EQ(parse_options({"--renderer", "software"}, "c")->renderer, renderer_mode::software);
+    EXPECT_EQ(parse_options({"--renderer", "accelerated"}, "c")->renderer, renderer_mode::accelerated);
+    EXPECT_EQ(parse_options({"--renderer", "gl"}, "c").message(),
         "--renderer takes auto, software or accelerated, not 'gl'");
-    EXPECT_EQ(parse_options({"--bogus\x1b[31m"}, "c").error, "unknown option '--bogus\\x1b[31m'");
+    EXPECT_EQ(parse_options({"--bogus\x1b[31m"}, "c").message(), "unknown option '--bogus\\x1b[31m'");
 }
 
 TEST(options, an_option_word_is_never_taken_as_a_value)
 {
     for (const char* option : {"--prefs", "--dump", "--script", "--screen", "--content", "--store-host", "--ad-unit"}) {
         auto r = parse_options({option, "--log"}, "c");
-        EXPECT_EQ(r.error, std::string(option) + " needs a value before '--log'");
-        EXPECT_NE(parse_options({option, "-h"}, "c").error, "") << option;
+        EXPECT_EQ(r.message(), std::string(option) + " needs a value before '--log'");
+        EXPECT_NE(parse_options({option, "-h"}, "c").message(), "") << option;
     }
-    EXPECT_EQ(parse_options({"--dump", "./--log"}, "c").error, "");
+    EXPECT_EQ(parse_options({"--dump", "./--log"}, "c").message(), "");
 }
 
 TEST(options, the_store_host_and_ad_unit_must_have_their_shapes)
@@ -130,24 +130,24 @@ TEST(options, the_store_host_and_ad_unit_must_have_their_shapes)
              "xpub-1234567890123456/1234567890", "pub-1234567890123456/1234567890?x=", ""})
         EXPECT_FALSE(is_ad_unit(unit)) << unit;
 
-    EXPECT_NE(parse_options({"--store-host", "evil.example/phish?x="}, "c").error, "");
-    EXPECT_NE(parse_options({"--ad-unit", "u"}, "c").error, "");
+    EXPECT_NE(parse_options({"--store-host", "evil.example/phish?x="}, "c").message(), "");
+    EXPECT_NE(parse_options({"--ad-unit", "u"}, "c").message(), "");
 }
 
 TEST(options, size_takes_width_x_height_in_pixels)
 {
     auto ok = parse_options({"--headless", "--size", "2048x1536"}, "c");
-    ASSERT_EQ(ok.error, "");
-    EXPECT_EQ(ok.options.width, 2048);
-    EXPECT_EQ(ok.options.height, 1536);
-    EXPECT_EQ(parse_options({}, "c").options.width, 0) << "no size: the backend's own";
+    ASSERT_EQ(ok.message(), "");
+    EXPECT_EQ(ok->width, 2048);
+    EXPECT_EQ(ok->height, 1536);
+    EXPECT_EQ(parse_options({}, "c")->width, 0) << "no size: the backend's own";
     for (const char* bad : {"1024", "1024x", "x768", "1024*768", "1024x768x2", "10x768", "99999x768", "0x0",
              "1024 x768", "1e3x768"}) {
         SCOPED_TRACE(bad);
         auto r = parse_options({"--size", bad}, "c");
-        EXPECT_NE(r.error.find("--size takes"), std::string::npos) << r.error;
+        EXPECT_NE(r.message().find("--size takes"), std::string::npos) << r.message();
     }
-    EXPECT_EQ(parse_options({"--size"}, "c").error, "--size needs a value");
+    EXPECT_EQ(parse_options({"--size"}, "c").message(), "--size needs a value");
 }
 
 }

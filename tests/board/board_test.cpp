@@ -14,7 +14,7 @@ protected:
     }
     const std::vector<entity*>& lines() { return t.e("Black_Board/Lines").children(); }
     line_renderer& line(std::size_t k) { return *lines().at(k)->get<line_renderer>(); }
-    MultipleLines& drawer() { return *t.e("Line_Drawer").get<MultipleLines>(); }
+    multiple_lines& drawer() { return *t.e("Line_Drawer").get<multiple_lines>(); }
     void stroke(float x0, float y0, float x1, float y1)
     {
         t.down(x0, y0);
@@ -41,8 +41,8 @@ TEST_F(board, holding_still_for_a_second_gives_one_line_of_sixty_equal_points)
     EXPECT_FLOAT_EQ(r.end_width, 0.3f);
     EXPECT_TRUE(r.world_space);
     EXPECT_FLOAT_EQ(r.start_color.a, 1);
-    EXPECT_FALSE(drawer().clickStarted);
-    EXPECT_EQ(drawer().numberOfPoints, 0);
+    EXPECT_FALSE(drawer().click_started);
+    EXPECT_EQ(drawer().number_of_points, 0);
 }
 
 TEST_F(board, a_press_beside_the_board_draws_nothing_even_when_it_slides_on)
@@ -77,18 +77,18 @@ TEST_F(board, a_chalk_colour_applies_to_the_strokes_begun_after_it)
     stroke(0, 0, 1, 1);
     t.press("Buttons/Chalk_2");
     stroke(0, 0, 1, 1);
-    EXPECT_EQ(line(0).material, "chalk_white") << "a line keeps the chalk it was drawn with";
-    EXPECT_EQ(line(1).material, "chalk_yellow");
+    EXPECT_EQ(line(0).material, line_material::chalk_white) << "a line keeps the chalk it was drawn with";
+    EXPECT_EQ(line(1).material, line_material::chalk_yellow);
     auto& chalks = *t.e("Line_Drawer").get<my_board>();
     chalks.color_select(0);
     chalks.color_select(5);
     stroke(0, 0, 1, 1);
-    EXPECT_EQ(line(2).material, "chalk_yellow") << "colours outside 1 to 4 change nothing";
+    EXPECT_EQ(line(2).material, line_material::chalk_yellow) << "colours outside 1 to 4 change nothing";
     EXPECT_TRUE(t.log.contains("no chalk 0"));
     EXPECT_TRUE(t.log.contains("no chalk 5"));
     t.press("Buttons/Chalk_4");
     stroke(0, 0, 1, 1);
-    EXPECT_EQ(line(3).material, "chalk_blue");
+    EXPECT_EQ(line(3).material, line_material::chalk_blue);
 }
 
 TEST_F(board, the_eraser_wipes_every_line_and_the_next_stroke_starts_afresh)
@@ -144,7 +144,7 @@ TEST_F(board, the_ring_follows_a_chooser_bound_anew_and_outlives_one_that_is_gon
     // A second chooser whose template draws in pink, the third chalk.
     entity& other = t.w->create_entity("Other_Drawer");
     entity& pink = t.w->create_entity("Pink_Template", &other);
-    t.w->add_component<line_renderer>(pink, "line_renderer").material = "chalk_pink";
+    t.w->add_component<line_renderer>(pink, "line_renderer").material = line_material::chalk_pink;
     auto& chooser = t.w->add_component<my_board>(other, "my_board");
     chooser.line_render = pink.handle();
     chooser.all = t.e("Line_Drawer").get<my_board>()->all;
@@ -153,7 +153,7 @@ TEST_F(board, the_ring_follows_a_chooser_bound_anew_and_outlives_one_that_is_gon
     t.frame();
     EXPECT_FLOAT_EQ(t.pos("Chalk_Mark").y, t.pos("Buttons/Chalk_3").y) << "the new chooser's colour";
 
-    t.w->destroy(other);
+    t.w->entities().mark_for_destroy(other);
     t.frames(2);
     EXPECT_TRUE(t.log.contains("board names a destroyed entity"));
     EXPECT_FLOAT_EQ(t.pos("Chalk_Mark").y, t.pos("Buttons/Chalk_3").y) << "the ring stays where it was";

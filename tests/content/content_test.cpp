@@ -24,14 +24,14 @@ TEST_F(content, every_screen_loads_without_a_complaint_and_every_button_is_bound
         t.log.clear();
         ASSERT_TRUE(t.load(name)) << name;
         EXPECT_TRUE(t.log.lines().empty()) << name << ": " << t.log.lines().front();
-        for (auto* e : t.w->draw_order()) {
+        for (auto* e : t.w->entities().draw_order()) {
             if (auto* b = e->get<button>()) {
-                EXPECT_FALSE(b->operation.empty()) << name << ": " << t.w->path_of(*e);
-                EXPECT_NE(e->get<touch_collider>(), nullptr) << name << ": " << t.w->path_of(*e);
+                EXPECT_FALSE(b->operation.empty()) << name << ": " << t.w->entities().path_of(*e);
+                EXPECT_NE(e->get<touch_collider>(), nullptr) << name << ": " << t.w->entities().path_of(*e);
             }
         }
-        EXPECT_NE(t.w->find_by_name("AD_Manager"), nullptr) << name;
-        EXPECT_NE(t.w->find_by_name("Audio_Manager"), nullptr) << name;
+        EXPECT_NE(t.w->entities().find_by_name("AD_Manager"), nullptr) << name;
+        EXPECT_NE(t.w->entities().find_by_name("Audio_Manager"), nullptr) << name;
     }
 }
 
@@ -61,7 +61,7 @@ TEST_F(content, the_structure_check_names_the_screen_and_the_breach)
     ASSERT_TRUE(t.load("English_2"));
     t.e("Glyph/Dots/dot_15").set_active(true);
     t.e("Glyph/Dots/dot_3").get<sprite_renderer>()->tint.a = 255;
-    t.e("Game_Manager").get<letters_All>()->all.pop_back();
+    t.e("Game_Manager").get<letters_all>()->all.pop_back();
     auto breaches = bram::content::check_glyph_screen(*t.w, row, derive_expectations(row));
     std::vector<std::string> want = {"English_2: the trail holds 21 dots, the row needs 22",
         "English_2: dot 3 starts at alpha 255, not 70", "English_2: entry 14 should start inactive"};

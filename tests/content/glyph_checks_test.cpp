@@ -252,7 +252,7 @@ TEST(glyph_measures, a_fault_in_an_authored_screen_is_named)
         {"a stroke's first dot under a lit dot", onto(9, 1), "so its preview cannot be seen: 9 under 1"},
         {"a touch area over its neighbour's centre", [](test_world& t) { t.e("Glyph/Dots/dot_5").get<touch_collider>()->radius = 1.2f; },
             "touch areas: 5: its touch area reaches the centre of dot 4"},
-        {"another glyph's picture", [](test_world& t) { t.e("Glyph/Picture").get<sprite_renderer>()->picture = "glyph:O"; },
+        {"another glyph's picture", [](test_world& t) { t.e("Glyph/Picture").get<sprite_renderer>()->picture = picture_name::parse("glyph:O"); },
             "the dots' path passes near only"},
     };
     for (const auto& x : cases) {
@@ -282,11 +282,11 @@ TEST(glyph_measures, a_screen_written_before_its_geometry_changed_is_told_apart)
     test_world t;
     t.add_content_screens();
     ASSERT_TRUE(t.load("English_Small_19"));
-    EXPECT_EQ(content::dots_off_their_geometry(*t.w, expected), "");
+    EXPECT_TRUE(content::dots_off_their_geometry(*t.w, expected).ok());
     t.e("Glyph/Dots/dot_7").local_position.y += 0.05f;
-    EXPECT_EQ(content::dots_off_their_geometry(*t.w, expected), "dot 7 is not where the geometry puts it");
+    EXPECT_EQ(content::dots_off_their_geometry(*t.w, expected).message(), "dot 7 is not where the geometry puts it");
     expected.pop_back();
-    EXPECT_EQ(content::dots_off_their_geometry(*t.w, expected), "the trail holds 16 dots, the geometry 15");
+    EXPECT_EQ(content::dots_off_their_geometry(*t.w, expected).message(), "the trail holds 16 dots, the geometry 15");
 }
 
 }

@@ -34,20 +34,20 @@ TEST(found_inputs, every_loader_refuses_them_with_a_message_and_goes_on)
         t.library.add_text("Found", bytes);
         t.load("Found");
         t.frame();
-        EXPECT_FALSE(t.log.lines().empty() && t.w->find_path("Kept")) << "either it loads or it is logged";
+        EXPECT_FALSE(t.log.lines().empty() && t.w->entities().find_path("Kept")) << "either it loads or it is logged";
         auto geometry = content::parse_geometry(bytes);
         for (const auto& [screen, g] : geometry.glyphs)
             EXPECT_EQ(static_cast<int>(content::sample_dots(g).size()), g.dot_count());
         auto script = parse_script(bytes, name);
-        EXPECT_TRUE(script.error.empty() || script.commands.empty());
+        EXPECT_TRUE(script.ok() || script.message().rfind(name + ":", 0) == 0) << script.message();
     }
 }
 
 TEST(found_inputs, a_number_too_large_for_a_double_is_a_parse_error)
 {
-    std::string error;
-    EXPECT_FALSE(parse_json_text("33e2020", error));
-    EXPECT_NE(error.find("number overflow"), std::string::npos) << error;
+    const auto parsed = parse_json_text("33e2020");
+    ASSERT_FALSE(parsed);
+    EXPECT_NE(parsed.message().find("number overflow"), std::string::npos) << parsed.message();
     EXPECT_FALSE(content::parse_geometry("33e2020").errors.empty());
 }
 

@@ -1,5 +1,8 @@
 // Screen files: what loads, and how every unknown name or broken file is
 // reported with the file and the place while the rest goes on.
+#include "board/multiple_lines.h"
+#include "engine/dump.h"
+#include "engine/field_json.h"
 #include "tests/support/test_world.h"
 
 #include <filesystem>
@@ -25,7 +28,7 @@ TEST_F(loader, a_file_that_does_not_parse_is_not_loaded_and_names_the_line)
     ASSERT_TRUE(load_text(R"({"entities": [{"name": "Kept"}]})"));
     EXPECT_FALSE(load_text("{\"entities\": [\n  {\"name\": \"A\",,}\n]}"));
     EXPECT_TRUE(t.log.contains("<text:S>: line 2, column"));
-    EXPECT_NE(t.w->find_path("Kept"), nullptr) << "the app stays where it is";
+    EXPECT_NE(t.w->entities().find_path("Kept"), nullptr) << "the app stays where it is";
 }
 
 struct broken_case {
@@ -81,9 +84,56 @@ TEST_F(loader, unknown_names_are_dropped_and_logged_with_the_place_and_the_rest_
         json doc = {{"entities", {c.entity, {{"name", "Other"}}}}};
         EXPECT_TRUE(load_text(doc.dump())) << c.what;
         EXPECT_TRUE(t.log.contains(c.logged)) << c.what << ": " << (t.log.lines().empty() ? "" : t.log.lines()[0]);
-        EXPECT_NE(t.w->find_path("Other"), nullptr) << c.what;
+        EXPECT_NE(t.w->entities().find_path("Other"), nullptr) << c.what;
     }
     EXPECT_EQ(t.e("E").get<sprite_renderer>()->tint.a, 255) << "a dropped field keeps its default";
+}
+
+TEST_F(loader, closed_words_are_read_once_and_written_back_as_the_same_words)
+{
+    json doc = {{"entities",
+        {{{"name", "E"},
+             {"components",
+                 {{{"class", "touch_collider"}, {"shape", "box"}}, {{"class", "edge_anchor"}, {"edge", "right"}},
+                     {{"class", "line_renderer"}, {"material", "track"}},
+                     {{"class", "my_board"}, {"all", {"chalk_blue", "chalk_white"}}}}}},
+            {{"name", "Bad"},
+                {"components",
+                    {{{"class", "touch_collider"}, {"shape", "triangle"}}, {{"class", "edge_anchor"}, {"edge", 1}},
+                        {{"class", "line_renderer"}, {"material", "chalk_green"}},
+                        {{"class", "my_board"}, {"all", {"chalk_white", "chalk"}}}}}},
+            {{"name", "Other_Default"}, {"components", {{{"class", "line_renderer"}}}}}}}};
+    ASSERT_TRUE(load_text(doc.dump()));
+    entity& e = t.e("E");
+    EXPECT_EQ(e.get<touch_collider>()->shape, collider_shape::box);
+    EXPECT_EQ(e.get<edge_anchor>()->edge, anchor_edge::right);
+    EXPECT_EQ(e.get<line_renderer>()->material, line_material::track);
+    EXPECT_EQ(e.get<my_board>()->all, (std::vector<line_material>{line_material::chalk_blue, line_material::chalk_white}));
+    EXPECT_EQ(fields_to_json(*e.get<touch_collider>(), *t.w)["shape"], "box");
+    EXPECT_EQ(fields_to_json(*e.get<edge_anchor>(), *t.w)["edge"], "right");
+    EXPECT_EQ(fields_to_json(*e.get<line_renderer>(), *t.w)["material"], "track");
+    EXPECT_EQ(fields_to_json(*e.get<my_board>(), *t.w)["all"], json({"chalk_blue", "chalk_white"}));
+    EXPECT_EQ(fields_to_json(*t.e("Other_Default").get<line_renderer>(), *t.w)["material"], "") << "no material";
+    const json dump = dump_world(*t.w);
+    json collider;
+    for (const auto& dumped : dump["entities"])
+        if (dumped["path"] == "E")
+            collider = dumped["collider"];
+    EXPECT_EQ(collider["shape"], "box") << "the dump's collider names its shape as the screen does";
+
+    // An unknown word is a content error: logged at load, the field keeps its default.
+    entity& bad = t.e("Bad");
+    EXPECT_EQ(bad.get<touch_collider>()->shape, collider_shape::circle);
+    EXPECT_EQ(bad.get<edge_anchor>()->edge, anchor_edge::left);
+    EXPECT_EQ(bad.get<line_renderer>()->material, line_material::none);
+    EXPECT_TRUE(bad.get<my_board>()->all.empty());
+    for (const char* logged :
+        {"entity 'Bad': component 'touch_collider': field 'shape' takes 'circle' or 'box', not 'triangle'; dropped",
+             "field 'edge' expects a string; dropped",
+             "field 'material' takes '', 'chalk_white', 'chalk_yellow', 'chalk_pink', 'chalk_blue' or 'track', not 'chalk_green'",
+             "field 'all' takes '', 'chalk_white', 'chalk_yellow', 'chalk_pink', 'chalk_blue' or 'track', not 'chalk'"})
+        EXPECT_TRUE(t.log.contains(logged)) << logged;
+    EXPECT_EQ(t.log.lines().size(), 4u);
 }
 
 TEST_F(loader, button_bindings_are_checked_once_at_load)

@@ -30,11 +30,11 @@ struct fixture {
 TEST(scheduler, calls_fire_by_due_time_then_in_the_order_asked)
 {
     fixture f;
-    f.s.invoke(f.a, 1, "late", 0.5);
-    f.s.invoke(f.b, 2, "tie_first", 0.2);
-    f.s.invoke(f.a, 1, "early", 0.1);
-    f.s.invoke(f.a, 1, "tie_second", 0.2);
-    f.s.invoke(f.b, 2, "future", 0.9);
+    f.s.call_at(f.a, 1, "late", 0.5);
+    f.s.call_at(f.b, 2, "tie_first", 0.2);
+    f.s.call_at(f.a, 1, "early", 0.1);
+    f.s.call_at(f.a, 1, "tie_second", 0.2);
+    f.s.call_at(f.b, 2, "future", 0.9);
     f.fire(0.5);
     EXPECT_EQ(f.ran, (std::vector<std::string>{"a.early", "b.tie_first", "a.tie_second", "a.late"}));
     EXPECT_EQ(f.s.pending_calls(), 1u);
@@ -55,7 +55,7 @@ TEST(scheduler, a_call_due_at_a_time_reached_by_summed_steps_fires_then)
     };
     for (const row& r : {row{0.1, true}, row{now, true}, row{0.1 + 1e-6, false}}) {
         fixture f;
-        f.s.invoke(f.a, 1, "op", r.due);
+        f.s.call_at(f.a, 1, "op", r.due);
         f.fire(now);
         EXPECT_EQ(f.ran.size(), r.fires ? 1u : 0u) << "due " << r.due;
     }
@@ -65,8 +65,8 @@ TEST(scheduler, an_owner_on_its_way_out_runs_nothing_and_its_calls_are_dropped)
 {
     fixture f;
     f.gone.insert(2);
-    f.s.invoke(f.b, 2, "op", 0);
-    f.s.invoke(f.a, 1, "op", 0);
+    f.s.call_at(f.b, 2, "op", 0);
+    f.s.call_at(f.a, 1, "op", 0);
     f.fire(0);
     EXPECT_EQ(f.ran, std::vector<std::string>{"a.op"});
     f.gone.clear();
@@ -78,8 +78,8 @@ TEST(scheduler, an_owner_on_its_way_out_runs_nothing_and_its_calls_are_dropped)
 TEST(scheduler, an_owner_sent_away_by_an_earlier_call_in_the_same_firing_runs_nothing)
 {
     fixture f;
-    f.s.invoke(f.a, 1, "destroy_b", 0.1);
-    f.s.invoke(f.b, 2, "op", 0.2);
+    f.s.call_at(f.a, 1, "destroy_b", 0.1);
+    f.s.call_at(f.b, 2, "op", 0.2);
     f.s.fire_due(1, f.live(), [&f](component& c, const std::string& op) {
         f.ran.push_back(op);
         if (&c == &f.a)
@@ -91,10 +91,10 @@ TEST(scheduler, an_owner_sent_away_by_an_earlier_call_in_the_same_firing_runs_no
 TEST(scheduler, work_asked_for_while_firing_waits_for_the_next_round)
 {
     fixture f;
-    f.s.invoke(f.a, 1, "first", 0);
+    f.s.call_at(f.a, 1, "first", 0);
     f.s.fire_due(0, f.live(), [&f](component&, const std::string& op) {
         f.ran.push_back(op);
-        f.s.invoke(f.b, 2, "again", 0);
+        f.s.call_at(f.b, 2, "again", 0);
     });
     EXPECT_EQ(f.ran, std::vector<std::string>{"first"});
     EXPECT_EQ(f.s.pending_calls(), 1u);
@@ -125,8 +125,8 @@ TEST(scheduler, routines_of_an_owner_on_its_way_out_are_skipped)
 TEST(scheduler, forgetting_an_owner_drops_its_calls_and_routines_only)
 {
     fixture f;
-    f.s.invoke(f.a, 1, "op", 0);
-    f.s.invoke(f.b, 2, "op", 0);
+    f.s.call_at(f.a, 1, "op", 0);
+    f.s.call_at(f.b, 2, "op", 0);
     bool a_routine = false, b_routine = false;
     f.s.at_end_of_frame(f.a, 1, [&] { a_routine = true; });
     f.s.at_end_of_frame(f.b, 2, [&] { b_routine = true; });

@@ -17,8 +17,9 @@ public:
     void start() override
     {
         note("start");
-        if (auto* m = w().first_with_tag("music"))
-            note("start sees music " + std::to_string(m->id()) + " of " + std::to_string(w().all_with_tag("music").size()));
+        if (auto* m = w().entities().first_with_tag("music"))
+            note("start sees music " + std::to_string(m->id()) + " of " +
+                std::to_string(w().entities().all_with_tag("music").size()));
     }
     void pointer_down() override { note("down"); }
     void pointer_enter() override { note("enter"); }
@@ -73,7 +74,7 @@ TEST_F(engine, screen_names_match_without_regard_to_case_and_an_unknown_one_keep
     t.w->request_load("No_Such_Screen");
     t.frame();
     EXPECT_EQ(t.w->current_screen(), "mei_All");
-    EXPECT_NE(t.w->find_path("Menu"), nullptr);
+    EXPECT_NE(t.w->entities().find_path("Menu"), nullptr);
     EXPECT_TRUE(t.log.contains("unknown screen 'No_Such_Screen'"));
 }
 
@@ -82,13 +83,13 @@ TEST_F(engine, a_load_takes_effect_after_the_running_handler_and_replaces_the_sc
     t.add_screen("A", screen(json::array({ent("Keep", json::array({probe_c("keep")})), ent("Old")})));
     t.add_screen("B", screen(json::array({ent("New")})));
     ASSERT_TRUE(t.load("A"));
-    t.w->keep_alive(t.e("Keep"));
+    t.w->entities().keep_alive(t.e("Keep"));
     t.w->request_load("B");
-    EXPECT_NE(t.w->find_path("Old"), nullptr) << "still there until the frame ends";
+    EXPECT_NE(t.w->entities().find_path("Old"), nullptr) << "still there until the frame ends";
     t.frame();
-    EXPECT_EQ(t.w->find_path("Old"), nullptr);
-    EXPECT_NE(t.w->find_path("New"), nullptr);
-    EXPECT_NE(t.w->find_path("Keep"), nullptr);
+    EXPECT_EQ(t.w->entities().find_path("Old"), nullptr);
+    EXPECT_NE(t.w->entities().find_path("New"), nullptr);
+    EXPECT_NE(t.w->entities().find_path("Keep"), nullptr);
     EXPECT_EQ(count("keep:start"), 1u) << "a kept entity does not start again";
 }
 
@@ -99,15 +100,15 @@ TEST_F(engine, a_second_music_entity_removes_itself_before_any_start_sees_it)
     t.add_screen("A", screen(json::array({music, ent("P", json::array({probe_c("a")}))})));
     t.add_screen("B", screen(json::array({music, ent("P", json::array({probe_c("b")}))})));
     ASSERT_TRUE(t.load("A"));
-    entity_id first = t.w->first_with_tag("music")->id();
+    entity_id first = t.w->entities().first_with_tag("music")->id();
     for (int i = 0; i < 5; ++i) {
         t.w->request_load(i % 2 ? "A" : "B");
         t.frame();
-        ASSERT_EQ(t.w->all_with_tag("music").size(), 1u);
-        EXPECT_EQ(t.w->first_with_tag("music")->id(), first) << "the first one lives for the whole run";
+        ASSERT_EQ(t.w->entities().all_with_tag("music").size(), 1u);
+        EXPECT_EQ(t.w->entities().first_with_tag("music")->id(), first) << "the first one lives for the whole run";
     }
     EXPECT_EQ(count("b:start sees music " + std::to_string(first) + " of 1"), 3u);
-    EXPECT_FALSE(t.w->multi_touch());
+    EXPECT_FALSE(t.w->input().multi_touch());
 }
 
 TEST_F(engine, lookups_see_active_entities_only_oldest_first)
@@ -115,12 +116,12 @@ TEST_F(engine, lookups_see_active_entities_only_oldest_first)
     t.add_screen("A", screen(json::array({ent("X", json::array(), {{"tag", "t"}, {"active", false}}), ent("X", json::array(), {{"tag", "t"}}),
                                  ent("Y", json::array(), {{"tag", "t"}})})));
     ASSERT_TRUE(t.load("A"));
-    EXPECT_EQ(t.w->find_by_name("X"), t.w->find_path("X[1]"));
-    EXPECT_EQ(t.w->first_with_tag("t"), t.w->find_path("X[1]"));
-    EXPECT_EQ(t.w->all_with_tag("t").size(), 2u);
-    EXPECT_EQ(t.w->path_of(*t.w->find_path("X[0]")), "X[0]");
-    EXPECT_EQ(t.w->path_of(t.e("Y")), "Y");
-    EXPECT_THROW(t.w->require_by_name("Z"), handler_stop);
+    EXPECT_EQ(t.w->entities().find_by_name("X"), t.w->entities().find_path("X[1]"));
+    EXPECT_EQ(t.w->entities().first_with_tag("t"), t.w->entities().find_path("X[1]"));
+    EXPECT_EQ(t.w->entities().all_with_tag("t").size(), 2u);
+    EXPECT_EQ(t.w->entities().path_of(*t.w->entities().find_path("X[0]")), "X[0]");
+    EXPECT_EQ(t.w->entities().path_of(t.e("Y")), "Y");
+    EXPECT_THROW(t.w->entities().require_by_name("Z"), handler_stop);
 }
 
 TEST_F(engine, destroys_wait_for_the_end_of_the_frame_and_take_delayed_calls_and_routines_along)
@@ -132,12 +133,12 @@ TEST_F(engine, destroys_wait_for_the_end_of_the_frame_and_take_delayed_calls_and
     auto* q = t.e("Q").find_component("probe");
     p->invoke("ping", 0.1);
     q->invoke("ping", 0.1);
-    t.w->at_end_of_frame(*p, [&] { events.push_back("p:routine"); });
-    t.w->destroy(t.e("P"));
-    EXPECT_NE(t.w->find_path("P/Child"), nullptr);
+    t.w->scheduler().at_end_of_frame(*p, [&] { events.push_back("p:routine"); });
+    t.w->entities().mark_for_destroy(t.e("P"));
+    EXPECT_NE(t.w->entities().find_path("P/Child"), nullptr);
     t.frame();
-    EXPECT_EQ(t.w->find_path("P"), nullptr);
-    EXPECT_EQ(t.w->find_path("P/Child"), nullptr);
+    EXPECT_EQ(t.w->entities().find_path("P"), nullptr);
+    EXPECT_EQ(t.w->entities().find_path("P/Child"), nullptr);
     t.wait(0.2);
     EXPECT_EQ(count("p:ping"), 0u);
     EXPECT_EQ(count("p:routine"), 0u);
@@ -155,12 +156,12 @@ TEST_F(engine, a_call_due_in_the_frame_its_entity_is_destroyed_does_not_run)
     t.e("P").find_component("probe")->invoke("ping", 0);
     t.e("P/C").find_component("probe")->invoke("ping", 0);
     t.e("Q").find_component("probe")->invoke("ping", 0);
-    t.w->destroy(t.e("P"));
+    t.w->entities().mark_for_destroy(t.e("P"));
     t.frame();
     EXPECT_EQ(count("p:ping"), 0u);
     EXPECT_EQ(count("c:ping"), 0u) << "a child goes with its parent";
     EXPECT_EQ(count("q:ping"), 1u);
-    EXPECT_EQ(t.w->find_path("P"), nullptr);
+    EXPECT_EQ(t.w->entities().find_path("P"), nullptr);
 }
 
 TEST_F(engine, delayed_calls_fire_once_in_the_order_they_fall_due)
@@ -258,7 +259,7 @@ TEST_F(engine, a_gated_click_waits_for_its_guard_and_runs_only_when_the_guard_sa
 
     // A button gone by the time the guard lets it through runs nothing.
     t.press("B");
-    t.w->destroy(t.e("B"));
+    t.w->entities().mark_for_destroy(t.e("B"));
     t.frame();
     EXPECT_FALSE(t.w->run_button(guard.held[1]));
     EXPECT_EQ(count("p:ping 3"), 1u);
@@ -269,21 +270,21 @@ TEST_F(engine, a_modal_root_takes_every_press_until_it_is_released_hidden_or_gon
     t.add_screen("A", screen(json::array({ent("Under", json::array({probe_c("under"), circle(1)})),
         ent("Panel", json::array(), {{"children", json::array({ent("Inside", json::array({probe_c("inside"), circle(1)}))})}})})));
     ASSERT_TRUE(t.load("A"));
-    t.w->set_modal_root(t.e("Panel"));
+    t.w->input().set_modal_root(t.e("Panel").id());
     t.down(0, 0);
     t.up();
     EXPECT_EQ(count("under:down"), 0u) << "what lies under the panel does not answer";
     EXPECT_EQ(count("inside:down"), 1u);
-    EXPECT_EQ(t.w->ray_cast(t.w->world_to_screen({0, 0})), &t.e("Panel/Inside"));
+    EXPECT_EQ(t.w->input().ray_cast(t.w->view().world_to_screen({0, 0})), &t.e("Panel/Inside"));
 
     t.e("Panel").set_active(false);
     t.down(0, 0);
     t.up();
     EXPECT_EQ(count("under:down"), 1u) << "a hidden panel holds nothing back";
     t.e("Panel").set_active(true);
-    t.w->destroy(t.e("Panel"));
+    t.w->entities().mark_for_destroy(t.e("Panel"));
     t.frame();
-    EXPECT_FALSE(t.w->modal());
+    EXPECT_FALSE(t.w->input().modal());
     t.down(0, 0);
     t.up();
     EXPECT_EQ(count("under:down"), 2u);
@@ -308,10 +309,10 @@ TEST_F(engine, a_copy_carries_components_fields_and_children)
                                  ent("Parent")})));
     ASSERT_TRUE(t.load("A"));
     entity& copy = t.w->instantiate(t.e("Template"), &t.e("Parent"));
-    EXPECT_EQ(t.w->path_of(copy), "Parent/Template");
-    EXPECT_EQ(copy.get<line_renderer>()->material, "chalk_pink");
+    EXPECT_EQ(t.w->entities().path_of(copy), "Parent/Template");
+    EXPECT_EQ(copy.get<line_renderer>()->material, line_material::chalk_pink);
     EXPECT_EQ(dynamic_cast<probe*>(copy.find_component("probe"))->label, "x");
-    EXPECT_NE(t.w->find_path("Parent/Template/Kid"), nullptr);
+    EXPECT_NE(t.w->entities().find_path("Parent/Template/Kid"), nullptr);
 }
 
 TEST_F(engine, screen_and_world_points_convert_through_the_camera)
@@ -319,14 +320,14 @@ TEST_F(engine, screen_and_world_points_convert_through_the_camera)
     t.add_screen("A", screen(json::array({ent("Cam", json::array({{{"class", "camera"}, {"height", 10}}}), {{"position", {1, 2, -10}}})})));
     ASSERT_TRUE(t.load("A"));
     t.w->set_viewport(1600, 1000);
-    vec3 centre = t.w->screen_to_world({800, 500, 10});
+    vec3 centre = t.w->view().screen_to_world({800, 500, 10});
     EXPECT_FLOAT_EQ(centre.x, 1);
     EXPECT_FLOAT_EQ(centre.y, 2);
     EXPECT_FLOAT_EQ(centre.z, 0) << "a camera on the negative z axis maps to the plane z = 0";
-    vec3 corner = t.w->screen_to_world({1600, 1000, 10});
+    vec3 corner = t.w->view().screen_to_world({1600, 1000, 10});
     EXPECT_FLOAT_EQ(corner.x, 1 + 8);
     EXPECT_FLOAT_EQ(corner.y, 2 + 5);
-    vec2 back = t.w->world_to_screen({corner.x, corner.y});
+    vec2 back = t.w->view().world_to_screen({corner.x, corner.y});
     EXPECT_FLOAT_EQ(back.x, 1600);
     EXPECT_FLOAT_EQ(back.y, 1000);
 }
@@ -366,31 +367,31 @@ TEST(dump, paths_match_the_world_and_the_call_record_keeps_the_latest)
     entity& c = w.create_entity("C", &b);
     w.create_entity("Solo", &a0);
     // A field that names another entity shows that entity's path.
-    w.add_component<button>(c, "button").target = w.find_path("A[1]")->handle();
+    w.add_component<button>(c, "button").target = w.entities().find_path("A[1]")->handle();
     const json d = dump_world(w);
     std::size_t checked = 0;
     for (const auto& e : d["entities"]) {
         const entity* found = nullptr;
-        for (const entity* x : w.draw_order())
-            if (w.path_of(*x) == e["path"])
+        for (const entity* x : w.entities().draw_order())
+            if (w.entities().path_of(*x) == e["path"])
                 found = x;
         ASSERT_NE(found, nullptr) << e["path"];
-        EXPECT_EQ(e["parent"], found->parent() ? json(w.path_of(*found->parent())) : json(nullptr));
+        EXPECT_EQ(e["parent"], found->parent() ? json(w.entities().path_of(*found->parent())) : json(nullptr));
         ++checked;
     }
-    EXPECT_EQ(checked, w.draw_order().size());
+    EXPECT_EQ(checked, w.entities().draw_order().size());
     EXPECT_EQ(d["entities"][2]["path"], "A[0]/B[0]/C");
     EXPECT_EQ(d["entities"][2]["components"][0]["fields"]["target"], "A[1]");
 
     const std::size_t extra = 7;
-    for (std::size_t i = 0; i < world::kept_calls + extra; ++i)
-        w.record_call("open_url", std::to_string(i));
-    EXPECT_EQ(w.calls().size(), world::kept_calls);
-    EXPECT_EQ(w.calls().front().detail, std::to_string(extra));
-    EXPECT_EQ(w.calls().back().detail, std::to_string(world::kept_calls + extra - 1));
+    for (std::size_t i = 0; i < call_record::kept_calls + extra; ++i)
+        w.calls().record("open_url", std::to_string(i));
+    EXPECT_EQ(w.calls().kept().size(), call_record::kept_calls);
+    EXPECT_EQ(w.calls().kept().front().detail, std::to_string(extra));
+    EXPECT_EQ(w.calls().kept().back().detail, std::to_string(call_record::kept_calls + extra - 1));
     const json after = dump_world(w);
     EXPECT_EQ(after["calls_dropped"], extra);
-    EXPECT_EQ(after["calls"].size(), world::kept_calls);
+    EXPECT_EQ(after["calls"].size(), call_record::kept_calls);
 }
 
 }

@@ -31,7 +31,11 @@ rows_and_cols ink(const coverage& c)
     return b;
 }
 
-std::unique_ptr<font_face> open(font_family f, int size) { return font_face::open(font_file(f), size); }
+std::unique_ptr<font_face> open(font_family f, int size)
+{
+    auto opened = font_face::open(font_file(f), size);
+    return opened ? opened.take() : nullptr;
+}
 
 TEST(font_face, a_line_stands_on_its_baseline_inside_the_fonts_height)
 {
@@ -111,9 +115,9 @@ TEST(font_face, refuses_what_is_not_a_font_and_draws_nothing_for_nothing)
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "not_a_font.ttf") << "this is text, not a font";
     for (auto path : {dir / "not_a_font.ttf", dir / "missing.ttf", dir}) {
-        std::string error;
-        EXPECT_EQ(font_face::open(path.string(), 40, &error), nullptr) << path;
-        EXPECT_FALSE(error.empty()) << path;
+        const auto opened = font_face::open(path.string(), 40);
+        EXPECT_FALSE(opened) << path;
+        EXPECT_FALSE(opened.message().empty()) << path;
     }
     std::filesystem::remove_all(dir);
 

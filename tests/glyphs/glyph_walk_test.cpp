@@ -45,8 +45,9 @@ private:
 
 TEST(glyph_walk, every_glyph_lights_dot_by_dot_and_completes_once)
 {
-    // Failures allowed while walking: dot 1's gate, and entries at or past F,
-    // which do not exist when the trail holds exactly the F dots.
+    // Failures allowed while walking: script steps naming entries at or past
+    // F, which do not exist when the trail holds exactly the F dots. Dot 1's
+    // gate and the preview running off the end log nothing.
     const std::regex missing(R"(trail entry (-?\d+) does not exist \(the trail holds (\d+)\))");
     for (const auto& row : all_glyph_rows()) {
         SCOPED_TRACE(std::string(row.class_name));
@@ -59,9 +60,9 @@ TEST(glyph_walk, every_glyph_lights_dot_by_dot_and_completes_once)
             if (k > 1) {
                 ASSERT_TRUE(s.lit(k)) << "dot " << k;
             }
-            scheduled += s.t.w->pending_calls();
+            scheduled += s.t.w->scheduler().pending_calls();
             if (k < row.final_dot) {
-                EXPECT_EQ(s.t.w->pending_calls(), 0u) << "dot " << k << " scheduled the completion";
+                EXPECT_EQ(s.t.w->scheduler().pending_calls(), 0u) << "dot " << k << " scheduled the completion";
             }
         }
         EXPECT_EQ(scheduled, 1u);
@@ -71,7 +72,7 @@ TEST(glyph_walk, every_glyph_lights_dot_by_dot_and_completes_once)
             std::smatch m;
             ASSERT_TRUE(std::regex_search(line, m, missing)) << line;
             int entry = std::stoi(m[1]);
-            EXPECT_TRUE(entry == -1 || entry >= row.final_dot) << line;
+            EXPECT_GE(entry, row.final_dot) << line;
         }
     }
 }

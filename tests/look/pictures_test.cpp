@@ -39,7 +39,7 @@ alpha_mask alpha_of(const canvas& c)
     return m;
 }
 
-TEST(pictures, names_parse_into_kind_and_argument)
+TEST(pictures, names_parse_into_kind_and_argument_and_read_back_as_written)
 {
     struct row {
         const char* name;
@@ -57,11 +57,18 @@ TEST(pictures, names_parse_into_kind_and_argument)
         {"button:label", picture_kind::button, "label"},
         {"sticker", picture_kind::unknown, "sticker"},
         {"photo:cat", picture_kind::unknown, "photo:cat"},
+        {"dot:x", picture_kind::unknown, "dot:x"},
+        {"glyph", picture_kind::unknown, "glyph"},
+        {"stars:2", picture_kind::stars, "2"},
+        {"progress:0", picture_kind::progress, "0"},
+        {"", picture_kind::unknown, ""},
     };
     for (const auto& r : rows) {
         picture_name p = parse_picture(r.name);
         EXPECT_EQ(p.kind, r.kind) << r.name;
         EXPECT_EQ(p.arg, r.arg) << r.name;
+        // Screens and dumps hold the name; a sprite holds it parsed.
+        EXPECT_EQ(p.text(), r.name) << r.name;
     }
 }
 

@@ -10,6 +10,7 @@
 // shown.
 #include "app/application.h"
 #include "engine/builtins.h"
+#include "engine/result.h"
 #include "engine/screen_library.h"
 #include "engine/world.h"
 #include "navigation/screen_catalogue.h"
@@ -84,9 +85,10 @@ app_options app_settings(const fs::path& folder)
 }
 
 // Every row of the preference file, read as another program would.
-std::map<std::string, int> file_values(const fs::path& path, std::string& error)
+result<std::map<std::string, int>> file_values(const fs::path& path)
 {
     std::map<std::string, int> values;
+    std::string error;
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
@@ -98,6 +100,8 @@ std::map<std::string, int> file_values(const fs::path& path, std::string& error)
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+    if (!error.empty())
+        return fail(error);
     return values;
 }
 
@@ -132,9 +136,9 @@ public:
             entity* next = nullptr;
             entity* previous = nullptr;
             for (int page = 1; page <= 5; ++page)
-                if (auto* p = w.find_path("Pages/Page_" + std::to_string(page)); p && p->active_in_hierarchy()) {
-                    next = w.find_path("Pages/Page_" + std::to_string(page) + "/Next_Page");
-                    previous = w.find_path("Pages/Page_" + std::to_string(page) + "/Previous_Page");
+                if (auto* p = w.entities().find_path("Pages/Page_" + std::to_string(page)); p && p->active_in_hierarchy()) {
+                    next = w.entities().find_path("Pages/Page_" + std::to_string(page) + "/Next_Page");
+                    previous = w.entities().find_path("Pages/Page_" + std::to_string(page) + "/Previous_Page");
                 }
             if (entity* turn = uniform(0, 2) == 0 ? (previous ? previous : next) : (next ? next : previous)) {
                 press_at(turn);
@@ -144,7 +148,7 @@ public:
             }
         }
         int pick = uniform(0, 99);
-        vec2 v = w.viewport();
+        vec2 v = w.view().viewport();
         auto anywhere = [&] { return vec2{static_cast<float>(uniform(0, static_cast<int>(v.x))), static_cast<float>(uniform(0, static_cast<int>(v.y)))}; };
         frame_input in;
         if (pick < 40) {
@@ -152,7 +156,7 @@ public:
         } else if (pick < 58) {
             in.pointer.push_back({pointer_event::down, near_a_dot_or(anywhere())});
         } else if (pick < 73) {
-            in.pointer.push_back({pointer_event::up, w.pointer().screen});
+            in.pointer.push_back({pointer_event::up, w.input().pointer().screen});
         } else if (pick < 85) {
             press_a_button();
             return;
@@ -177,37 +181,38 @@ public:
         step(in);
     }
 
-    // The first breach found, or empty.
-    std::string check()
+    // Fails with the first breach found.
+    result<void> check()
     {
         world& w = *m_world;
         if (!catalogue_name(w.current_screen()))
-            return "the screen '" + w.current_screen() + "' is not in the catalogue";
-        for (const auto& c : w.calls())
+            return fail("the screen '" + w.current_screen() + "' is not in the catalogue");
+        for (const auto& c : w.calls().kept())
             if (c.kind == "open_url" || c.kind == "share")
-                return "a way out of the app ran: " + c.kind + " " + c.detail;
-        if (w.all_with_tag("music").size() != 1)
-            return std::to_string(w.all_with_tag("music").size()) + " music entities";
+                return fail("a way out of the app ran: " + c.kind + " " + c.detail);
+        if (w.entities().all_with_tag("music").size() != 1)
+            return fail(std::to_string(w.entities().all_with_tag("music").size()) + " music entities");
         for (const auto& [key, value] : w.prefs().all()) {
             bool fine = (key == "bgm" && (value == 0 || value == 1)) || (key == "val" && value >= 1) ||
                 (key == "current_page" && value >= 0 && value <= 4) || (key == "UyirMei" && value >= 1 && value <= 216);
             if (!fine)
-                return "preference \"" + key + "\" holds " + std::to_string(value);
+                return fail("preference \"" + key + "\" holds " + std::to_string(value));
         }
         // The scheduler lives across screens: it counts this launch once.
         if (w.prefs().get_int("val") != m_launch_val)
-            return "\"val\" went from " + std::to_string(m_launch_val) + " to " + std::to_string(w.prefs().get_int("val"));
+            return fail(
+                "\"val\" went from " + std::to_string(m_launch_val) + " to " + std::to_string(w.prefs().get_int("val")));
         for (int page = 1; page <= 5; ++page)
-            if (auto* e = w.find_path("Pages/Page_" + std::to_string(page)); e && e->active_in_hierarchy())
+            if (auto* e = w.entities().find_path("Pages/Page_" + std::to_string(page)); e && e->active_in_hierarchy())
                 m_pages.insert(page);
         if (++m_checks % 5000 == 0)
-            if (std::string breach = check_file(); !breach.empty())
-                return breach;
+            if (auto fine = check_file(); !fine)
+                return fine;
         if (w.loads() != m_seen_loads) {
             m_seen_loads = w.loads();
             m_lit.clear();
         }
-        for (auto* e : w.draw_order()) {
+        for (auto* e : w.entities().draw_order()) {
             for (const auto& c : e->components()) {
                 auto* dot = dynamic_cast<glyph_tracer*>(c.get());
                 if (!dot)
@@ -217,26 +222,25 @@ public:
                 if (lit)
                     m_lit.insert(e->id());
                 else if (m_lit.count(e->id()) && !(dot->enabled && collider && !collider->enabled))
-                    return "dot '" + w.path_of(*e) + "' went back after it was lit";
+                    return fail("dot '" + w.entities().path_of(*e) + "' went back after it was lit");
             }
         }
-        return "";
+        return {};
     }
 
     // The file must hold what the app holds, once every change is saved.
-    std::string check_file()
+    result<void> check_file()
     {
         if (!m_store || !m_store->backed_by_file())
-            return "the preferences are not in their file";
+            return fail("the preferences are not in their file");
         if (m_store->unsaved_count() != 0)
-            return std::to_string(m_store->unsaved_count()) + " preferences are not saved";
-        std::string error;
-        auto stored = file_values(m_store->path(), error);
-        if (!error.empty())
-            return "the preference file cannot be read: " + error;
-        if (stored != m_world->prefs().all())
-            return "the preference file holds other values than the app";
-        return "";
+            return fail(std::to_string(m_store->unsaved_count()) + " preferences are not saved");
+        auto stored = file_values(m_store->path());
+        if (!stored)
+            return fail("the preference file cannot be read: " + stored.message());
+        if (*stored != m_world->prefs().all())
+            return fail("the preference file holds other values than the app");
+        return {};
     }
 
     world& w() { return *m_world; }
@@ -252,19 +256,19 @@ private:
         if (uniform(0, 1) == 0)
             return fallback;
         std::vector<entity*> dots;
-        for (auto* e : m_world->draw_order())
+        for (auto* e : m_world->entities().draw_order())
             if (e->name().rfind("dot_", 0) == 0 && e->active_in_hierarchy())
                 dots.push_back(e);
         if (dots.empty())
             return fallback;
         auto p = dots[static_cast<std::size_t>(uniform(0, static_cast<int>(dots.size()) - 1))]->world_position();
-        return m_world->world_to_screen({p.x, p.y});
+        return m_world->view().world_to_screen({p.x, p.y});
     }
 
     void press_a_button()
     {
         std::vector<entity*> buttons;
-        for (auto* e : m_world->draw_order())
+        for (auto* e : m_world->entities().draw_order())
             if (e->get<button>() && e->active_in_hierarchy())
                 buttons.push_back(e);
         if (buttons.empty()) {
@@ -277,7 +281,7 @@ private:
     void press_at(entity* e)
     {
         auto p = e->world_position();
-        vec2 s = m_world->world_to_screen({p.x, p.y});
+        vec2 s = m_world->view().world_to_screen({p.x, p.y});
         step({{{pointer_event::down, s}}});
         step({{{pointer_event::up, s}}});
     }
@@ -319,15 +323,15 @@ int main(int argc, char** argv)
     for (long i = 0; i < o.events; ++i) {
         m.event();
         screens.insert(m.w().current_screen());
-        std::string breach = m.check();
-        if (!breach.empty()) {
+        const auto fine = m.check();
+        if (!fine) {
             std::fprintf(stderr, "monkey: seed %lu, event %ld, screen %s: %s\n", o.seed, i, m.w().current_screen().c_str(),
-                breach.c_str());
+                fine.message().c_str());
             return 1;
         }
     }
-    if (std::string breach = m.check_file(); !breach.empty()) {
-        std::fprintf(stderr, "monkey: seed %lu, at the end: %s\n", o.seed, breach.c_str());
+    if (const auto fine = m.check_file(); !fine) {
+        std::fprintf(stderr, "monkey: seed %lu, at the end: %s\n", o.seed, fine.message().c_str());
         return 1;
     }
     std::printf("monkey: seed %lu: %ld events, %ld frames, %zu of %zu screens visited, %zu of 5 browser pages shown, "

@@ -119,18 +119,18 @@ TEST_F(browser, choosing_a_letter_shows_its_picture_on_the_letter_screen)
         EXPECT_EQ(t.w->current_screen(), "uyir_mei_general");
         EXPECT_EQ(t.prefs.get_int("UyirMei"), num);
         auto& letters = *t.e("Game_Manager").get<uyir_mei_cmn>();
-        EXPECT_EQ(t.e("Glyph/Picture").get<sprite_renderer>()->picture, letters.all[static_cast<std::size_t>(num - 1)]);
+        EXPECT_EQ(t.e("Glyph/Picture").get<sprite_renderer>()->picture.text(), letters.all[static_cast<std::size_t>(num - 1)]);
     }
 }
 
 TEST_F(browser, a_letter_number_out_of_range_keeps_the_authored_picture)
 {
     ASSERT_TRUE(t.load("uyir_mei_general"));
-    std::string authored = t.e("Glyph/Picture").get<sprite_renderer>()->picture;
+    std::string authored = t.e("Glyph/Picture").get<sprite_renderer>()->picture.text();
     for (int bad : {0, 217, -3}) {
         t.prefs.set_int("UyirMei", bad);
         ASSERT_TRUE(t.load("uyir_mei_general"));
-        EXPECT_EQ(t.e("Glyph/Picture").get<sprite_renderer>()->picture, authored);
+        EXPECT_EQ(t.e("Glyph/Picture").get<sprite_renderer>()->picture.text(), authored);
     }
     EXPECT_TRUE(t.log.contains("\"UyirMei\" holds 217"));
 }

@@ -1,5 +1,6 @@
 // The category menus and the back key: what each operation loads, and
 // which ad hooks it runs.
+#include "tests/support/interstitial_count.h"
 #include "tests/support/test_world.h"
 
 namespace bram::testing {
@@ -22,7 +23,7 @@ protected:
         if (with_ad_manager)
             entities.push_back({{"name", "AD_Manager"}, {"components", {{{"class", "banner_ad_script"}}}}});
         if (with_audio_manager)
-            entities.push_back({{"name", "Audio_Manager"}, {"components", json::array()}});
+            entities.push_back({{"name", "Audio_Manager"}, {"components", {{{"class", "new_ad"}}}}});
         t_().add_screen("Here", json{{"entities", entities}});
         ASSERT_TRUE(t_().load("Here"));
     }
@@ -37,9 +38,12 @@ protected:
     {
         holder = std::make_unique<test_world>();
         holder->add_content_screens();
+        count_interstitials(holder->registry, game_overs);
+        game_overs = 0;
     }
     menus() { fresh(); }
     std::unique_ptr<test_world> holder;
+    int game_overs = 0; // interstitial hook calls since the last open()
     test_world& t_() { return *holder; }
 };
 
@@ -92,12 +96,15 @@ TEST_F(menus, every_menu_operation_loads_its_screen_and_runs_exactly_its_hooks)
 {
     for (const auto& c : menu_cases) {
         SCOPED_TRACE(std::string(c.component) + "." + c.op + "(" + std::to_string(c.arg) + ")");
-        // Without an Audio_Manager the interstitial hook, where it runs, ends at its lookup after the load request_().
-        open(true, false);
-        t_().log.clear();
+        open(true, true);
         run(c.component, c.op, c.arg);
         EXPECT_EQ(t_().w->current_screen(), c.loads ? c.loads : "Here");
-        EXPECT_EQ(t_().log.contains("no entity named 'Audio_Manager'"), c.interstitial);
+        EXPECT_EQ(game_overs, c.interstitial ? 1 : 0) << "the interstitial hook runs exactly where the menu has it";
+
+        // Without an Audio_Manager the interstitial hook, where it runs, ends at its lookup after the load request_().
+        open(true, false);
+        run(c.component, c.op, c.arg);
+        EXPECT_EQ(t_().w->current_screen(), c.loads ? c.loads : "Here");
 
         // Without an AD_Manager the banner-hooked operations load nothing.
         open(false, true);
@@ -152,14 +159,14 @@ TEST_F(menus, the_back_key_does_what_the_screen_value_says_compared_exactly)
 {
     for (const auto& c : back_cases) {
         SCOPED_TRACE(std::string("val '") + c.val + "'");
-        open(true, false, c.val);
+        open(true, true, c.val);
         t_().frame();
         EXPECT_EQ(t_().w->current_screen(), "Here") << "nothing happens without the key";
         t_().back();
         bool quits = c.loads && std::string(c.loads) == "quit";
         EXPECT_EQ(t_().w->quit_requested(), quits);
         EXPECT_EQ(t_().w->current_screen(), (c.loads && !quits) ? c.loads : "Here");
-        EXPECT_FALSE(t_().log.contains("Audio_Manager")) << "the back key never runs the interstitial hook";
+        EXPECT_EQ(game_overs, 0) << "the back key never runs the interstitial hook";
     }
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using json = nlohmann::json;
 
-bool music_on(test_world& t) { return t.w->first_with_tag("music")->get<audio_source>()->enabled; }
+bool music_on(test_world& t) { return t.w->entities().first_with_tag("music")->get<audio_source>()->enabled; }
 bool shown(test_world& t, const char* path) { return t.e(path).active_self(); }
 
 class main_menu : public ::testing::Test {
@@ -47,7 +47,7 @@ TEST_F(main_menu, the_stored_choice_decides_the_music_and_the_button_at_start)
         EXPECT_EQ(shown(fresh, "Buttons/Music_On"), !x.plays);
         // The button shown pictures the music's state, not the press's effect.
         const char* showing = x.plays ? "Buttons/Music_Off" : "Buttons/Music_On";
-        EXPECT_EQ(fresh.e(showing).get<sprite_renderer>()->picture, x.plays ? "button:music_playing" : "button:music_muted");
+        EXPECT_EQ(fresh.e(showing).get<sprite_renderer>()->picture.text(), x.plays ? "button:music_playing" : "button:music_muted");
     }
 }
 
@@ -120,19 +120,19 @@ TEST_F(main_menu, without_a_music_entity_the_matching_button_still_shows)
 TEST_F(main_menu, one_music_entity_plays_on_across_any_number_of_screen_changes)
 {
     start();
-    entity_id first = t.w->first_with_tag("music")->id();
+    entity_id first = t.w->entities().first_with_tag("music")->id();
     t.frame();
-    std::size_t sounds = t.w->sounds_started_total();
+    std::size_t sounds = t.w->calls().sounds_started_total();
     const char* walk[] = {"English_1", "Intro", "mei_3", "uyir_mei_all", "BlackBoard", "Intro"};
     for (int round = 0; round < 20; ++round) {
         for (const char* s : walk) {
             t.w->request_load(s);
             t.frame();
-            ASSERT_EQ(t.w->all_with_tag("music").size(), 1u) << s;
-            ASSERT_EQ(t.w->first_with_tag("music")->id(), first);
+            ASSERT_EQ(t.w->entities().all_with_tag("music").size(), 1u) << s;
+            ASSERT_EQ(t.w->entities().first_with_tag("music")->id(), first);
         }
     }
-    EXPECT_EQ(t.w->sounds_started_total(), sounds) << "the music never restarted";
+    EXPECT_EQ(t.w->calls().sounds_started_total(), sounds) << "the music never restarted";
     EXPECT_TRUE(music_on(t));
 }
 
@@ -157,7 +157,7 @@ TEST_F(main_menu, the_store_links_open_exactly_these_urls_behind_the_parental_ga
         }
     }
     std::vector<std::string> urls;
-    for (const auto& c : t.w->calls())
+    for (const auto& c : t.w->calls().kept())
         if (c.kind == "open_url")
             urls.push_back(c.detail);
     std::vector<std::string> want = {"market://details?id=com.Morvanta.Pebblewick", "market://details?id=com.morvanta.Tessaloom",

@@ -31,7 +31,7 @@ public:
     std::vector<std::string> ways_out()
     {
         std::vector<std::string> out;
-        for (const auto& c : t.w->calls())
+        for (const auto& c : t.w->calls().kept())
             if (c.kind == "open_url" || c.kind == "share")
                 out.push_back(c.kind + " " + c.detail);
         return out;

@@ -16,7 +16,7 @@ public:
     }
     parental_gate& gate() { return *t.e("Parental_Gate").get<parental_gate>(); }
     bool panel_open() { return t.e("Parents_Panel/Panel").active_in_hierarchy(); }
-    std::string picture() { return t.e("Parents_Panel/Panel/Progress").get<sprite_renderer>()->picture; }
+    std::string picture() { return t.e("Parents_Panel/Panel/Progress").get<sprite_renderer>()->picture.text(); }
     // An adult's way through the gate: hold the hand, tap the number named.
     void adult_passes()
     {
@@ -66,7 +66,7 @@ TEST_F(parents_panel_test, the_panel_opens_through_the_gate_and_its_reset_asks_t
     t.press("Parental_Gate/Panel/Close");
     EXPECT_EQ(record.completions().size(), 2u);
     // Once the gate has let go, the panel holds the menu's touches again at once.
-    EXPECT_EQ(t.w->modal_root(), t.e("Parents_Panel").id());
+    EXPECT_EQ(t.w->input().modal_root(), t.e("Parents_Panel").id());
     t.press("Buttons/English");
     t.frame();
     EXPECT_EQ(t.w->current_screen(), "Intro");

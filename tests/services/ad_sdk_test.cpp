@@ -152,7 +152,7 @@ TEST(ad_panel_router, the_panel_takes_the_touches_and_the_press_that_closed_it)
     }
     ad_panel_router router;
     w.step({{{pointer_event::down, {100, 100}}}});
-    ASSERT_TRUE(w.pointer().held);
+    ASSERT_TRUE(w.input().pointer().held);
     ad->show();
     ASSERT_TRUE(ads.showing());
 

@@ -38,11 +38,11 @@ struct app_rig {
         for (int i = 0; i < n; ++i)
             app->step({});
     }
-    new_ad& scheduler() { return app->w().find_by_name("Audio_Manager")->require<new_ad>("new_ad"); }
+    new_ad& scheduler() { return app->w().entities().find_by_name("Audio_Manager")->require<new_ad>(); }
     std::vector<std::string> ad_calls()
     {
         std::vector<std::string> out;
-        for (const auto& c : app->w().calls())
+        for (const auto& c : app->w().calls().kept())
             if (c.kind == "ad")
                 out.push_back(c.detail);
         return out;
@@ -100,7 +100,7 @@ TEST(application_services, the_desktop_panel_closes_through_the_frame_loop_and_t
     sdk.tap(button.x + 1, button.y + 1, 800, 600);
     r.frames(1);
     EXPECT_EQ(r.ad_calls().back(), "closed");
-    EXPECT_EQ(w.pending_calls(), 1u);
+    EXPECT_EQ(w.scheduler().pending_calls(), 1u);
     r.frames(60 * 60 + 90 + 1);
     EXPECT_NE(r.scheduler().interstitial(), first);
     EXPECT_TRUE(r.scheduler().interstitial()->is_loaded());
@@ -112,7 +112,7 @@ TEST(application_services, a_share_puts_the_configured_link_on_the_desktop_clipb
     testing::recording_host h;
     r.app->desktop_share()->set_host(&h);
     world& w = r.app->w();
-    component& share = w.find_by_name("Main_Menu")->require_component("socioshare");
+    component& share = w.entities().find_by_name("Main_Menu")->require_component("socioshare");
     w.call_operation(share, "OnAndroidTextSharingClick");
     r.frames(1);
     EXPECT_EQ(h.clipboard, std::vector<std::string>{

@@ -17,11 +17,11 @@ namespace {
 struct scheduler {
     explicit scheduler(bool initialise = true) : t(initialise) {}
     // A new scheduler on a new Audio_Manager, started as a screen starts.
-    new_ad& start(bool ad_bool)
+    new_ad& start(bool ads_enabled)
     {
         entity& e = t.w->create_entity("Audio_Manager");
         auto& s = t.w->add_component<new_ad>(e, "new_ad");
-        s.ad_bool = ad_bool;
+        s.ads_enabled = ads_enabled;
         t.w->begin_screen("Test");
         return s;
     }
@@ -54,7 +54,10 @@ struct scheduler {
         EXPECT_EQ(t.ad_shows(), 1);
         return t.ads.last();
     }
-    new_ad& the_scheduler() { return *dynamic_cast<new_ad*>(t.w->find_by_name("Audio_Manager")->find_component("new_ad")); }
+    new_ad& the_scheduler()
+    {
+        return *dynamic_cast<new_ad*>(t.w->entities().find_by_name("Audio_Manager")->find_component("new_ad"));
+    }
 
     services_world t;
 };
@@ -88,7 +91,7 @@ TEST(scheduler, a_start_asks_for_an_ad_only_from_the_third_and_only_with_ad_bool
 {
     struct start_case {
         int stored;
-        bool ad_bool;
+        bool ads_enabled;
         int stored_after;
         bool requests;
     };
@@ -102,10 +105,10 @@ TEST(scheduler, a_start_asks_for_an_ad_only_from_the_third_and_only_with_ad_bool
         {-7, true, -6, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("val " + std::to_string(c.stored) + (c.ad_bool ? ", ad_bool set" : ", ad_bool clear"));
+        SCOPED_TRACE("val " + std::to_string(c.stored) + (c.ads_enabled ? ", ad_bool set" : ", ad_bool clear"));
         scheduler f;
         f.t.prefs.set_int("val", c.stored);
-        f.start(c.ad_bool);
+        f.start(c.ads_enabled);
         EXPECT_EQ(f.t.prefs.get_int("val"), c.stored_after);
         f.t.wait(1);
         EXPECT_EQ(f.t.ad_creates(), c.requests ? 1 : 0);
@@ -219,7 +222,7 @@ TEST(scheduler, late_and_stray_close_events_change_nothing)
             1, 0},
         {"the scheduler's entity is gone", true,
             [](scheduler& f, const auto& ad) {
-                f.t.w->destroy(*f.t.w->find_by_name("Audio_Manager"));
+                f.t.w->entities().mark_for_destroy(*f.t.w->entities().find_by_name("Audio_Manager"));
                 f.t.frame();
                 f.t.ads.close(ad);
             },
@@ -245,7 +248,7 @@ TEST(scheduler, late_and_stray_close_events_change_nothing)
         c.raise(f, ad);
         f.t.frame();
         EXPECT_EQ(f.t.count("ad", "closed"), c.closed_records);
-        EXPECT_EQ(f.t.w->pending_calls(), c.next_ad_pending);
+        EXPECT_EQ(f.t.w->scheduler().pending_calls(), c.next_ad_pending);
         int before_wait = f.t.ad_creates();
         f.t.wait(61);
         EXPECT_EQ(f.t.ad_creates(), before_wait + static_cast<int>(c.next_ad_pending));
@@ -261,10 +264,10 @@ TEST(scheduler, a_close_raised_on_another_thread_is_handled_at_the_next_frame_on
     ad->add_closed_handler([&](interstitial_ad&, const ad_event_args&) { handled_on = std::this_thread::get_id(); });
     std::thread sdk_thread([&] { t.ads.close(ad); });
     sdk_thread.join();
-    EXPECT_EQ(t.w->pending_calls(), 0u) << "not yet delivered";
+    EXPECT_EQ(t.w->scheduler().pending_calls(), 0u) << "not yet delivered";
     EXPECT_EQ(handled_on, std::thread::id());
     t.frame();
-    EXPECT_EQ(t.w->pending_calls(), 1u) << "next_ad_ready scheduled";
+    EXPECT_EQ(t.w->scheduler().pending_calls(), 1u) << "next_ad_ready scheduled";
     EXPECT_EQ(handled_on, std::this_thread::get_id());
 }
 
@@ -298,7 +301,7 @@ struct navigation_with_ads {
         t.frame();
         EXPECT_TRUE(t.ads.last()->is_loaded());
     }
-    component& controller() { return t.w->find_by_name("Game_Manager")->require_component("english_cmn"); }
+    component& controller() { return t.w->entities().find_by_name("Game_Manager")->require_component("english_cmn"); }
 
     services_world t;
 };
@@ -324,7 +327,7 @@ TEST(navigation_with_ads, only_home_and_back_buttons_show_the_loaded_interstitia
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         navigation_with_ads f;
-        entity_id before = f.t.w->find_by_name("Game_Manager")->id();
+        entity_id before = f.t.w->entities().find_by_name("Game_Manager")->id();
         if (*c.op) {
             component& ctl = f.controller();
             f.t.w->dispatch(&ctl, c.op, [&] { f.t.w->call_operation(ctl, c.op, c.arg); });
@@ -336,7 +339,7 @@ TEST(navigation_with_ads, only_home_and_back_buttons_show_the_loaded_interstitia
         }
         EXPECT_EQ(f.t.w->current_screen(), c.lands_on);
         if (std::string(c.lands_on) == "English_2") {
-            EXPECT_NE(f.t.w->find_by_name("Game_Manager")->id(), before) << "the screen was loaded again";
+            EXPECT_NE(f.t.w->entities().find_by_name("Game_Manager")->id(), before) << "the screen was loaded again";
         }
         EXPECT_EQ(f.t.ad_shows(), c.shows ? 1 : 0);
         EXPECT_EQ(f.t.ads.last()->showing(), c.shows);

@@ -70,7 +70,7 @@ public:
     std::vector<std::string> calls(const std::string& kind) const
     {
         std::vector<std::string> out;
-        for (const auto& c : w->calls())
+        for (const auto& c : w->calls().kept())
             if (c.kind == kind)
                 out.push_back(c.detail);
         return out;

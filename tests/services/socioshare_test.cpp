@@ -30,7 +30,7 @@ struct share_rig {
         t.library.add_text("Intro", menu_screen);
         EXPECT_TRUE(t.w->load_now("Intro"));
     }
-    socioshare& share() { return t.w->find_by_name("Main_Menu")->require<socioshare>("socioshare"); }
+    socioshare& share() { return t.w->entities().find_by_name("Main_Menu")->require<socioshare>(); }
     void click()
     {
         t.w->dispatch(&share(), "click", [&] { t.w->call_operation(share(), "OnAndroidTextSharingClick"); });
@@ -38,7 +38,7 @@ struct share_rig {
     // Presses and releases the Share button; the click lands in the release frame.
     void tap_share_button()
     {
-        vec2 at = t.w->world_to_screen({6, -4});
+        vec2 at = t.w->view().world_to_screen({6, -4});
         frame_input down;
         down.pointer.push_back({pointer_event::down, at});
         t.frame(down);
@@ -85,7 +85,7 @@ TEST(socioshare, a_routine_dies_with_its_entity)
 {
     share_rig r;
     r.click();
-    r.t.w->destroy(*r.t.w->find_by_name("Main_Menu"));
+    r.t.w->entities().mark_for_destroy(*r.t.w->entities().find_by_name("Main_Menu"));
     r.t.frame();
     EXPECT_TRUE(r.t.share.shares.empty());
 }

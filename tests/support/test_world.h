@@ -30,10 +30,10 @@ public:
         in.back_key = back;
         w->step(in);
     }
-    pointer_sample at(pointer_event kind, float x, float y) const { return {kind, w->world_to_screen({x, y})}; }
+    pointer_sample at(pointer_event kind, float x, float y) const { return {kind, w->view().world_to_screen({x, y})}; }
     void down(float x, float y) { frame({at(pointer_event::down, x, y)}); }
     void move(float x, float y) { frame({at(pointer_event::move, x, y)}); }
-    void up() { frame({{pointer_event::up, w->pointer().screen}}); }
+    void up() { frame({{pointer_event::up, w->input().pointer().screen}}); }
     void down_at(const std::string& path) { auto p = pos(path); down(p.x, p.y); }
     void move_to(const std::string& path) { auto p = pos(path); move(p.x, p.y); }
     // A click on a button: press and release inside it.
@@ -52,7 +52,7 @@ public:
 
     entity& e(const std::string& path)
     {
-        entity* found = w->find_path(path);
+        entity* found = w->entities().find_path(path);
         if (!found)
             throw std::runtime_error("no entity at '" + path + "'");
         return *found;

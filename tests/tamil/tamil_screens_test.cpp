@@ -187,8 +187,8 @@ TEST(tamil_screens, the_letter_screen_captions_the_chosen_letter)
         t.prefs.set_int("UyirMei", c.num);
         ASSERT_TRUE(t.load("uyir_mei_general"));
         auto* caption = t.e("Glyph/Caption").get<sprite_renderer>();
-        EXPECT_EQ(t.e("Glyph/Picture").get<sprite_renderer>()->picture, c.picture);
-        EXPECT_EQ(caption->picture, c.picture);
+        EXPECT_EQ(t.e("Glyph/Picture").get<sprite_renderer>()->picture.text(), c.picture);
+        EXPECT_EQ(caption->picture.text(), c.picture);
         EXPECT_FALSE(caption->enabled);
         t.press("Buttons/Caption_On");
         EXPECT_TRUE(caption->enabled);

@@ -168,9 +168,9 @@ TEST(glyph_screen_accuracy, the_completion_records_it_and_a_neat_trace_sparkles)
             t.frames(120);
             t.up();
         }
-        const auto& dots = t.e("Game_Manager").get<letters_All>()->all;
+        const auto& dots = t.e("Game_Manager").get<letters_all>()->all;
         for (std::size_t k = 0; k < dots.size(); ++k) {
-            const vec3 p = t.w->resolve(dots[k])->world_position();
+            const vec3 p = t.w->entities().resolve(dots[k])->world_position();
             t.frame({t.at(k == 0 ? pointer_event::down : pointer_event::move, p.x, p.y)});
         }
         t.up();

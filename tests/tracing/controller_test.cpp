@@ -2,6 +2,7 @@
 // button operations with their ad hooks, next and previous.
 #include "board/multiple_lines.h"
 #include "glyphs/glyph_tables.h"
+#include "tests/support/interstitial_count.h"
 #include "tests/support/test_world.h"
 #include "tests/support/trace_fixture.h"
 #include "tracing/letters_all.h"
@@ -42,12 +43,12 @@ TEST_F(controller, the_touch_flag_follows_press_and_release_frames)
 {
     open("english_1_init");
     t.down(0, -4.8f);
-    EXPECT_TRUE(ctl().tocu_enabled);
+    EXPECT_TRUE(ctl().touch_enabled);
     t.move(3, -4.8f);
     t.frames(3);
-    EXPECT_TRUE(ctl().tocu_enabled) << "held between press and release, wherever it moves";
+    EXPECT_TRUE(ctl().touch_enabled) << "held between press and release, wherever it moves";
     t.up();
-    EXPECT_FALSE(ctl().tocu_enabled);
+    EXPECT_FALSE(ctl().touch_enabled);
 }
 
 TEST_F(controller, the_board_switch_keeps_lit_dots_and_the_tracing_position_and_hides_every_effect)
@@ -81,11 +82,11 @@ TEST_F(controller, leaving_board_mode_mid_stroke_ends_the_stroke)
         run("black_board_select");
         t.down(0, 0);
         t.frames(3);
-        auto& lines = *t.e("Line_Drawer").get<MultipleLines>();
-        EXPECT_TRUE(lines.currentLineRenderer);
+        auto& lines = *t.e("Line_Drawer").get<multiple_lines>();
+        EXPECT_TRUE(lines.current_line);
         run("normal_board_select");
-        EXPECT_FALSE(lines.currentLineRenderer) << cls;
-        EXPECT_EQ(lines.numberOfPoints, 0);
+        EXPECT_FALSE(lines.current_line) << cls;
+        EXPECT_EQ(lines.number_of_points, 0);
         EXPECT_EQ(t.e("Black_Board/Lines").children().size(), 1u) << "drawn lines stay";
         t.up();
     }
@@ -94,7 +95,7 @@ TEST_F(controller, leaving_board_mode_mid_stroke_ends_the_stroke)
 TEST_F(controller, normal_board_select_on_an_empty_trail_still_stops_the_drawer)
 {
     open("english_3_init");
-    t.e("Game_Manager").get<letters_All>()->all.clear();
+    t.e("Game_Manager").get<letters_all>()->all.clear();
     run("black_board_select");
     run("normal_board_select");
     EXPECT_TRUE(t.e("Glyph").active_self());
@@ -104,7 +105,7 @@ TEST_F(controller, normal_board_select_on_an_empty_trail_still_stops_the_drawer)
 TEST_F(controller, an_empty_binding_ends_the_board_operation_at_that_step)
 {
     open("english_3_init");
-    ctl().Text_children = {};
+    ctl().text_children = {};
     run("black_board_select");
     EXPECT_TRUE(t.e("Black_Board").active_self()) << "the step before stays done";
     EXPECT_FALSE(t.e("Line_Drawer").active_self()) << "the step after never runs";
@@ -135,7 +136,7 @@ TEST_F(controller, reload_brings_a_half_traced_glyph_back_to_its_authored_start)
     EXPECT_EQ(t.alpha(dot(2)), 100);
     EXPECT_EQ(t.alpha(dot(3)), 70);
     EXPECT_TRUE(t.collider_on(dot(2)));
-    EXPECT_FALSE(ctl().tocu_enabled);
+    EXPECT_FALSE(ctl().touch_enabled);
     t.down_at(dot(1));
     t.move_to(dot(2));
     EXPECT_EQ(t.alpha(dot(2)), 255) << "tracing starts again from dot 1";
@@ -165,11 +166,15 @@ const hook_case hook_cases[] = {
 TEST_F(controller, buttons_load_their_screen_and_without_ad_manager_none_changes_the_screen)
 {
     t.add_screen("English_4", nlohmann::json{{"entities", nlohmann::json::array()}});
+    int game_overs = 0;
+    count_interstitials(t.registry, game_overs);
     for (const auto& c : hook_cases) {
         open(c.glyph);
         std::string here = t.w->current_screen();
+        game_overs = 0;
         t.press(c.button);
         EXPECT_EQ(t.w->current_screen(), c.loads) << c.glyph << " " << c.button;
+        EXPECT_EQ(game_overs, c.needs_interstitial ? 1 : 0) << "the interstitial hook: " << c.glyph << " " << c.button;
 
         fixture_options no_ad;
         no_ad.without = {"AD_Manager"};
@@ -181,10 +186,9 @@ TEST_F(controller, buttons_load_their_screen_and_without_ad_manager_none_changes
         fixture_options no_audio;
         no_audio.without = {"Audio_Manager"};
         open(c.glyph, no_audio);
-        t.log.clear();
         t.press(c.button);
-        EXPECT_EQ(t.w->current_screen(), c.loads) << "without Audio_Manager the load still happens";
-        EXPECT_EQ(t.log.contains("no entity named 'Audio_Manager'"), c.needs_interstitial) << "the interstitial hook runs last";
+        EXPECT_EQ(t.w->current_screen(), c.loads)
+            << "without Audio_Manager the load still happens: the interstitial hook runs last";
     }
 }
 

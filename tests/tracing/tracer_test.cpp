@@ -56,11 +56,11 @@ TEST_F(tracer, a_press_anywhere_sets_the_touch_flag_and_a_release_anywhere_clear
 {
     open(row_of("english_3_init"));
     t.down(0, -4.8f); // below the glyph, on nothing
-    EXPECT_TRUE(controller().tocu_enabled);
+    EXPECT_TRUE(controller().touch_enabled);
     t.move_to(dot(2));
     EXPECT_TRUE(lit(2));
     t.up();
-    EXPECT_FALSE(controller().tocu_enabled);
+    EXPECT_FALSE(controller().touch_enabled);
     t.move_to(dot(3));
     EXPECT_FALSE(lit(3)) << "sliding with no finger down lights nothing";
 }
@@ -78,7 +78,7 @@ TEST_F(tracer, a_tap_within_one_frame_leaves_the_touch_flag_false)
 {
     open(row_of("english_3_init"));
     t.frame({t.at(pointer_event::down, 0, -4.8f), t.at(pointer_event::up, 0, -4.8f)});
-    EXPECT_FALSE(controller().tocu_enabled);
+    EXPECT_FALSE(controller().touch_enabled);
     t.move_to(dot(2));
     EXPECT_FALSE(lit(2));
 }
@@ -102,10 +102,10 @@ TEST_F(tracer, dot_1_never_passes_its_gate_and_only_sets_the_flag)
 {
     open(row_of("english_3_init"));
     t.down_at(dot(1));
-    EXPECT_TRUE(controller().tocu_enabled);
+    EXPECT_TRUE(controller().touch_enabled);
     EXPECT_TRUE(t.collider_on(dot(1)));
     EXPECT_FALSE(t.e(dot(1)).child(0).active_self());
-    EXPECT_TRUE(t.log.contains("trail entry -1 does not exist"));
+    EXPECT_TRUE(t.log.lines().empty()) << "the gate is an ordinary case: " << t.log.lines().front();
 }
 
 TEST_F(tracer, a_lit_dot_takes_no_further_touches_and_does_not_rerun_its_script)
@@ -148,13 +148,14 @@ TEST_F(tracer, the_final_dot_schedules_the_completion_once_half_a_second_later)
 {
     open(row_of("numbers_Init")); // F = 6, trail of exactly six entries
     trace_to(6);
-    EXPECT_EQ(t.w->pending_calls(), 1u) << "only the final dot schedules";
-    EXPECT_TRUE(t.log.contains("trail entry 6 does not exist")) << "the trail ran off the end";
+    EXPECT_EQ(t.w->scheduler().pending_calls(), 1u) << "only the final dot schedules";
+    EXPECT_TRUE(lit(6));
+    EXPECT_TRUE(t.log.lines().empty()) << "running off the end is an ordinary case: " << t.log.lines().front();
     t.frames(29);
     EXPECT_FALSE(effects().active_self());
     t.frame();
     EXPECT_TRUE(effects().active_self());
-    EXPECT_EQ(t.w->pending_calls(), 0u);
+    EXPECT_EQ(t.w->scheduler().pending_calls(), 0u);
 }
 
 TEST_F(tracer, leaving_within_half_a_second_drops_the_completion)
@@ -165,7 +166,7 @@ TEST_F(tracer, leaving_within_half_a_second_drops_the_completion)
     t.frame();
     t.wait(1);
     EXPECT_FALSE(effects().active_self());
-    EXPECT_EQ(t.w->pending_calls(), 0u);
+    EXPECT_EQ(t.w->scheduler().pending_calls(), 0u);
 }
 
 TEST_F(tracer, a_fast_swipe_lights_every_dot_it_crosses_in_order)
@@ -206,7 +207,8 @@ TEST_F(tracer, a_step_naming_a_missing_entry_ends_the_touch_there)
     EXPECT_TRUE(t.e(dot(7)).active_self()) << "the step before the missing entry stays done";
     EXPECT_FALSE(t.e(dot(8)).active_self()) << "the step after it never ran";
     EXPECT_EQ(t.alpha(dot(6)), 70) << "dot 5's trail never ran; dot 4's preview stands";
-    EXPECT_TRUE(t.log.contains("trail entry 40 does not exist"));
+    ASSERT_EQ(t.log.lines().size(), 1u) << "a broken screen ends the handler with one line";
+    EXPECT_NE(t.log.lines()[0].find("trail entry 40 does not exist"), std::string::npos) << t.log.lines()[0];
     t.move_to(dot(6));
     EXPECT_TRUE(lit(6)) << "the next touch is handled normally";
 }
@@ -238,11 +240,11 @@ TEST_F(tracer, no_trail_replaces_the_finish_test_and_the_trail)
     EXPECT_TRUE(lit(19));
     EXPECT_EQ(t.alpha(dot(20)), 100);
     EXPECT_EQ(t.alpha(dot(21)), 0) << "no trail ran";
-    EXPECT_EQ(t.w->pending_calls(), 0u);
+    EXPECT_EQ(t.w->scheduler().pending_calls(), 0u);
     t.move_to(dot(20));
     EXPECT_EQ(t.alpha(dot(21)), 100);
     t.move_to(dot(21));
-    EXPECT_EQ(t.w->pending_calls(), 1u);
+    EXPECT_EQ(t.w->scheduler().pending_calls(), 1u);
 }
 
 TEST_F(tracer, a_dot_name_without_a_number_changes_nothing)
@@ -258,7 +260,7 @@ TEST_F(tracer, a_dot_name_without_a_number_changes_nothing)
     (void)odd;
     auto* tracer_component = dynamic_cast<glyph_tracer*>(t.w->add_component(t.e("Glyph/Dots/stray"), "english_3_init"));
     t.w->begin_screen("English_3");
-    controller().tocu_enabled = true;
+    controller().touch_enabled = true;
     t.w->dispatch(tracer_component, "down_fun", [&] { tracer_component->down_fun(); });
     EXPECT_TRUE(t.log.contains("dot name 'stray' carries no dot number"));
 }

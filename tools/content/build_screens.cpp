@@ -79,9 +79,10 @@ int main(int argc, char** argv)
         auto it = geometry.glyphs.find(std::string(row.screen));
         if (it == geometry.glyphs.end())
             continue;
-        std::string wrong = check_geometry(it->second, derive_expectations(row));
-        if (!wrong.empty()) {
-            std::fprintf(stderr, "%s: %s: %s\n", geometry_dir.string().c_str(), it->first.c_str(), wrong.c_str());
+        auto fits = check_geometry(it->second, derive_expectations(row));
+        if (!fits) {
+            std::fprintf(
+                stderr, "%s: %s: %s\n", geometry_dir.string().c_str(), it->first.c_str(), fits.message().c_str());
             ++problems;
         }
     }

@@ -184,31 +184,32 @@ double largest_gap_over_median(const std::vector<std::vector<vec2>>& strokes, co
 std::vector<entity*> trail_dots(const world& w)
 {
     std::vector<entity*> out;
-    entity* gm = w.find_path("Game_Manager");
-    if (auto* trail = gm ? gm->get<letters_All>() : nullptr)
+    entity* gm = w.entities().find_path("Game_Manager");
+    if (auto* trail = gm ? gm->get<letters_all>() : nullptr)
         for (const auto& h : trail->all)
-            if (entity* d = w.resolve(h))
+            if (entity* d = w.entities().resolve(h))
                 out.push_back(d);
     return out;
 }
 
-std::string dots_off_their_geometry(const world& w, const std::vector<vec2>& expected)
+result<void> dots_off_their_geometry(const world& w, const std::vector<vec2>& expected)
 {
-    entity* gm = w.find_path("Game_Manager");
-    auto* trail = gm ? gm->get<letters_All>() : nullptr;
+    entity* gm = w.entities().find_path("Game_Manager");
+    auto* trail = gm ? gm->get<letters_all>() : nullptr;
     if (!trail)
-        return "no trail";
+        return fail("no trail");
     if (trail->all.size() != expected.size())
-        return "the trail holds " + std::to_string(trail->all.size()) + " dots, the geometry " + std::to_string(expected.size());
+        return fail("the trail holds " + std::to_string(trail->all.size()) + " dots, the geometry "
+            + std::to_string(expected.size()));
     for (std::size_t k = 0; k < expected.size(); ++k) {
-        entity* d = w.resolve(trail->all[k]);
+        entity* d = w.entities().resolve(trail->all[k]);
         if (!d)
-            return "dot " + std::to_string(k + 1) + " is missing";
+            return fail("dot " + std::to_string(k + 1) + " is missing");
         vec3 p = d->world_position();
         if (dist({p.x, p.y}, expected[k]) > 0.01f)
-            return "dot " + std::to_string(k + 1) + " is not where the geometry puts it";
+            return fail("dot " + std::to_string(k + 1) + " is not where the geometry puts it");
     }
-    return "";
+    return {};
 }
 
 glyph_measure measure_glyph_screen(world& w, const glyph_row& row, const glyph_expectations& e,
@@ -220,8 +221,8 @@ glyph_measure measure_glyph_screen(world& w, const glyph_row& row, const glyph_e
     std::string screen(row.screen);
     auto say = [&](const std::string& what) { m.breaches.push_back(screen + ": " + what); };
 
-    entity* gm = w.find_path("Game_Manager");
-    auto* trail = gm ? gm->get<letters_All>() : nullptr;
+    entity* gm = w.entities().find_path("Game_Manager");
+    auto* trail = gm ? gm->get<letters_all>() : nullptr;
     if (!trail)
         return m;
     std::vector<entity*> dots = trail_dots(w);
@@ -400,7 +401,7 @@ glyph_measure measure_glyph_screen(world& w, const glyph_row& row, const glyph_e
     };
     auto frame = [&](pointer_event kind, vec2 p) {
         frame_input in;
-        in.pointer.push_back({kind, w.world_to_screen(p)});
+        in.pointer.push_back({kind, w.view().world_to_screen(p)});
         w.step(in);
         watch();
     };
@@ -417,7 +418,7 @@ glyph_measure measure_glyph_screen(world& w, const glyph_row& row, const glyph_e
     for (auto* d : dots)
         if (auto* sprite = d->get<sprite_renderer>(); sprite && sprite->tint.a == 255)
             ++lit;
-    entity* effects = w.find_path("Effects");
+    entity* effects = w.entities().find_path("Effects");
     m.traced = lit == m.dots && effects && effects->active_self();
     if (!m.traced)
         say("tracing in order lit " + std::to_string(lit) + " of " + std::to_string(m.dots) + " dots" +

@@ -75,8 +75,8 @@ double largest_gap_over_median(const std::vector<std::vector<vec2>>& strokes, co
 std::vector<entity*> trail_dots(const world& w);
 
 // Whether the dots of the loaded screen stand where the geometry puts them
-// (world units); names the first that does not, empty when all do.
-std::string dots_off_their_geometry(const world& w, const std::vector<vec2>& expected);
+// (world units); a failure names the first that does not.
+result<void> dots_off_their_geometry(const world& w, const std::vector<vec2>& expected);
 
 // Measures the screen loaded in `w` (which the trace then changes). The
 // stroke lengths split dots 1 to F into strokes, in writing order; with the

@@ -53,10 +53,9 @@ std::string read_waypoint(const nlohmann::json& p, waypoint& out)
 geometry_file parse_geometry(const std::string& json_text)
 {
     geometry_file out;
-    std::string error;
-    auto doc = parse_json_text(json_text, error);
+    auto doc = parse_json_text(json_text);
     if (!doc) {
-        out.errors.push_back("geometry: " + error);
+        out.errors.push_back("geometry: " + doc.message());
         return out;
     }
     if (!doc->is_object()) {
@@ -381,15 +380,16 @@ std::vector<vec2> provisional_dots(const glyph_expectations& e)
     return out;
 }
 
-std::string check_geometry(const glyph_geometry& g, const glyph_expectations& e)
+result<void> check_geometry(const glyph_geometry& g, const glyph_expectations& e)
 {
     if (g.dot_count() != e.dot_count)
-        return "the strokes carry " + std::to_string(g.dot_count()) + " dots, the glyph needs " + std::to_string(e.dot_count);
+        return fail("the strokes carry " + std::to_string(g.dot_count()) + " dots, the glyph needs "
+            + std::to_string(e.dot_count));
     std::vector<int> ends = g.stroke_ends();
     for (int end : e.stroke_ends)
         if (std::find(ends.begin(), ends.end(), end) == ends.end())
-            return "no stroke ends at dot " + std::to_string(end);
-    return "";
+            return fail("no stroke ends at dot " + std::to_string(end));
+    return {};
 }
 
 }

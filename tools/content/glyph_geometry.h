@@ -10,6 +10,7 @@
 // its first; its dots are spread over the whole loop, the last one a gap
 // short of the first so that the two do not sit on each other.
 #include "engine/geometry.h"
+#include "engine/result.h"
 #include "glyphs/expectations.h"
 
 #include <map>
@@ -83,7 +84,7 @@ std::vector<vec2> provisional_dots(const glyph_expectations& e);
 std::vector<int> provisional_strokes(const glyph_expectations& e);
 
 // Checks that the geometry gives the glyph's dot count and ends a stroke at
-// each stroke end; returns what is wrong, empty when it fits.
-std::string check_geometry(const glyph_geometry& g, const glyph_expectations& e);
+// each stroke end; a failure says what is wrong.
+result<void> check_geometry(const glyph_geometry& g, const glyph_expectations& e);
 
 }

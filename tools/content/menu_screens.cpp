@@ -123,7 +123,7 @@ named_screen intro_screen()
         b.height = 2.2f;
         return b;
     };
-    auto edge = [](std::string name, screen_edge side, float y, float inset, std::string component, std::string op,
+    auto edge = [](std::string name, anchor_edge side, float y, float inset, std::string component, std::string op,
                     std::string picture) {
         auto b = menu_button(std::move(name), 0, 0, "Main_Menu", std::move(component), std::move(op));
         place_at_edge(b, side, y, inset);
@@ -141,17 +141,17 @@ named_screen intro_screen()
         big("Board", 0.0f, -1.5f, "board_btn_select", "board"),
         // Each music button shows the state it stands for: Music_On is shown
         // while the music is off, Music_Off while it plays.
-        edge("Music_On", screen_edge::right, top_row, edge_inset, "intro", "audio_btn_select", "button:music_muted"),
-        edge("Music_Off", screen_edge::right, top_row, edge_inset, "intro", "audio_btn_select", "button:music_playing"),
-        edge("Rate", screen_edge::left, bottom_row, edge_inset, "intro", "rate_btn_select", "button:rate"),
-        edge("More_Apps", screen_edge::left, bottom_row, edge_inset + edge_pitch, "intro", "more_apps_btn_select",
+        edge("Music_On", anchor_edge::right, top_row, edge_inset, "intro", "audio_btn_select", "button:music_muted"),
+        edge("Music_Off", anchor_edge::right, top_row, edge_inset, "intro", "audio_btn_select", "button:music_playing"),
+        edge("Rate", anchor_edge::left, bottom_row, edge_inset, "intro", "rate_btn_select", "button:rate"),
+        edge("More_Apps", anchor_edge::left, bottom_row, edge_inset + edge_pitch, "intro", "more_apps_btn_select",
             "button:more_apps"),
-        edge("Fruits_App", screen_edge::left, bottom_row, edge_inset + 2 * edge_pitch, "intro", "fruits_app_btn_select",
+        edge("Fruits_App", anchor_edge::left, bottom_row, edge_inset + 2 * edge_pitch, "intro", "fruits_app_btn_select",
             "button:sibling_app"),
-        edge("Share", screen_edge::right, bottom_row, edge_inset, "socioshare", "OnAndroidTextSharingClick", "button:share"),
+        edge("Share", anchor_edge::right, bottom_row, edge_inset, "socioshare", "OnAndroidTextSharingClick", "button:share"),
     };
     // The parents' page, top left, behind the gate like the ways out.
-    auto parents = edge("Parents", screen_edge::left, top_row, edge_inset, "parents_panel", "open_panel", "button:label");
+    auto parents = edge("Parents", anchor_edge::left, top_row, edge_inset, "parents_panel", "open_panel", "button:label");
     parents.target = "Parents_Panel";
     parents.label = "Parents";
     b.push_back(parents);
@@ -169,7 +169,7 @@ enum class back_kind { home, up };
 button_plan back_button(const std::string& component, const std::string& op, back_kind kind)
 {
     auto b = menu_button("Back", 0, 0, "Menu", component, op);
-    place_at_edge(b, screen_edge::left, top_row);
+    place_at_edge(b, anchor_edge::left, top_row);
     b.picture = kind == back_kind::home ? "button:home" : "button:menu";
     return b;
 }
@@ -243,10 +243,10 @@ named_screen consonant_menu()
     // The consonant menu also leads to the vowels and the combined letters,
     // from the right-hand column.
     auto vowels = menu_button("Vowels", 0, 0, "Menu", menu, "select_num", "அ");
-    place_at_edge(vowels, screen_edge::right, row(2));
+    place_at_edge(vowels, anchor_edge::right, row(2));
     vowels.arg = 1;
     auto combined = menu_button("Combined", 0, 0, "Menu", menu, "select_num", "கா");
-    place_at_edge(combined, screen_edge::right, row(3));
+    place_at_edge(combined, anchor_edge::right, row(3));
     combined.arg = 3;
     for (auto& item : s.document["entities"])
         if (item["name"] == "Buttons") {
@@ -292,14 +292,14 @@ named_screen browser()
         if (k > 1) {
             auto prev = menu_button("Previous_Page", 0, 0, "Game_Manager", "uyir_mei_cmn",
                 "page_" + std::to_string(k - 1) + "_select");
-            place_at_edge(prev, screen_edge::left, bottom_row);
+            place_at_edge(prev, anchor_edge::left, bottom_row);
             prev.picture = "button:previous";
             page["children"].push_back(button_entity(prev));
         }
         if (k < 5) {
             auto next = menu_button("Next_Page", 0, 0, "Game_Manager", "uyir_mei_cmn",
                 "page_" + std::to_string(k + 1) + "_select");
-            place_at_edge(next, screen_edge::right, bottom_row);
+            place_at_edge(next, anchor_edge::right, bottom_row);
             next.picture = "button:next";
             page["children"].push_back(button_entity(next));
         }
@@ -309,10 +309,10 @@ named_screen browser()
     // Home in the top-left corner as on every screen, up to the Tamil menu
     // beside it (the letters' rows leave no room below it).
     auto back = menu_button("Back", 0, 0, "Game_Manager", "uyir_mei_cmn", "ayutha_back_btn_select");
-    place_at_edge(back, screen_edge::left, top_row, edge_inset + edge_pitch);
+    place_at_edge(back, anchor_edge::left, top_row, edge_inset + edge_pitch);
     back.picture = "button:menu";
     auto home = menu_button("Home", 0, 0, "Game_Manager", "uyir_mei_cmn", "home_btn_select");
-    place_at_edge(home, screen_edge::left, top_row);
+    place_at_edge(home, anchor_edge::left, top_row);
     home.picture = "button:home";
     e.push_back(buttons_group({back, home}));
     return {"uyir_mei_all", screen_json("uyir_mei_all", e)};
@@ -370,14 +370,14 @@ named_screen board_screen()
     e.push_back(drawer);
     // Home top left, the eraser bottom left, the chalks down the right.
     auto home = menu_button("Home", 0, 0, "Menu", "english_manager", "back_btn_select");
-    place_at_edge(home, screen_edge::left, top_row);
+    place_at_edge(home, anchor_edge::left, top_row);
     home.picture = "button:home";
     std::vector<button_plan> b = {home};
     const char* chalks[] = {"chalk_white", "chalk_yellow", "chalk_pink", "chalk_blue"};
     ojson chalk_paths = ojson::array();
     for (int i = 0; i < 4; ++i) {
         auto c = menu_button("Chalk_" + std::to_string(i + 1), 0, 0, "Line_Drawer", "my_board", "color_select");
-        place_at_edge(c, screen_edge::right, row(i + 1));
+        place_at_edge(c, anchor_edge::right, row(i + 1));
         chalk_paths.push_back("Buttons/Chalk_" + std::to_string(i + 1));
         c.arg = i + 1;
         c.picture = std::string("button:") + chalks[i];
@@ -386,7 +386,7 @@ named_screen board_screen()
     e.push_back(buttons_group(b));
     // The ring around the chosen chalk, drawn over the chalk buttons.
     button_plan first_chalk;
-    place_at_edge(first_chalk, screen_edge::right, row(1));
+    place_at_edge(first_chalk, anchor_edge::right, row(1));
     ojson mark = entity_json("Chalk_Mark", first_chalk.x, first_chalk.y);
     mark["components"] = ojson::array({
         {{"class", "sprite_renderer"}, {"picture", "button:chalk_mark"}, {"size", {1.6, 1.6}}},
@@ -394,7 +394,7 @@ named_screen board_screen()
     });
     e.push_back(mark);
     button_plan eraser_place;
-    place_at_edge(eraser_place, screen_edge::left, bottom_row);
+    place_at_edge(eraser_place, anchor_edge::left, bottom_row);
     ojson wipe = entity_json("Eraser", eraser_place.x, eraser_place.y);
     wipe["components"] = ojson::array({
         {{"class", "sprite_renderer"}, {"picture", "button:eraser"}, {"size", {button_size, button_size}}},

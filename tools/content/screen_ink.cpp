@@ -291,7 +291,7 @@ void add_picture(screen_ink& out, const std::string& name, const glyph_box& box,
 glyph_box box_of_screen(const world& w)
 {
     glyph_box box{{glyph_box_x, glyph_box_y}, glyph_box_size};
-    if (entity* pic = w.find_path("Glyph/Picture")) {
+    if (entity* pic = w.entities().find_path("Glyph/Picture")) {
         vec3 at = pic->world_position();
         box.centre = {at.x, at.y};
         if (auto* sprite = pic->get<sprite_renderer>())
@@ -318,12 +318,12 @@ screen_ink render_screen_ink(const world& w, float px_per_unit, std::string* err
     screen_ink out = blank_ink(area, px_per_unit);
     std::string problems;
 
-    if (entity* pic = w.find_path("Glyph/Picture")) {
+    if (entity* pic = w.entities().find_path("Glyph/Picture")) {
         auto* sprite = pic->get<sprite_renderer>();
         if (sprite && sprite->enabled && !sprite->picture.empty())
-            add_picture(out, sprite->picture, box, problems);
+            add_picture(out, sprite->picture.text(), box, problems);
     }
-    if (entity* track = w.find_path("Glyph/Track")) {
+    if (entity* track = w.entities().find_path("Glyph/Track")) {
         if (auto* line = track->get<line_renderer>(); line && line->enabled) {
             std::vector<vec2> pts;
             for (auto p : line->positions)

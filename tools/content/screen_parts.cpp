@@ -10,11 +10,11 @@ namespace {
 constexpr float design_half_width = 8.0f;
 }
 
-void place_at_edge(button_plan& b, screen_edge side, float y, float inset)
+void place_at_edge(button_plan& b, anchor_edge side, float y, float inset)
 {
     b.edge = side;
     b.inset = inset;
-    b.x = side == screen_edge::left ? -(design_half_width - inset) : design_half_width - inset;
+    b.x = side == anchor_edge::left ? -(design_half_width - inset) : design_half_width - inset;
     b.y = y;
 }
 
@@ -81,9 +81,8 @@ ojson button_entity(const button_plan& b)
         {{"class", "touch_collider"}, {"shape", "box"}, {"size", {b.width, b.height}}},
         btn,
     });
-    if (b.edge != screen_edge::none)
-        e["components"].push_back(
-            {{"class", "edge_anchor"}, {"edge", b.edge == screen_edge::left ? "left" : "right"}, {"inset", b.inset}});
+    if (b.edge)
+        e["components"].push_back({{"class", "edge_anchor"}, {"edge", std::string(field_word(*b.edge))}, {"inset", b.inset}});
     return e;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Building blocks of authored screens, as JSON entities: buttons, the
 // camera, the ad and music entities that every screen carries.
+#include "engine/builtins.h"
+
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -18,7 +20,6 @@ inline constexpr float button_size = 1.3f;
 // it never drifts over the middle: at 4:3 (13.33 units across) a button of
 // the first column spans 5.17 to 6.47 units from the centre, clear of the
 // glyph area (|x| <= 5) and inside the view.
-enum class screen_edge { none, left, right };
 inline constexpr float edge_inset = 0.85f;
 inline constexpr float edge_pitch = 1.5f; // the next column inwards, and the rows
 // The rows of the edge columns, top to bottom: the top row, then rows at
@@ -46,13 +47,13 @@ struct button_plan {
     std::string label;
     float width = button_size;
     float height = button_size;
-    screen_edge edge = screen_edge::none; // anchored to a side: x follows from inset
+    std::optional<anchor_edge> edge; // anchored to a side: x follows from inset
     float inset = edge_inset;
     std::string gate; // the parental gate's entity path: the click waits for the gate
 };
 
 // Anchors the button to a side of the screen, `inset` from it, at height y.
-void place_at_edge(button_plan& b, screen_edge side, float y, float inset = edge_inset);
+void place_at_edge(button_plan& b, anchor_edge side, float y, float inset = edge_inset);
 
 // The parental gate's entities, with sentences in "en" or "ta". Buttons
 // whose `gate` is gate_path wait for it.

@@ -14,20 +14,20 @@ std::vector<std::string> check_glyph_screen(const world& w, const glyph_row& row
     std::vector<std::string> out;
     std::string screen(row.screen);
     auto say = [&](const std::string& what) { out.push_back(screen + ": " + what); };
-    entity* gm = w.find_path("Game_Manager");
-    if (!gm || !gm->get<letters_All>()) {
+    entity* gm = w.entities().find_path("Game_Manager");
+    if (!gm || !gm->get<letters_all>()) {
         say("no Game_Manager with letters_All");
         return out;
     }
     if (!gm->find_component(row.controller))
         say("Game_Manager has no " + std::string(row.controller));
-    const auto& all = gm->get<letters_All>()->all;
+    const auto& all = gm->get<letters_all>()->all;
     if (static_cast<int>(all.size()) != e.dot_count)
         say("the trail holds " + std::to_string(all.size()) + " dots, the row needs " + std::to_string(e.dot_count));
     int first_end = e.stroke_ends.empty() ? e.dot_count : e.stroke_ends.front();
     for (std::size_t k = 0; k < all.size(); ++k) {
         int n = static_cast<int>(k) + 1;
-        entity* d = w.resolve(all[k]);
+        entity* d = w.entities().resolve(all[k]);
         std::string which = "dot " + std::to_string(n);
         if (!d) {
             say(which + " is missing from the trail");

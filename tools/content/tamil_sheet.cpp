@@ -139,7 +139,7 @@ int combined_sheet(const std::string& dir, const std::string& out)
         std::fprintf(stderr, "uyir_mei_general cannot be loaded\n");
         return 1;
     }
-    entity* gm = w.find_path("Game_Manager");
+    entity* gm = w.entities().find_path("Game_Manager");
     auto* letters = gm ? gm->get<uyir_mei_cmn>() : nullptr;
     if (!letters || letters->all.empty()) {
         std::fprintf(stderr, "uyir_mei_general has no letter pictures\n");

@@ -258,13 +258,13 @@ ojson trace_screen(const trace_screen_params& p)
     ojson buttons = entity_json("Buttons", 0, 0);
     buttons["children"] = ojson::array();
     auto add = [&](const button_plan& b) { buttons["children"].push_back(button_entity(b)); };
-    auto edge_button = [&](std::string name, screen_edge side, float y, std::string op, std::string picture) {
+    auto edge_button = [&](std::string name, anchor_edge side, float y, std::string op, std::string picture) {
         auto b = make_button(std::move(name), 0, 0, p.controller, std::move(op), std::move(picture));
         place_at_edge(b, side, y);
         return b;
     };
-    const auto left = screen_edge::left;
-    const auto right = screen_edge::right;
+    const auto left = anchor_edge::left;
+    const auto right = anchor_edge::right;
     add(edge_button("Home", left, row(0), "home_btn_select", "button:home"));
     add(edge_button("Back", left, row(1), p.back_op, "button:menu"));
     add(edge_button("Reload", right, row(0), "reload_btn_select", "button:reload"));

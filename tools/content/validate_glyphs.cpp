@@ -100,9 +100,10 @@ int main(int argc, char** argv)
             world fresh(screens.registry, screens.log, screens.prefs);
             fresh.set_screen_library(&screens.library);
             if (fresh.load_now(screen)) {
-                std::string off = dots_off_their_geometry(fresh, expected);
-                if (!off.empty())
-                    judged.insert(judged.begin(), screen + ": out of date (" + off + "): run build_screens");
+                auto placed = dots_off_their_geometry(fresh, expected);
+                if (!placed)
+                    judged.insert(
+                        judged.begin(), screen + ": out of date (" + placed.message() + "): run build_screens");
             }
         } else {
             // A provisional arrangement is not meant to sit on the ink; only
