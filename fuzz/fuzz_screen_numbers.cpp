@@ -3,16 +3,18 @@
 // positions (2 bytes) and what to put there (1 byte, 4 bytes of value):
 // huge, negative, zero, NaN, an integer, a float's bits, a tiny fraction, or
 // the list holding it grown to thousands of elements. The screen is loaded,
-// every ranged field must then hold a value in its range, it runs two
-// seconds of frames (a first visit's demonstration starts after one), and
-// every line is painted as the desktop paints a track, with the width it
-// would draw. Nothing may crash, and no input may run long or take much memory.
+// every ranged field must then hold a value in its range, and it runs two
+// seconds of frames (a first visit's demonstration starts after one), each
+// drawn by the look's frame composer, as a window draws them, onto canvases
+// in memory. Nothing may crash, and no input may run long or take much memory.
 #include "app/register_all.h"
 #include "engine/builtins.h"
 #include "engine/field_range.h"
 #include "engine/screen_library.h"
 #include "engine/world.h"
-#include "look/pictures.h"
+#include "look/frame.h"
+#include "look/text.h"
+#include "tests/support/canvas_surface.h"
 
 #include <nlohmann/json.hpp>
 
@@ -115,45 +117,20 @@ void check_ranges(const entity& e)
         check_ranges(*child);
 }
 
-// Paints each line as scene_renderer::draw_track does: its points in
-// pixels, the half-width bounded as the desktop bounds it, on a canvas no
-// larger than the desktop's pictures.
-void paint_lines(const world& w)
+// The fonts, opened once before the first input.
+look::font_set& fonts()
 {
-    constexpr int max_picture_px = 4096;
-    const vec2 vp = w.view().viewport();
-    const float ppu = w.view().world_to_screen({1, 0}).x - w.view().world_to_screen({0, 0}).x;
-    for (const entity* e : w.entities().draw_order()) {
-        const auto* l = e->get<line_renderer>();
-        if (!l || l->positions.empty() || !e->active_in_hierarchy())
-            continue;
-        const vec3 at = e->world_position();
-        std::vector<look::point> px;
-        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
-        for (vec3 p : l->positions) {
-            if (!l->world_space)
-                p = {p.x + at.x, p.y + at.y, p.z};
-            const vec2 q = w.view().world_to_screen({p.x, p.y});
-            px.push_back({q.x, q.y});
-            left = std::min(left, q.x);
-            top = std::min(top, q.y);
-            right = std::max(right, q.x);
-            bottom = std::max(bottom, q.y);
-        }
-        const float widest = std::max(l->start_width, l->end_width);
-        const float half = std::min(look::widest_line_half(vp.x, vp.y, px.size()), std::max(0.5f, widest * ppu / 2));
-        const float x0 = std::floor(left - half - 2);
-        const float y0 = std::floor(top - half - 2);
-        const float width = std::ceil(right + half + 2 - x0);
-        const float height = std::ceil(bottom + half + 2 - y0);
-        if (!(width <= max_picture_px && height <= max_picture_px))
-            continue;
-        for (look::point& q : px)
-            q = q - look::point{x0, y0};
-        (void)look::paint_polyline(static_cast<int>(width), static_cast<int>(height), px, half, look::rgb(255, 255, 255));
-    }
+    static look::font_set opened{look::font_paths::standard(), [](const std::string&) {}};
+    return opened;
 }
 
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    (void)screens();
+    (void)fonts();
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -194,14 +171,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     library.add_text("Fuzzed", doc.dump());
     world w(registry, log, prefs);
     w.set_screen_library(&library);
-    // A small view keeps the painting quick; the bounds scale with it.
-    w.view().set_viewport(320, 200);
+    // A small window keeps the drawing quick; the desktop's bounds on it scale with the window.
+    constexpr int width = 320;
+    constexpr int height = 200;
+    w.view().set_viewport(width, height);
     if (!w.load_now("Fuzzed"))
         return 0;
     for (const entity* root : w.entities().roots())
         check_ranges(*root);
-    for (int frame = 0; frame < 120; ++frame)
+    bram::testing::canvas_surface surface(width, height);
+    look::frame_composer frame(surface, fonts(), [](const std::string&) {});
+    for (int k = 0; k < 120; ++k) {
         w.step({});
-    paint_lines(w);
+        frame.after_step(w, false);
+        frame.draw(w, false, false, true);
+    }
     return 0;
 }
