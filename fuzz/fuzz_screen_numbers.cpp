@@ -172,15 +172,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world w(registry, log, prefs);
     w.set_screen_library(&library);
     // A small window keeps the drawing quick; the desktop's bounds on it scale with the window.
-    constexpr int width = 320;
-    constexpr int height = 200;
+    constexpr int width = 160;
+    constexpr int height = 100;
     w.view().set_viewport(width, height);
     if (!w.load_now("Fuzzed"))
         return 0;
     for (const entity* root : w.entities().roots())
         check_ranges(*root);
-    bram::testing::canvas_surface surface(width, height);
-    look::frame_composer frame(surface, fonts(), [](const std::string&) {});
+    // One composer for all inputs keeps the pictures it painted; each input starts with a whole frame.
+    static bram::testing::canvas_surface surface(width, height);
+    static look::frame_composer frame(surface, fonts(), [](const std::string&) {});
+    frame.redraw_all();
     for (int k = 0; k < 120; ++k) {
         w.step({});
         frame.after_step(w, false);

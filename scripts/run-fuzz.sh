@@ -21,6 +21,6 @@ for t in "${targets[@]}"; do
     cp -n "$root/build-fuzz/content/screens/"*.json "$corpus/"
   fi
   echo "== fuzz_$t for ${seconds}s"
-  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" "$root/build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=65536 \
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" "$root/build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=65536 \
     -artifact_prefix="$root/build-fuzz/crashes/$t-" -print_final_stats=1 "$corpus" 2>&1 | tail -n 4
 done
