@@ -67,8 +67,9 @@ public:
     bool only_pulse(const world& w) const override;
     double pulse_rate() const override;
     bool needs_present() const override { return m_dirty; }
-    void present(const world& w) override { draw_and_present(w, nullptr); }
-    bool capture(world& w, const std::string& file) override;
+    // Without a file to write, drawing cannot fail.
+    void present(const world& w) override { static_cast<void>(draw_and_present(w, nullptr)); }
+    result<void> capture(world& w, const std::string& file) override;
     void end_pass(world& w) override;
     double now() const override;
     void wait(double seconds, wait_reason why) override;
@@ -91,10 +92,11 @@ private:
         m_damage.invalidate();
         m_dirty = true;
     }
-    bool draw_and_present(const world& w, const char* capture_file);
+    // Draws and shows the frame; with a file, writes it there too, as PNG.
+    result<void> draw_and_present(const world& w, const char* capture_file);
     // The ads' panel on show over the world's viewport, if any.
     std::optional<ad_panel_view> ad_panel(const world& w) const;
-    bool save_png(const std::string& file);
+    result<void> save_png(const std::string& file);
 
     world& m_w;
     SDL_Window* m_window = nullptr;
