@@ -60,11 +60,6 @@ application::application(app_options options) : m_options(std::move(options)), m
         prefs_path = m_temp_dir->path().empty() ? std::filesystem::path() : m_temp_dir->path() / "prefs.db";
     } else {
         prefs_path = default_prefs_path();
-        // The command line refuses such a path; at the default place the
-        // child can still play, with settings kept for this run only.
-        if (result<void> usable = check_prefs_location(prefs_path); !usable)
-            std::fprintf(stderr, "brambleton: cannot keep preferences in '%s' (%s); they last for this run only\n",
-                         printable(prefs_path.string()).c_str(), usable.message().c_str());
     }
     // "val" counts launches: a count made while the file was locked adds to the stored one.
     if (prefs_path.empty()) {
@@ -78,6 +73,11 @@ application::application(app_options options) : m_options(std::move(options)), m
         m_file_prefs = store.get();
         m_prefs = std::move(store);
     }
+    // The child can still play, with settings kept for this run only; a
+    // headless run's own temporary folder is no one's preferences.
+    if (!m_temp_dir && m_prefs->memory_only())
+        std::fprintf(stderr, "brambleton: cannot keep preferences in '%s' (%s); they last for this run only\n",
+                     printable(prefs_path.string()).c_str(), printable(m_prefs->memory_only_reason()).c_str());
 
     m_world = std::make_unique<world>(m_registry, m_log, *m_prefs);
     m_world->set_screen_library(&m_library);

@@ -25,7 +25,8 @@ int run_desktop(application& app, std::vector<script_command> script)
     settings.probe_file = (o.prefs ? std::filesystem::path(*o.prefs) : default_prefs_path()).parent_path() / "opengl-probe.txt";
     settings.progress = progress_grid_of_families();
 
-    sdl::sdl_backend desktop(app.w());
+    sdl::desktop_shell shell;
+    sdl::sdl_backend desktop(app.w(), shell);
     if (!desktop.open(settings))
         return 1;
     // The window draws the ads' panel and hands it its touches.

@@ -4,6 +4,7 @@
 #include "app/app_options.h"
 #include "app/application.h"
 #include "app/frame_loop.h"
+#include "backends/sdl/sdl_backend.h"
 #include "backends/web/web_backend.h"
 #include "engine/dump.h"
 #include "engine/entity.h"
@@ -27,7 +28,8 @@ constexpr const char* prefs_folder = "/prefs";
 // Everything one page holds, alive until the page goes.
 struct page {
     std::unique_ptr<application> app;
-    std::unique_ptr<web::web_backend> backend;
+    std::unique_ptr<web::page_shell> shell;
+    std::unique_ptr<sdl::sdl_backend> backend;
     std::unique_ptr<frame_loop> loop;
     std::string dump;
 };
@@ -77,7 +79,8 @@ void start()
     }
     app_options o = *parsed;
     g_page.app = std::make_unique<application>(o);
-    g_page.backend = std::make_unique<web::web_backend>(g_page.app->w(), o.store_host);
+    g_page.shell = std::make_unique<web::page_shell>(o.store_host);
+    g_page.backend = std::make_unique<sdl::sdl_backend>(g_page.app->w(), *g_page.shell);
 
     sdl::backend_settings settings;
     // WebGL where the browser has it; the SDL backend falls back to drawing in software.

@@ -3,6 +3,7 @@
 // The store also keeps the record of finished glyphs.
 #include "engine/completion_record.h"
 
+#include <climits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -17,11 +18,25 @@ public:
     // Stores the value. A store backed by a file may keep it in memory for a
     // while when the file is busy; retry() brings it to the file later.
     virtual void set_int(std::string_view key, int value) = 0;
+    // Adds one to a count (INT_MAX stays) and gives the new value. A store
+    // backed by a file adds in the file, so copies of the app running at
+    // once all count.
+    virtual int increment(std::string_view key)
+    {
+        const int now = get_int(key);
+        const int next = now < INT_MAX ? now + 1 : now;
+        set_int(key, next);
+        return next;
+    }
     // Every stored key with its value, for dumps.
     virtual std::map<std::string, int> all() const = 0;
     // Called once a frame: a store waiting for its file tries again when due.
     // Cheap when nothing waits; never blocks.
     virtual void retry() {}
+    // Why preferences last for this run only, in a short sentence ("the
+    // folder /x cannot be created"); empty while they reach a file.
+    virtual std::string memory_only_reason() const { return "they are kept in memory only"; }
+    bool memory_only() const { return !memory_only_reason().empty(); }
     // The record of finished glyphs kept with these preferences.
     virtual completion_record& record() = 0;
     const completion_record& record() const { return const_cast<pref_store*>(this)->record(); }

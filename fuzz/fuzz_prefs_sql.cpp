@@ -72,12 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sqlite3_close_v2(db);
     }
     bool saved = false;
+    int counted = 0;
     {
         bram::app_log log;
         bram::prefs_settings settings;
         settings.counters = {"val"};
         auto store = bram::sqlite_prefs::open(path, log, settings);
-        store->set_int("val", store->get_int("val") + 1);
+        // The launch count as the app makes it: in the file, what it gives is what the store holds.
+        counted = store->increment("val");
+        if (store->get_int("val") != counted)
+            __builtin_trap();
         store->set_int("bgm", 1);
         if (store->get_int("bgm") != 1)
             __builtin_trap();
@@ -86,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (saved) {
         bram::app_log log;
         auto again = bram::sqlite_prefs::open(path, log);
-        if (again->get_int("bgm") != 1)
+        if (again->get_int("bgm") != 1 || again->get_int("val") != counted)
             __builtin_trap();
     }
     return 0;

@@ -3,8 +3,6 @@
 #include "engine/world.h"
 #include "services/service_config.h"
 
-#include <climits>
-
 namespace bram {
 
 namespace {
@@ -14,11 +12,10 @@ constexpr double next_ad_delay = 60;
 
 void new_ad::start()
 {
-    int stored = w().prefs().get_int("val");
-    int n = stored < INT_MAX ? stored + 1 : stored;
+    // Counted in the store, so copies started together each count their start.
+    const int n = w().prefs().increment("val");
     if (n >= 3 && ads_enabled)
         invoke("Start_AD", start_delay);
-    w().prefs().set_int("val", n);
 }
 
 void new_ad::request_interstitial()

@@ -1,7 +1,5 @@
 #include "backends/sdl/audio.h"
 
-#include "engine/builtins.h"
-#include "engine/world.h"
 #include "look/limiter.h"
 #include "look/synth.h"
 
@@ -27,8 +25,6 @@ constexpr float headroom = 0.45f;
 // A new start of a clip fades out its earlier starts still sounding, so
 // chimes on a fast trace follow each other instead of adding up.
 constexpr int take_over_fade_ms = 60;
-// Starts of one clip closer than this make one sound.
-constexpr double min_restart_seconds = 0.045;
 
 void limit_mix(void* self, Uint8* stream, int len)
 {
@@ -38,7 +34,7 @@ void limit_mix(void* self, Uint8* stream, int len)
 
 }
 
-sound_player::sound_player(log_fn log) : m_log(std::move(log)), m_spacing(min_restart_seconds) {}
+sound_player::sound_player(log_fn log) : m_log(log), m_director(std::move(log)) {}
 
 sound_player::~sound_player()
 {
@@ -126,64 +122,44 @@ void sound_player::make_clips()
     add("cheer", look::synth_cheer(m_rate));
 }
 
-Mix_Chunk* sound_player::find(const std::string& name)
-{
-    auto it = m_clips.find(name);
-    if (it != m_clips.end())
-        return it->second->chunk;
-    if (!m_missing_logged[name]) {
-        m_missing_logged[name] = true;
-        m_log("no sound named '" + name + "'");
-    }
-    return nullptr;
-}
-
 void sound_player::sync(world& w)
 {
-    if (!m_open)
-        return;
+    if (m_open)
+        m_director.sync(w, *this);
+}
 
-    // The music follows the switch of the first music entity's audio source.
-    audio_source* music = nullptr;
-    if (entity* e = w.entities().first_with_tag("music"))
-        music = e->get<audio_source>();
-    const bool want = music && music->enabled && !music->clip.empty();
-    if (want) {
-        if (m_music_state == music_state::playing && music->clip != m_music_clip) {
-            Mix_HaltChannel(music_channel);
-            m_music_state = music_state::stopped;
-        }
-        if (m_music_state == music_state::paused) {
-            Mix_Resume(music_channel);
-            m_music_state = music_state::playing;
-        } else if (m_music_state == music_state::stopped) {
-            if (Mix_Chunk* chunk = find(music->clip)) {
-                Mix_PlayChannel(music_channel, chunk, music->loop ? -1 : 0);
-                m_music_state = music_state::playing;
-                m_music_clip = music->clip;
-            }
-        }
-        int volume = static_cast<int>(std::lround(std::clamp(music->volume, 0.f, 1.f) * MIX_MAX_VOLUME));
-        if (volume != m_music_volume) {
-            Mix_Volume(music_channel, volume);
-            m_music_volume = volume;
-        }
-    } else if (m_music_state == music_state::playing) {
-        Mix_Pause(music_channel);
-        m_music_state = music_state::paused;
-    }
+void sound_player::start_music(const std::string& name, bool loop)
+{
+    Mix_PlayChannel(music_channel, m_clips.at(name)->chunk, loop ? -1 : 0);
+}
 
-    // One-shot clips: the world lists them only when their source was on.
-    for (const auto& name : w.calls().sounds_started()) {
-        if (name == m_music_clip || (music && name == music->clip))
-            continue;
-        if (Mix_Chunk* chunk = find(name); chunk && m_spacing.admit(name, w.time()))
-            play_one_shot(chunk);
+void sound_player::stop_music()
+{
+    Mix_HaltChannel(music_channel);
+}
+
+void sound_player::pause_music()
+{
+    Mix_Pause(music_channel);
+}
+
+void sound_player::resume_music()
+{
+    Mix_Resume(music_channel);
+}
+
+void sound_player::set_music_volume(float level)
+{
+    int volume = static_cast<int>(std::lround(std::clamp(level, 0.f, 1.f) * MIX_MAX_VOLUME));
+    if (volume != m_music_volume) {
+        Mix_Volume(music_channel, volume);
+        m_music_volume = volume;
     }
 }
 
-void sound_player::play_one_shot(Mix_Chunk* chunk)
+void sound_player::play_one_shot(const std::string& name)
 {
+    Mix_Chunk* chunk = m_clips.at(name)->chunk;
     for (int c = music_channel + 1; c < channel_count; ++c)
         if (Mix_Playing(c) && Mix_GetChunk(c) == chunk && Mix_FadingChannel(c) != MIX_FADING_OUT)
             Mix_FadeOutChannel(c, take_over_fade_ms);

@@ -2,10 +2,12 @@
 
 #include "backends/sdl/audio.h"
 #include "backends/sdl/png_file.h"
-#include "backends/sdl/renderer.h"
+#include "backends/sdl/sdl_surface.h"
 #include "backends/sdl/window_manager.h"
 #include "engine/text_safety.h"
 #include "engine/world.h"
+#include "look/damage.h"
+#include "look/frame.h"
 #include "look/text.h"
 #include "system/ads/ad_layer.h"
 
@@ -41,11 +43,12 @@ double seconds_now()
 
 }
 
-sdl_backend::sdl_backend(world& w) : m_w(w) {}
+sdl_backend::sdl_backend(world& w, shell& around) : m_w(w), m_shell(around) {}
 
 sdl_backend::~sdl_backend()
 {
-    m_scene.reset();
+    m_frame.reset();
+    m_surface.reset();
     m_fonts.reset();
     m_sound.reset();
     if (m_renderer)
@@ -76,15 +79,18 @@ double sdl_backend::now() const
 
 void sdl_backend::open_url(const std::string& url)
 {
-    if (SDL_OpenURL(url.c_str()) == 0)
-        log("handed over '" + url + "' to the system");
-    else
-        log("could not hand over '" + url + "': " + SDL_GetError());
+    m_shell.open_url(url, [this](const std::string& s) { log(s); });
 }
 
 bool sdl_backend::set_clipboard(const std::string& text)
 {
-    return SDL_SetClipboardText(text.c_str()) == 0;
+    return m_shell.set_clipboard(text);
+}
+
+void sdl_backend::redraw_all()
+{
+    if (m_frame)
+        m_frame->redraw_all();
 }
 
 bool sdl_backend::open(const backend_settings& settings)
@@ -96,7 +102,6 @@ bool sdl_backend::open(const backend_settings& settings)
     // system when the picture is dropped, instead of growing the heap for good.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-    m_partial = !env_on("BRAM_FULL_REDRAW");
     m_opened_at = seconds_now();
     // One input path: touches become mouse events, the mouse makes no touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -188,9 +193,11 @@ bool sdl_backend::open(const backend_settings& settings)
     m_sound = std::make_unique<sound_player>([this](const std::string& s) { log(s); });
 
     m_fonts = std::make_unique<look::font_set>(look::font_paths::standard(), [this](const std::string& s) { log(s); });
-    m_scene = std::make_unique<scene_renderer>(m_renderer, *m_fonts, [this](const std::string& s) { log(s); });
-    m_scene->set_progress_grid(settings.progress);
-    m_scene->use_layer(!env_on("BRAM_NO_LAYER"));
+    m_surface = std::make_unique<sdl_surface>(m_renderer);
+    m_frame = std::make_unique<look::frame_composer>(*m_surface, *m_fonts, [this](const std::string& s) { log(s); });
+    m_frame->draw_in_part(!env_on("BRAM_FULL_REDRAW"));
+    m_frame->scene().set_progress_grid(settings.progress);
+    m_frame->scene().use_layer(!env_on("BRAM_NO_LAYER"));
     mark("fonts");
 
     update_geometry();
@@ -234,8 +241,8 @@ void sdl_backend::update_geometry()
     m_input.set_geometry(ww, wh, dw, dh);
     if (dw != m_drawable_w || dh != m_drawable_h) {
         // Pictures are painted at their pixel size; a new height means new pictures.
-        if (dh != m_drawable_h && m_scene)
-            m_scene->forget_pictures();
+        if (dh != m_drawable_h && m_frame)
+            m_frame->scene().forget_pictures();
         m_drawable_w = dw;
         m_drawable_h = dh;
         m_w.set_viewport(static_cast<float>(dw), static_cast<float>(dh));
@@ -271,7 +278,7 @@ void sdl_backend::handle(const SDL_Event& e)
         return;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-        m_scene->forget_pictures();
+        m_frame->scene().forget_pictures();
         redraw_all();
         return;
     case SDL_KEYDOWN:
@@ -319,40 +326,36 @@ frame_input sdl_backend::route_input(const world& w, frame_input in)
 
 void sdl_backend::after_step(world& w)
 {
-    const bool shown = ad_panel(w).has_value();
-    if (shown != m_panel_shown) {
-        m_panel_shown = shown;
-        redraw_all();
-    }
     m_sound->sync(w);
-    m_effects.update(w, m_fx);
-    m_fx.advance(static_cast<float>(w.dt()));
-    // Only what changed is drawn again; the pulse of the way ahead at a few steps a second.
-    if (m_damage.update(w, m_fx)) {
-        m_dirty = true;
-        if (!m_damage.only_pulse_changed())
-            m_settle = 2; // a few more frames, for what follows a change
-    } else if (m_settle > 0) {
-        --m_settle;
-    }
-    if (m_panel_shown)
-        redraw_all();
+    m_frame->after_step(w, ad_panel(w).has_value());
     m_step_ms = (seconds_now() - m_step_started) * 1000;
 }
 
 bool sdl_backend::animating(const world& w) const
 {
-    return m_fx.alive() || m_settle > 0 || m_scene->animating(w);
+    return m_frame->animating(w);
 }
 
 bool sdl_backend::only_pulse(const world& w) const
 {
-    return !m_dirty && !m_fx.alive() && m_settle == 0 && m_scene->animating(w);
+    return m_frame->only_pulse(w);
 }
 
 double sdl_backend::pulse_rate() const
 {
-    return damage_tracker::pulse_redraws_per_second;
+    return look::damage_tracker::pulse_redraws_per_second;
+}
+
+bool sdl_backend::needs_present() const
+{
+    return m_frame->needs_present();
+}
+
+void sdl_backend::present(const world& w)
+{
+    // Without a file to write, drawing cannot fail.
+    static_cast<void>(draw_and_present(w, nullptr));
+    m_shell.presented();
 }
 
 result<void> sdl_backend::save_png(const std::string& file)
@@ -382,29 +385,16 @@ result<void> sdl_backend::draw_and_present(const world& w, const char* capture_f
     if (SDL_GetRendererOutputSize(m_renderer, &dw, &dh) == 0 && (dw != m_drawable_w || dh != m_drawable_h))
         update_geometry();
     SDL_RenderSetViewport(m_renderer, nullptr);
-    if (capture_file)
-        m_damage.update(w, m_fx, true);
-    bool full = true;
-    std::vector<pixel_rect> rects = m_damage.take(full);
+    double t0 = seconds_now();
     // Only the software renderer keeps the last frame's pixels to draw over;
     // after an accelerated present the back buffer is undefined.
-    if (!m_software || !m_partial || panel)
-        full = true;
-    double t0 = seconds_now();
+    const look::frame_composer::drawn drawn = m_frame->draw(w, panel.has_value(), capture_file != nullptr, m_software);
+    const bool full = drawn.full;
     std::vector<SDL_Rect> areas;
-    if (full) {
-        m_scene->draw(w, m_fx);
-    } else {
-        for (const auto& r : rects) {
-            SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-            areas.push_back(clip);
-            SDL_RenderSetClipRect(m_renderer, &clip);
-            m_scene->draw(w, m_fx);
-        }
-        SDL_RenderSetClipRect(m_renderer, nullptr);
-    }
+    for (const look::pixel_rect& r : drawn.areas)
+        areas.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
     if (panel)
-        m_scene->draw_ad_panel(panel->layout, panel->unit);
+        m_frame->scene().draw_ad_panel(panel->layout, panel->unit);
     double t1 = seconds_now();
     // Read back before presenting: after a present the back buffer's content is undefined.
     result<void> saved;
@@ -418,7 +408,6 @@ result<void> sdl_backend::draw_and_present(const world& w, const char* capture_f
         SDL_UpdateWindowSurfaceRects(m_window, areas.data(), static_cast<int>(areas.size()));
     }
     double t2 = seconds_now();
-    m_dirty = false;
     if (m_timing) {
         if (m_first_present) {
             auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -445,10 +434,13 @@ void sdl_backend::end_pass(world& w)
         m_sound->sync(w);
         mark("sound");
     }
+    m_shell.pass_ended();
 }
 
 void sdl_backend::wait(double seconds, wait_reason why)
 {
+    if (!m_shell.may_wait())
+        return;
     if (why == wait_reason::pace) {
         SDL_Delay(static_cast<Uint32>(seconds * 1000));
         return;

@@ -1,14 +1,16 @@
 #pragma once
-// The backend for people at a desktop: a window (full screen, or the given
-// size), drawing only what changed, synthesised sound, the mouse or a touch as
-// the one finger, Escape or the back key as back, links handed to the system.
+// The backend on an SDL window: a window (full screen, or the given size),
+// the look's frames drawn onto it (only what changed) and its sounds into
+// SDL_mixer, the mouse or a touch as the one finger, Escape or the back key
+// as back. Links, shares and waiting are the shell's: the desktop's hands
+// links to the system, a web page's to the browser.
 #include "backends/backend.h"
-#include "backends/sdl/damage.h"
 #include "backends/sdl/desktop_input.h"
-#include "backends/sdl/renderer.h"
 #include "backends/sdl/renderer_choice.h"
 #include "backends/sdl/renderer_mode.h"
-#include "look/effects.h"
+#include "backends/sdl/shell.h"
+#include "look/progress_picture.h"
+#include "system/ads/ad_panel.h"
 #include "system/ads/ad_panel_router.h"
 
 #include <filesystem>
@@ -21,10 +23,12 @@ union SDL_Event;
 
 namespace bram::look {
 class font_set;
+class frame_composer;
 }
 
 namespace bram::sdl {
 
+class sdl_surface;
 class sound_player;
 
 struct backend_settings {
@@ -38,9 +42,9 @@ struct backend_settings {
     look::progress_grid progress;
 };
 
-class sdl_backend : public backend {
+class sdl_backend final : public backend {
 public:
-    explicit sdl_backend(world& w);
+    sdl_backend(world& w, shell& around);
     ~sdl_backend() override;
     sdl_backend(const sdl_backend&) = delete;
     sdl_backend& operator=(const sdl_backend&) = delete;
@@ -66,19 +70,15 @@ public:
     bool animating(const world& w) const override;
     bool only_pulse(const world& w) const override;
     double pulse_rate() const override;
-    bool needs_present() const override { return m_dirty; }
-    // Without a file to write, drawing cannot fail.
-    void present(const world& w) override { static_cast<void>(draw_and_present(w, nullptr)); }
+    bool needs_present() const override;
+    void present(const world& w) override;
     result<void> capture(world& w, const std::string& file) override;
     void end_pass(world& w) override;
     double now() const override;
     void wait(double seconds, wait_reason why) override;
 
-protected:
-    void log(const std::string& line);
-    SDL_Window* window() const { return m_window; }
-
 private:
+    void log(const std::string& line);
     // With frame timing on, how long start-up took up to this step.
     void mark(const char* step);
     // Which renderer to draw with, from the option and what is known of the machine's OpenGL.
@@ -87,11 +87,7 @@ private:
     void update_geometry();
     void handle(const SDL_Event& e);
     // The whole window is to be drawn next.
-    void redraw_all()
-    {
-        m_damage.invalidate();
-        m_dirty = true;
-    }
+    void redraw_all();
     // Draws and shows the frame; with a file, writes it there too, as PNG.
     result<void> draw_and_present(const world& w, const char* capture_file);
     // The ads' panel on show over the world's viewport, if any.
@@ -99,6 +95,7 @@ private:
     result<void> save_png(const std::string& file);
 
     world& m_w;
+    shell& m_shell;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     bool m_sdl = false;
@@ -112,17 +109,11 @@ private:
     gl_prober m_prober;
     std::unique_ptr<sound_player> m_sound;
     std::unique_ptr<look::font_set> m_fonts;
-    std::unique_ptr<scene_renderer> m_scene;
-    look::particle_system m_fx;
-    effect_watch m_effects;
+    std::unique_ptr<sdl_surface> m_surface;
+    std::unique_ptr<look::frame_composer> m_frame;
     input_collector m_input;
 
     bool m_quit = false;
-    bool m_dirty = true;
-    int m_settle = 0;
-    damage_tracker m_damage;
-    // Off: every presented frame is drawn whole (to compare with the partial redraw).
-    bool m_partial = true;
     double m_step_ms = 0;
     double m_step_started = 0;
     int m_drawable_w = 0;
@@ -132,7 +123,6 @@ private:
     bool m_first_present = true;
     ad_layer* m_ads = nullptr;
     ad_panel_router m_ad_router;
-    bool m_panel_shown = false;
 };
 
 }

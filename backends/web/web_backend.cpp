@@ -87,7 +87,7 @@ EM_JS(void, prefs_sync_if_written, (), {
 
 }
 
-void web_backend::open_url(const std::string& url)
+void page_shell::open_url(const std::string& url, const log_fn& log)
 {
     const std::string tab = browser_link(url, m_store_host);
     if (tab.empty()) {
@@ -98,24 +98,22 @@ void web_backend::open_url(const std::string& url)
     log("opened '" + tab + "' in a new tab");
 }
 
-bool web_backend::set_clipboard(const std::string& text)
+bool page_shell::set_clipboard(const std::string& text)
 {
     const share_parts parts = split_share(text);
     return page_share(parts.title.c_str(), parts.text.c_str(), text.c_str()) != 0;
 }
 
-void web_backend::present(const world& w)
+void page_shell::presented()
 {
-    sdl_backend::present(w);
     if (!m_presented) {
         m_presented = true;
         page_first_frame();
     }
 }
 
-void web_backend::end_pass(world& w)
+void page_shell::pass_ended()
 {
-    sdl_backend::end_pass(w);
     prefs_sync_if_written();
 }
 

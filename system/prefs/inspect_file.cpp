@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstring>
+#include <fstream>
 
 namespace bram::prefs {
 
@@ -24,10 +26,30 @@ inspection damaged(std::string reason)
     return result;
 }
 
+// What in a database header makes SQLite refuse the file, for reading or
+// for writing: a write version above 2 opens it read-only for good, a schema
+// format above 4 is unsupported. Empty when the header is fine, or is none
+// (SQLite's own checks judge a file that does not start as a database).
+std::string header_problem(const std::filesystem::path& path)
+{
+    char header[100] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(header, sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+        return {};
+    const auto byte = [&](int at) { return static_cast<int>(static_cast<unsigned char>(header[at])); };
+    if (byte(18) > 2)
+        return "its header allows no writes (write version " + std::to_string(byte(18)) + ")";
+    if (byte(47) > 4)
+        return "its header names an unsupported schema format (" + std::to_string(byte(47)) + ")";
+    return {};
+}
+
 }
 
 inspection inspect(const std::filesystem::path& path, int busy_timeout_ms)
 {
+    if (std::string problem = header_problem(path); !problem.empty())
+        return damaged(std::move(problem));
     db_handle db;
     int rc = open_db(path, SQLITE_OPEN_READWRITE, db, busy_timeout_ms);
     sqlite3* raw = db.get();

@@ -35,7 +35,8 @@ struct inspection {
 };
 
 // Opens an existing file and decides whether it holds a preferences store:
-// the database must pass an integrity check and either be empty (a store
+// its header must be one SQLite reads and writes, the database must pass
+// an integrity check and either be empty (a store
 // whose creation was cut short) or hold the prefs table and nothing the store
 // did not make. A layout with text keys and integer values is read and marked
 // for rebuilding; a newer version's file is read for its keys and values and

@@ -20,6 +20,14 @@ constexpr const char* create_table_sql = "CREATE TABLE prefs(key TEXT PRIMARY KE
 // layout keep what they hold.
 constexpr const char* upsert_sql =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+// A count goes up in the file itself, so copies running at once never
+// count over each other: ?2 is added to the stored value. A value that is no
+// int reads as 0, so it counts from there; the sum stops at INT_MAX.
+constexpr const char* add_count_sql =
+    "INSERT INTO prefs(key, value) VALUES(?1, min(?2, 2147483647)) ON CONFLICT(key) DO UPDATE SET value ="
+    " min(2147483647, ?2 + CASE WHEN typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647"
+    " THEN value ELSE 0 END)"
+    " RETURNING value";
 // The record of finished glyphs, added by version 2.
 constexpr const char* create_record_sql =
     "CREATE TABLE IF NOT EXISTS completions(screen TEXT NOT NULL, time INTEGER NOT NULL, accuracy REAL);"

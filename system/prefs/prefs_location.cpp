@@ -33,12 +33,13 @@ fs::path default_prefs_path()
     const fs::path tail = fs::path("brambleton") / "prefs.db";
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / tail;
+    // A relative HOME would put the file under whatever folder the app started in.
     fs::path home;
-    if (const char* env = std::getenv("HOME"); env && *env)
+    if (const char* env = std::getenv("HOME"); env && fs::path(env).is_absolute())
         home = env;
     else
         home = account_home();
-    if (home.empty()) {
+    if (!home.is_absolute()) {
         std::error_code ec;
         return fs::temp_directory_path(ec) / tail;
     }
@@ -48,6 +49,11 @@ fs::path default_prefs_path()
 result<void> check_prefs_location(const fs::path& path)
 {
     std::error_code ec;
+    // SQLite opens a file by its absolute name, and refuses one this long.
+    const fs::path absolute = fs::absolute(path, ec);
+    if (const std::size_t length = (ec ? path : absolute).string().size(); length > max_prefs_path_bytes)
+        return fail("its full name is " + std::to_string(length) + " bytes long; SQLite opens at most "
+                    + std::to_string(max_prefs_path_bytes));
     const fs::file_status status = fs::status(path, ec);
     if (fs::exists(status)) {
         if (fs::is_directory(status))

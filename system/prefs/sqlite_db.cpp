@@ -12,7 +12,8 @@ void stmt_finalizer::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stm
 
 db_attempt failed_step(sqlite3* db, int rc)
 {
-    return {fail(describe(db)), is_busy(rc)};
+    const int primary = rc & 0xff;
+    return {fail(describe(db)), is_busy(rc), primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH};
 }
 
 std::string describe(sqlite3* db)

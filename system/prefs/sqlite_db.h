@@ -25,9 +25,12 @@ using stmt_handle = std::unique_ptr<sqlite3_stmt, stmt_finalizer>;
 
 // A step on the file: done, or failed with SQLite's message. A failure that
 // another program's lock caused is `locked`: trying again later may succeed.
+// One the file's own layout refuses (a constraint, a column's type) is
+// `refused`: the same rows will never go in.
 struct db_attempt {
     result<void> outcome;
     bool locked = false;
+    bool refused = false;
 
     bool ok() const { return outcome.ok(); }
     const std::string& message() const { return outcome.message(); }

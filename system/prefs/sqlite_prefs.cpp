@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace prefs;
 
-const char* const memory_only = "; keeping preferences in memory for this run";
+const char* const for_this_run = "; keeping preferences in memory for this run";
 // Waiting for another program's lock at exit, when no frame waits on it.
 constexpr int exit_busy_timeout_ms = 500;
 
@@ -64,7 +64,8 @@ std::unique_ptr<sqlite_prefs> sqlite_prefs::open(const fs::path& path, app_log& 
             store->m_next_try = std::chrono::steady_clock::now() + store->m_settings.retry_interval;
         }
     } catch (const std::exception& e) {
-        log.write("prefs: cannot open " + quoted(path) + " (" + e.what() + ")" + memory_only);
+        log.write("prefs: cannot open " + quoted(path) + " (" + e.what() + ")" + for_this_run);
+        store->m_memory_reason = std::string("the file cannot be opened (") + e.what() + ")";
     }
     return store;
 }
@@ -75,20 +76,19 @@ bool sqlite_prefs::connect(bool first)
     const char* const later = "; keeping changes in memory and reading it once it is free";
     if (result<void> usable = check_prefs_location(m_path); !usable) {
         // Only a regular file is ever moved aside: a folder or a device is someone else's.
-        m_log.write("prefs: cannot use " + where + " (" + usable.message() + ")" + memory_only);
-        return true;
+        return in_memory("prefs: cannot use " + where + " (" + usable.message() + ")" + for_this_run, usable.message());
     }
     std::error_code ec;
     if (const fs::path folder = m_path.parent_path(); !folder.empty()) {
         fs::create_directories(folder, ec);
-        if (ec) {
-            m_log.write("prefs: cannot create the folder of " + where + " (" + ec.message() + ")" + memory_only);
-            return true;
-        }
+        if (ec)
+            return in_memory("prefs: cannot create the folder of " + where + " (" + ec.message() + ")" + for_this_run,
+                             "the folder " + quoted(folder) + " cannot be created (" + ec.message() + ")");
     }
 
     layout_found layout;
     db_handle db;
+    bool set_aside_now = false;
     if (fs::exists(fs::status(m_path, ec))) {
         inspection found = inspect(m_path, m_busy_timeout_ms);
         if (found.outcome == verdict::busy) {
@@ -96,14 +96,14 @@ bool sqlite_prefs::connect(bool first)
                 m_log.write("prefs: " + where + " is locked by another program (" + found.reason + ")" + later);
             return false;
         }
-        if (found.outcome == verdict::unavailable) {
-            m_log.write("prefs: cannot read " + where + " (" + found.reason + ")" + memory_only);
-            return true;
-        }
+        if (found.outcome == verdict::unavailable)
+            return in_memory("prefs: cannot read " + where + " (" + found.reason + ")" + for_this_run,
+                             "the file cannot be read (" + found.reason + ")");
         if (found.outcome == verdict::damaged) {
             found.db.reset();
             if (!set_aside(found.reason))
                 return true;
+            set_aside_now = true;
             merge_stored({});
             merge_record({}, {});
         } else {
@@ -116,11 +116,10 @@ bool sqlite_prefs::connect(bool first)
             layout = found.layout;
             merge_stored(std::move(found.values));
             merge_record(std::move(found.completions), std::move(found.opened));
-            if (result<void> writable = check_writable(m_path); !writable) {
-                m_log.write("prefs: cannot write " + where + " (" + writable.message()
-                            + "); using the saved preferences and keeping changes in memory for this run");
-                return true;
-            }
+            if (result<void> writable = check_writable(m_path); !writable)
+                return in_memory("prefs: cannot write " + where + " (" + writable.message()
+                                     + "); using the saved preferences and keeping changes in memory for this run",
+                                 "the file cannot be written (" + writable.message() + ")");
             db = std::move(found.db);
         }
     } else {
@@ -130,13 +129,15 @@ bool sqlite_prefs::connect(bool first)
 
     if (!db) {
         int rc = open_db(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db, m_busy_timeout_ms);
-        if (rc != SQLITE_OK) {
-            m_log.write("prefs: cannot create " + where + " (" + describe(db.get()) + ")" + memory_only);
-            return true;
-        }
+        if (rc != SQLITE_OK)
+            return in_memory("prefs: cannot create " + where + " (" + describe(db.get()) + ")" + for_this_run,
+                             (set_aside_now ? "the file was damaged and set aside; a new one could not be made ("
+                                            : "the file cannot be made (")
+                                 + describe(db.get()) + ")");
     }
     const db_attempt attached = attach(std::move(db), layout);
     if (attached.ok()) {
+        m_memory_reason.clear();
         if (!first)
             m_log.write("prefs: " + where + " is free again; its preferences are read");
         // What changed while the file was locked goes in now.
@@ -149,8 +150,15 @@ bool sqlite_prefs::connect(bool first)
             m_log.write("prefs: " + where + " is locked by another program (" + attached.message() + ")" + later);
         return false;
     }
-    m_log.write("prefs: cannot write " + where + " (" + attached.message()
-                + "); using the saved preferences and keeping changes in memory for this run");
+    return in_memory("prefs: cannot write " + where + " (" + attached.message()
+                         + "); using the saved preferences and keeping changes in memory for this run",
+                     "the file cannot be written (" + attached.message() + ")");
+}
+
+bool sqlite_prefs::in_memory(const std::string& line, std::string reason)
+{
+    m_log.write(line);
+    m_memory_reason = std::move(reason);
     return true;
 }
 
@@ -192,6 +200,11 @@ db_attempt sqlite_prefs::attach(db_handle db, const layout_found& layout)
 void sqlite_prefs::merge_stored(value_map stored)
 {
     value_map result = stored;
+    for (const auto& [key, count] : m_pending_counts) {
+        auto held = stored.find(key);
+        const long long sum = static_cast<long long>(held == stored.end() ? 0 : held->second) + count;
+        result[key] = static_cast<int>(std::min<long long>(sum, INT_MAX));
+    }
     for (const std::string& key : m_unsaved) {
         const int now = get_int(key);
         if (m_settings.counters.count(key)) {
@@ -252,8 +265,9 @@ bool sqlite_prefs::set_aside(const std::string& reason)
     const std::string where = quoted(m_path);
     const result<fs::path> moved = bram::set_aside(m_path);
     if (!moved) {
-        m_log.write("prefs: " + where + " is not a usable preferences store (" + reason + ") and " + moved.message()
-                    + memory_only);
+        in_memory("prefs: " + where + " is not a usable preferences store (" + reason + ") and " + moved.message()
+                      + for_this_run,
+                  "the file is damaged and " + moved.message());
         return false;
     }
     m_log.write("prefs: " + where + " is not a usable preferences store (" + reason + "); moved it to "
@@ -279,8 +293,25 @@ void sqlite_prefs::set_int(std::string_view key, int value)
         it = m_values.emplace(std::string(key), value).first;
     else
         it->second = value;
+    // A value set outright replaces the counts made before it.
+    m_pending_counts.erase(it->first);
     if (m_file.db || m_waiting)
         save(it->first);
+}
+
+int sqlite_prefs::increment(std::string_view key)
+{
+    // A key whose set value waits for the file keeps counting in that value.
+    if ((!m_file.db && !m_waiting) || m_unsaved.find(key) != m_unsaved.end())
+        return pref_store::increment(key);
+    auto it = m_values.try_emplace(std::string(key), 0).first;
+    if (it->second < INT_MAX)
+        ++it->second;
+    int& waiting = m_pending_counts[it->first];
+    if (waiting < INT_MAX)
+        ++waiting;
+    flush();
+    return it->second;
 }
 
 void sqlite_prefs::retry()
@@ -326,19 +357,39 @@ void sqlite_prefs::flush()
     m_next_try = std::chrono::steady_clock::now() + m_settings.retry_interval;
 }
 
-// Every unsaved key and the record's additions in one transaction; once in
-// the file, nothing waits any more.
+// The unsaved keys in one transaction and the record's changes in another;
+// what is in the file waits no more. A record the file refuses (a newer
+// layout's constraint) is kept in memory for the run and never blocks the
+// preferences.
 db_attempt sqlite_prefs::write_unsaved()
 {
-    db_attempt written = write_back(m_file, {m_values, m_unsaved, m_pending_completions, m_pending_opened, m_clear_pending});
-    if (!written.ok())
-        return written;
-    m_unsaved.clear();
-    m_read = m_values;
-    m_pending_completions.clear();
-    m_pending_opened.clear();
-    m_clear_pending = false;
-    return written;
+    count_map counted;
+    db_attempt counts = write_counts(m_file, m_pending_counts, counted);
+    if (counts.ok()) {
+        for (const auto& [key, value] : counted)
+            m_values[key] = m_read[key] = value;
+        m_pending_counts.clear();
+    }
+    db_attempt record = write_record(m_file, {m_pending_completions, m_pending_opened, m_clear_pending});
+    if (record.ok() || record.refused) {
+        if (record.refused) {
+            m_log.write("prefs: " + quoted(m_path) + " keeps a record of finished glyphs this version cannot add to ("
+                        + record.message() + "); this run keeps its completions in memory");
+            m_file.add_completion.reset();
+            m_file.add_opened.reset();
+        }
+        m_pending_completions.clear();
+        m_pending_opened.clear();
+        m_clear_pending = false;
+    }
+    db_attempt values = write_values(m_file, {m_values, m_unsaved});
+    if (values.ok()) {
+        m_unsaved.clear();
+        m_read = m_values;
+    }
+    if (!counts.ok())
+        return counts;
+    return !values.ok() || record.refused ? values : record;
 }
 
 }

@@ -56,11 +56,17 @@ public:
     // succeeds; the first failure of a run of failures is logged, and so is
     // the recovery.
     void set_int(std::string_view key, int value) override;
+    // Adds one in the file, so copies started together count every launch.
+    // While the file is busy or locked the count waits in memory and is
+    // added to what the file holds once it is free.
+    int increment(std::string_view key) override;
     std::map<std::string, int> all() const override;
     // Writes waiting values, or reads a file that was locked at launch.
     // Tries at most once per the settings' retry_interval.
     void retry() override;
     completion_record& record() override { return *this; }
+    // Empty while the store is backed by its file or waits for its lock.
+    std::string memory_only_reason() const override { return m_memory_reason; }
 
     // False while the store keeps to memory only.
     bool backed_by_file() const { return m_file.db != nullptr; }
@@ -70,7 +76,8 @@ public:
     // opened screens and a reset of the record that are not in it yet.
     std::size_t unsaved_count() const
     {
-        return m_unsaved.size() + m_pending_completions.size() + m_pending_opened.size() + (m_clear_pending ? 1 : 0);
+        return m_unsaved.size() + m_pending_counts.size() + m_pending_completions.size() + m_pending_opened.size()
+            + (m_clear_pending ? 1 : 0);
     }
     const std::filesystem::path& path() const { return m_path; }
 
@@ -86,6 +93,8 @@ private:
     // Takes the connection, brings its layout to the current version and prepares it for writes.
     prefs::db_attempt attach(prefs::db_handle db, const prefs::layout_found& layout);
     bool set_aside(const std::string& reason);
+    // Logs line and keeps to memory for this run for reason; true, for connect.
+    bool in_memory(const std::string& line, std::string reason);
     prefs::db_attempt write_unsaved();
     void save(std::string_view key);
     void flush();
@@ -108,6 +117,10 @@ private:
     std::map<std::string, int, std::less<>> m_read;
     // Keys changed in memory whose latest value is not yet in the file.
     std::set<std::string, std::less<>> m_unsaved;
+    // Counts made with increment() not yet added to the file.
+    std::map<std::string, int, std::less<>> m_pending_counts;
+    // Why the store keeps to memory only; empty while it has its file or waits for it.
+    std::string m_memory_reason;
     bool m_failing = false;
     bool m_waiting = false;
     int m_busy_timeout_ms = 0; // how long a new connection waits for another program's lock

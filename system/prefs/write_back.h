@@ -1,13 +1,16 @@
 #pragma once
-// Writing what changed in memory back to the attached file, in one
-// transaction: every waiting value, the additions to the record of finished
-// glyphs and a reset of it reach the file together or not at all.
+// Writing what changed in memory back to the attached file. The waiting
+// values go in one transaction, the record of finished glyphs (its reset and
+// additions) in another: a record the file cannot add to never keeps the
+// preferences out of it.
 #include "engine/completion_record.h"
+#include "engine/result.h"
 #include "system/prefs/sqlite_db.h"
 
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bram::prefs {
@@ -16,15 +19,18 @@ namespace bram::prefs {
 struct attached_file {
     db_handle db;
     stmt_handle upsert;
-    // Null when the file keeps a newer version's record of its own.
+    stmt_handle add_count;
+    // Null when the file keeps a record of its own that this layout cannot add to.
     stmt_handle add_completion;
     stmt_handle add_opened;
 };
 
 // What waits in memory for the file.
-struct unsaved_changes {
+struct unsaved_values {
     const std::map<std::string, int, std::less<>>& values;
     const std::set<std::string, std::less<>>& keys; // of values, the ones to write
+};
+struct unsaved_record {
     const std::vector<completion>& completions;
     const std::set<std::string, std::less<>>& opened;
     bool clear_record; // the record was reset before the completions and opened screens above
@@ -34,8 +40,16 @@ struct unsaved_changes {
 // only when with_record.
 db_attempt prepare_writes(attached_file& file, bool with_record);
 
-// Writes the changes in one transaction; on failure it is rolled back and
-// the file holds what it held.
-db_attempt write_back(attached_file& file, const unsaved_changes& changes);
+// Each writes its changes in one transaction; on failure it is rolled back
+// and the file holds what it held.
+db_attempt write_values(attached_file& file, const unsaved_values& changes);
+db_attempt write_record(attached_file& file, const unsaved_record& changes);
+
+// Adds each count to the stored value of its key, in one transaction, so
+// launches counted by several copies at once all count; a value that is no
+// int counts from 0 and the sum stops at INT_MAX. On success now holds the
+// values the file holds after it.
+using count_map = std::map<std::string, int, std::less<>>;
+db_attempt write_counts(attached_file& file, const count_map& counts, count_map& now);
 
 }

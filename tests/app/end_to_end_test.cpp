@@ -115,6 +115,9 @@ TEST_F(binary, bad_command_lines_exit_with_status_2_and_a_message)
         {"--headless --dump " + (dir / "scripts").string(), "dump file '" + (dir / "scripts").string() + "' is a folder"},
         {"--headless --dump " + (dir / "no" / "d.json").string(), "'" + (dir / "no" / "d.json").string() + "' is in a folder"},
         {"--headless --prefs --log", "--prefs needs a value before '--log'"},
+        // SQLite opens no file by a name this long.
+        {"--headless --prefs " + (dir / std::string(250, 'p') / std::string(250, 'q') / "prefs.db").string(),
+         "cannot be used: its full name is"},
         {"--headless --store-host \"$(printf 'h\\377')\"", "--store-host takes a host name"},
         {"--headless --store-host 'evil.example/phish?x='", "--store-host takes a host name"},
         {"--headless --ad-unit pub-1", "--ad-unit takes an identifier"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -672,21 +673,30 @@ private:
     std::optional<std::string> m_saved;
 };
 
-TEST(default_prefs_path, prefers_an_absolute_xdg_data_home_then_home)
+TEST(default_prefs_path, prefers_an_absolute_xdg_data_home_then_an_absolute_home_then_the_account_home)
 {
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_TRUE(account && account->pw_dir && fs::path(account->pw_dir).is_absolute());
+    const std::string account_file = (fs::path(account->pw_dir) / ".local/share/brambleton/prefs.db").string();
     struct row {
         std::optional<std::string> xdg;
+        std::optional<std::string> home;
         std::string expected;
     };
     const row rows[] = {
-        {"/data/xdg", "/data/xdg/brambleton/prefs.db"},
-        {std::nullopt, "/home/ada/.local/share/brambleton/prefs.db"},
-        {"", "/home/ada/.local/share/brambleton/prefs.db"},
-        {"relative/data", "/home/ada/.local/share/brambleton/prefs.db"},
+        {"/data/xdg", "/home/ada", "/data/xdg/brambleton/prefs.db"},
+        {std::nullopt, "/home/ada", "/home/ada/.local/share/brambleton/prefs.db"},
+        {"", "/home/ada", "/home/ada/.local/share/brambleton/prefs.db"},
+        {"relative/data", "/home/ada", "/home/ada/.local/share/brambleton/prefs.db"},
+        // A relative HOME would put the file under the folder the app started in.
+        {std::nullopt, "relative/home", account_file},
+        {"relative/data", ".", account_file},
+        {std::nullopt, "", account_file},
+        {std::nullopt, std::nullopt, account_file},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.xdg.value_or("(unset)"));
-        env_override home("HOME", "/home/ada");
+        SCOPED_TRACE("XDG_DATA_HOME " + r.xdg.value_or("(unset)") + ", HOME " + r.home.value_or("(unset)"));
+        env_override home("HOME", r.home);
         env_override xdg("XDG_DATA_HOME", r.xdg);
         EXPECT_EQ(bram::default_prefs_path(), fs::path(r.expected));
     }
@@ -1063,4 +1073,264 @@ TEST(sqlite_prefs, at_exit_a_file_locked_since_launch_gets_a_moment_to_come_free
         EXPECT_EQ(query_int(path, "SELECT value FROM prefs WHERE key = 'val'"), lets_go ? before + 1 : before);
         EXPECT_EQ(lines_with(log, "could not be saved"), lets_go ? 0u : 1u) << dump(log);
     }
+}
+
+TEST(sqlite_prefs, every_single_bit_flip_in_the_header_leaves_a_store_that_saves_at_the_next_launch)
+{
+    // Of the header's flips, some leave a file SQLite only reads (write
+    // version above 2) or refuses (schema format above 4): such a file is
+    // set aside like any damaged one. Every other flip is read or set aside
+    // already; after none of them may saving stop.
+    temp_dir made;
+    const fs::path original = made.path() / "prefs.db";
+    {
+        app_log log;
+        auto store = sqlite_prefs::open(original, log);
+        store->set_int("val", 4);
+        store->set_int("bgm", 1);
+        store->record().add_completion("English_1");
+    }
+    const std::string good = read_bytes(original);
+    ASSERT_GE(good.size(), 100u);
+    struct flip {
+        int byte;
+        int bit;
+    };
+    std::vector<flip> flips;
+    for (int byte = 0; byte < 100; ++byte)
+        for (int bit = 0; bit < 8; ++bit)
+            flips.push_back({byte, bit});
+    int refused_headers = 0;
+    for (const flip& f : flips) {
+        SCOPED_TRACE("byte " + std::to_string(f.byte) + " bit " + std::to_string(f.bit));
+        temp_dir dir;
+        const fs::path path = dir.path() / "prefs.db";
+        std::string bytes = good;
+        auto& changed = reinterpret_cast<unsigned char&>(bytes[static_cast<std::size_t>(f.byte)]);
+        changed = static_cast<unsigned char>(changed ^ (1u << f.bit));
+        // SQLite writes no file of a write version above 2 and reads no schema format above 4.
+        const bool refused = (f.byte == 18 && changed > 2) || (f.byte == 47 && changed > 4);
+        refused_headers += refused ? 1 : 0;
+        write_bytes(path, bytes);
+        {
+            app_log log;
+            auto store = sqlite_prefs::open(path, log);
+            ASSERT_TRUE(store->backed_by_file()) << dump(log);
+            store->set_int("current_page", 3);
+            store->increment("val");
+            EXPECT_EQ(store->unsaved_count(), 0u) << dump(log);
+        }
+        const auto aside = entries_starting(dir.path(), "prefs.db.bad-");
+        if (refused) {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(read_bytes(aside[0]), bytes);
+        }
+        app_log log;
+        auto reopened = sqlite_prefs::open(path, log);
+        EXPECT_TRUE(log.lines().empty()) << dump(log);
+        EXPECT_EQ(reopened->get_int("current_page"), 3);
+        EXPECT_EQ(reopened->get_int("val"), aside.empty() ? 5 : 1);
+    }
+    EXPECT_EQ(refused_headers, 14);
+}
+
+TEST(sqlite_prefs, a_newer_layout_whose_record_refuses_a_completion_still_saves_the_preferences)
+{
+    const char* const prefs_table = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                                    "INSERT INTO prefs VALUES('bgm', 1), ('val', 6);";
+    struct layout {
+        const char* name;
+        const char* record;
+    };
+    const layout layouts[] = {
+        {"completions with a NOT NULL column of their own",
+         "CREATE TABLE completions(screen TEXT NOT NULL, time INTEGER NOT NULL, accuracy REAL, hand TEXT NOT NULL);"
+         "CREATE TABLE glyphs_opened(screen TEXT PRIMARY KEY);"
+         "INSERT INTO completions VALUES('Tamil_1', 100, NULL, 'left');"},
+        {"completions that must have an accuracy",
+         "CREATE TABLE completions(screen TEXT NOT NULL, time INTEGER NOT NULL,"
+         "  accuracy REAL CHECK(accuracy IS NOT NULL));"
+         "CREATE TABLE glyphs_opened(screen TEXT PRIMARY KEY);"
+         "INSERT INTO completions VALUES('Tamil_1', 100, 0.5);"},
+    };
+    for (const layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        temp_dir dir;
+        const fs::path path = dir.path() / "prefs.db";
+        run_sql(path, std::string(prefs_table) + l.record + "PRAGMA user_version = 7;");
+        const std::string schema_before = std::to_string(query_int(path, "PRAGMA schema_version"));
+        app_log log;
+        auto store = sqlite_prefs::open(path, log);
+        ASSERT_TRUE(store->backed_by_file()) << dump(log);
+        ASSERT_EQ(store->record().completions().size(), 1u);
+        store->record().set_clock([] { return std::int64_t{200}; });
+        store->record().note_opened("English_1");
+        store->record().add_completion("English_1", std::nullopt);
+        store->set_int("bgm", 0);
+        store->record().add_completion("English_1", std::nullopt);
+        store->set_int("current_page", 2);
+        EXPECT_EQ(store->unsaved_count(), 0u) << dump(log);
+        EXPECT_EQ(lines_with(log, "in memory"), 1u) << dump(log);
+        EXPECT_EQ(lines_with(log, "could not save"), 0u) << dump(log);
+        EXPECT_EQ(store->record().completion_count("English_1"), 2);
+        EXPECT_TRUE(store->record().opened_before("English_1"));
+        store.reset();
+        EXPECT_TRUE(entries_starting(dir.path(), "prefs.db.").empty());
+        EXPECT_EQ(query_int(path, "SELECT value FROM prefs WHERE key = 'bgm'"), 0);
+        EXPECT_EQ(query_int(path, "SELECT value FROM prefs WHERE key = 'current_page'"), 2);
+        EXPECT_EQ(query_int(path, "SELECT count(*) FROM completions WHERE screen = 'Tamil_1'"), 1);
+        EXPECT_EQ(query_int(path, "PRAGMA user_version"), 7);
+        EXPECT_EQ(std::to_string(query_int(path, "PRAGMA schema_version")), schema_before);
+    }
+}
+
+TEST(sqlite_prefs, copies_started_together_count_every_launch)
+{
+    // Each copy opens the store, then counts its launch: none may count over another.
+    struct start {
+        const char* name;
+        const char* stored; // SQL for the stored count; null: none yet
+        int copies;
+        int expected;
+    };
+    const start starts[] = {
+        {"no count yet, two copies", nullptr, 2, 2},
+        {"a count of 5, two copies", "INSERT INTO prefs VALUES('val', 5);", 2, 7},
+        {"a count of 5, five copies", "INSERT INTO prefs VALUES('val', 5);", 5, 10},
+        {"a count that is no int reads as 0", "INSERT INTO prefs VALUES('val', 'many');", 3, 3},
+        {"a count too big for an int reads as 0", "INSERT INTO prefs VALUES('val', 1099511627776);", 2, 2},
+        {"the highest count stays", "INSERT INTO prefs VALUES('val', 2147483647);", 2, INT_MAX},
+    };
+    for (const start& s : starts) {
+        SCOPED_TRACE(s.name);
+        temp_dir dir;
+        const fs::path path = dir.path() / "prefs.db";
+        run_sql(path, std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);") + (s.stored ? s.stored : ""));
+        std::vector<app_log> logs(static_cast<std::size_t>(s.copies));
+        std::vector<std::unique_ptr<sqlite_prefs>> copies;
+        for (app_log& log : logs)
+            copies.push_back(sqlite_prefs::open(path, log, quick_retry()));
+        std::vector<int> counted;
+        for (auto& copy : copies)
+            counted.push_back(copy->increment("val"));
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            EXPECT_TRUE(copies[i]->backed_by_file()) << dump(logs[i]);
+            EXPECT_EQ(lines_with(logs[i], "save"), 0u) << dump(logs[i]);
+            EXPECT_EQ(copies[i]->get_int("val"), counted[i]);
+        }
+        EXPECT_EQ(counted.back(), s.expected);
+        copies.clear();
+        EXPECT_EQ(query_int(path, "SELECT value FROM prefs WHERE key = 'val'"), s.expected);
+    }
+}
+
+TEST(sqlite_prefs, a_count_made_while_the_file_is_locked_adds_up_once_it_is_free)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    run_sql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO prefs VALUES('val', 3);");
+    app_log log;
+    auto first = sqlite_prefs::open(path, log, quick_retry());
+    {
+        lock_holder other(path);
+        app_log locked_log;
+        auto second = sqlite_prefs::open(path, locked_log, quick_retry());
+        EXPECT_TRUE(second->waiting_for_file());
+        EXPECT_EQ(second->increment("val"), 1);
+        EXPECT_EQ(first->increment("val"), 4) << "the first copy's count waits in memory";
+        other.release();
+        second->retry();
+        first->retry();
+        EXPECT_FALSE(second->waiting_for_file()) << dump(locked_log);
+        EXPECT_EQ(second->get_int("val"), 4) << dump(locked_log);
+    }
+    EXPECT_EQ(first->unsaved_count(), 0u) << dump(log);
+    EXPECT_EQ(first->get_int("val"), 5);
+    first.reset();
+    EXPECT_EQ(query_int(path, "SELECT value FROM prefs WHERE key = 'val'"), 5);
+}
+
+TEST(sqlite_prefs, the_longest_path_sqlite_opens_is_used_and_a_longer_one_is_refused)
+{
+    temp_dir dir;
+    // A path of exactly `length` bytes below the test's folder.
+    auto path_of = [&](std::size_t length) {
+        fs::path p = dir.path();
+        while (p.string().size() + 1 + 200 + 9 < length)
+            p /= std::string(200, 'd');
+        const std::size_t last = length - p.string().size() - 1 - 9;
+        return p / std::string(last, 'f') / "prefs.db";
+    };
+    for (const std::size_t length : {bram::max_prefs_path_bytes - 1, bram::max_prefs_path_bytes,
+                                     bram::max_prefs_path_bytes + 1, std::size_t{600}, std::size_t{4000}}) {
+        SCOPED_TRACE(std::to_string(length) + " bytes");
+        const fs::path path = path_of(length);
+        ASSERT_EQ(path.string().size(), length);
+        const bool fits = length <= bram::max_prefs_path_bytes;
+        const bram::result<void> usable = bram::check_prefs_location(path);
+        EXPECT_EQ(usable.ok(), fits) << usable.message();
+        app_log log;
+        auto store = sqlite_prefs::open(path, log);
+        EXPECT_EQ(store->backed_by_file(), fits) << dump(log);
+        EXPECT_EQ(store->memory_only(), !fits);
+        store->set_int("bgm", 1);
+        EXPECT_EQ(store->unsaved_count(), 0u);
+        store.reset();
+        EXPECT_EQ(fs::exists(path), fits);
+        if (fits) {
+            EXPECT_EQ(query_int(path, "SELECT value FROM prefs WHERE key = 'bgm'"), 1);
+        } else {
+            EXPECT_NE(usable.message().find(std::to_string(length) + " bytes"), std::string::npos) << usable.message();
+        }
+    }
+}
+
+TEST(sqlite_prefs, a_store_kept_in_memory_says_why_and_one_with_its_file_says_nothing)
+{
+    struct place {
+        const char* name;
+        std::function<fs::path(const fs::path&)> make; // gives the path to open in the folder
+        const char* says;                               // empty: the file is used
+    };
+    const place places[] = {
+        {"a new file", [](const fs::path& d) { return d / "new" / "prefs.db"; }, ""},
+        {"a file locked at launch, waiting",
+         [](const fs::path& d) {
+             run_sql(d / "prefs.db", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
+             return d / "prefs.db";
+         },
+         ""},
+        {"a folder at the path",
+         [](const fs::path& d) {
+             fs::create_directory(d / "prefs.db");
+             return d / "prefs.db";
+         },
+         "it is a folder"},
+        {"a file where the folder should be",
+         [](const fs::path& d) {
+             write_bytes(d / "plain", "a file");
+             return d / "plain" / "prefs.db";
+         },
+         "is not a folder"},
+        {"a folder that cannot be made", [](const fs::path&) { return fs::path("/proc/bram-no-such/prefs.db"); },
+         "the folder \"/proc/bram-no-such\" cannot be created"},
+    };
+    for (const place& p : places) {
+        SCOPED_TRACE(p.name);
+        temp_dir dir;
+        const fs::path path = p.make(dir.path());
+        std::optional<lock_holder> other;
+        if (std::string(p.name).find("locked") != std::string::npos)
+            other.emplace(path);
+        app_log log;
+        auto store = sqlite_prefs::open(path, log, quick_retry());
+        const std::string reason = store->memory_only_reason();
+        EXPECT_EQ(store->memory_only(), *p.says != '\0') << reason;
+        EXPECT_NE(reason.find(p.says), std::string::npos) << reason;
+        if (*p.says == '\0') {
+            EXPECT_EQ(reason, "");
+        }
+    }
+    bram::memory_prefs in_memory;
+    EXPECT_TRUE(in_memory.memory_only());
 }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace bram::sdl {
+namespace bram::look {
 
 inline std::uint64_t mix_word(std::uint64_t h, std::uint64_t v)
 {

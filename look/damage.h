@@ -6,6 +6,7 @@
 // adds only the rectangle of its new points.
 #include "engine/entity.h"
 #include "look/effects.h"
+#include "look/surface.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -16,14 +17,7 @@ class world;
 class line_renderer;
 }
 
-namespace bram::sdl {
-
-// Pixels from the top left; x1, y1 exclusive.
-struct pixel_rect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-    long long area() const { return empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
-};
+namespace bram::look {
 
 // A few rectangles covering all of `rects`: overlapping or close ones are
 // joined, and while more than `most` remain the pair whose join adds the
@@ -43,7 +37,7 @@ public:
     // changed to the damage not yet taken. Returns true when anything changed.
     // With `exact_pulse` the pulsing dots count as changed whenever time went
     // on (a screenshot shows them at this very moment).
-    bool update(const world& w, const look::particle_system& fx, bool exact_pulse = false);
+    bool update(const world& w, const particle_system& fx, bool exact_pulse = false);
     // Whether the last update found nothing changed but the pulse of the way ahead.
     bool only_pulse_changed() const { return !m_steady_change; }
     // The whole window is to be drawn next (after a resize, an expose, a lost target).

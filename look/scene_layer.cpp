@@ -1,16 +1,14 @@
 // The board's layer of scene_renderer: what lies under the newest line is
 // kept as a picture, and each frame paints only the points added since.
-#include "backends/sdl/damage.h"
-#include "backends/sdl/hash_mix.h"
-#include "backends/sdl/renderer.h"
 #include "engine/builtins.h"
 #include "engine/world.h"
-
-#include <SDL.h>
+#include "look/damage.h"
+#include "look/hash_mix.h"
+#include "look/scene_renderer.h"
 
 #include <typeinfo>
 
-namespace bram::sdl {
+namespace bram::look {
 
 namespace {
 
@@ -30,9 +28,7 @@ const line_renderer* drawn_line(const entity& e)
 
 void scene_renderer::drop_layer()
 {
-    if (m_layer)
-        SDL_DestroyTexture(m_layer);
-    m_layer = nullptr;
+    m_layer.reset();
     m_layer_lines.clear();
 }
 
@@ -85,7 +81,7 @@ std::size_t scene_renderer::update_layer(const world& w, float ppu, std::size_t 
                 base = mix(mix(mix(mix(mix(base, s->picture.kind), s->picture.arg), s->tint), s->size), s->enabled);
                 // A pulsing dot under a line (none is, as the content stands) repaints the layer as it pulses.
                 if (s->enabled && s->picture.kind == picture_kind::dot
-                    && look::dot_look_for(s->tint.a) == look::dot_look::previewed)
+                    && dot_look_for(s->tint.a) == dot_look::previewed)
                     base = mix(base, static_cast<std::uint64_t>(w.time() * damage_tracker::pulse_redraws_per_second));
             }
             else if (auto* m = dynamic_cast<const mesh_renderer*>(c.get()))
@@ -122,18 +118,17 @@ std::size_t scene_renderer::update_layer(const world& w, float ppu, std::size_t 
 
     if (!m_layer || m_layer_w != width || m_layer_h != height) {
         drop_layer();
-        m_layer = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height);
+        m_layer = m_surface.make_layer(width, height);
         if (!m_layer) {
-            m_log(std::string("cannot make the board's layer: ") + SDL_GetError());
+            m_log("cannot make the board's layer: " + m_surface.last_error());
             return 0;
         }
-        SDL_SetTextureBlendMode(m_layer, SDL_BLENDMODE_NONE);
         m_layer_w = width;
         m_layer_h = height;
         incremental = false;
     }
-    if (SDL_SetRenderTarget(m_renderer, m_layer) != 0) {
-        m_log(std::string("cannot draw into the board's layer: ") + SDL_GetError());
+    if (!m_surface.set_target(m_layer.get())) {
+        m_log("cannot draw into the board's layer: " + m_surface.last_error());
         drop_layer();
         return 0;
     }
@@ -148,7 +143,7 @@ std::size_t scene_renderer::update_layer(const world& w, float ppu, std::size_t 
             if (order[k]->active_in_hierarchy())
                 draw_entity(w, *order[k], ppu);
     }
-    SDL_SetRenderTarget(m_renderer, nullptr);
+    m_surface.set_target(nullptr);
     m_layer_base = base;
     m_layer_lines = std::move(lines);
     return end;

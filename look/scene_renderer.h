@@ -1,5 +1,5 @@
 #pragma once
-// Draws the world with an SDL renderer: the background, then every active
+// Draws the world onto a drawing surface: the background, then every active
 // entity in draw order (sprites as painted pictures, captions as text,
 // chalk lines as round-capped strokes), the next-dot cue over the dots, and
 // the particles after the last entity that emits them.
@@ -8,17 +8,16 @@
 #include "look/effects.h"
 #include "look/pictures.h"
 #include "look/progress_picture.h"
+#include "look/surface.h"
 #include "system/ads/ad_panel.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
-
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace bram {
 class world;
@@ -30,21 +29,21 @@ struct vec2;
 struct vec3;
 }
 
-namespace bram::sdl {
+namespace bram::look {
 
 // The colour of a line's material; white for none.
-look::paint chalk_colour(line_material material);
+paint chalk_colour(line_material material);
 
 class scene_renderer {
 public:
     using log_fn = std::function<void(const std::string&)>;
-    scene_renderer(SDL_Renderer* renderer, look::text_source& text, log_fn log);
+    scene_renderer(drawing_surface& surface, text_source& text, log_fn log);
     ~scene_renderer();
     scene_renderer(const scene_renderer&) = delete;
     scene_renderer& operator=(const scene_renderer&) = delete;
 
-    // Draws one frame into the renderer's target, sized as the world's viewport.
-    void draw(const world& w, const look::particle_system& fx);
+    // Draws one frame onto the surface's target, sized as the world's viewport.
+    void draw(const world& w, const particle_system& fx);
     // Whether the screen moves by itself (previewed dots pulse).
     bool animating(const world& w) const;
     // An ad's panel over the whole window, with its close button; the
@@ -56,14 +55,14 @@ public:
     // The painted pictures' pixels are kept within this many bytes (what one frame draws may go over).
     void set_cache_budget(std::size_t bytes) { m_cache_budget = bytes; }
     // The glyphs the picture of progress shows; none until given.
-    void set_progress_grid(look::progress_grid grid) { m_progress_grid = std::move(grid); }
+    void set_progress_grid(progress_grid grid) { m_progress_grid = std::move(grid); }
     std::size_t cached_bytes() const { return m_cache_bytes; }
     // Off: the board's lines are drawn afresh every frame (to compare with the layer).
     void use_layer(bool on) { m_use_layer = on; }
 
 private:
     struct cached {
-        SDL_Texture* texture = nullptr;
+        std::unique_ptr<surface_picture> texture;
         int width = 0;
         int height = 0;
         float ink_mid_x = 0; // text only: the middle of the ink across
@@ -71,13 +70,13 @@ private:
         std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
     };
     // A picture painted once and kept; the picture of progress is painted from w's record.
-    const cached* picture(const look::picture_request& r, const world* w = nullptr);
+    const cached* picture(const picture_request& r, const world* w = nullptr);
     const cached* text_line(const std::string& text, int em_px);
-    const cached* store(std::string key, const look::canvas& c, float ink_mid_x);
+    const cached* store(std::string key, const canvas& c, float ink_mid_x);
     void trim_cache();
     void draw_background(const world& w);
     void draw_entity(const world& w, const entity& e, float ppu);
-    void draw_particles(const world& w, const look::particle_system& fx, float ppu);
+    void draw_particles(const world& w, const particle_system& fx, float ppu);
     // A line, or from point `from` on only its new part.
     void draw_line(const world& w, const line_renderer& l, vec3 pos, float ppu, std::size_t from);
     // Brings the board's layer up to date: everything in draw order up to the
@@ -90,20 +89,20 @@ private:
     void draw_cues(const world& w, float ppu);
     // Draws a line of the "track" material as one cached picture; false when it is not one.
     bool draw_track(const world& w, const line_renderer& l, vec3 pos, float ppu);
-    const cached* cue_picture(look::cue_part part, int side);
+    const cached* cue_picture(cue_part part, int side);
 
-    SDL_Renderer* m_renderer;
-    look::text_source& m_text;
+    drawing_surface& m_surface;
+    text_source& m_text;
     log_fn m_log;
     std::unordered_map<std::string, cached> m_cache;
     std::size_t m_cache_bytes = 0;
     std::size_t m_cache_budget = std::size_t{16} << 20;
     std::set<std::string> m_unknown_logged;
-    look::progress_grid m_progress_grid;
+    progress_grid m_progress_grid;
     std::uint64_t m_clock = 0;
-    SDL_Texture* m_disc = nullptr;  // strokes and caps
-    SDL_Texture* m_star = nullptr;  // sparkles
-    SDL_Texture* m_plain = nullptr; // confetti
+    std::unique_ptr<surface_picture> m_disc;  // strokes and caps
+    std::unique_ptr<surface_picture> m_star;  // sparkles
+    std::unique_ptr<surface_picture> m_plain; // confetti
     struct band {
         int y = 0;
         int rows = 0;
@@ -118,7 +117,7 @@ private:
         bool operator==(const layer_line&) const = default;
     };
     bool m_use_layer = true;
-    SDL_Texture* m_layer = nullptr;
+    std::unique_ptr<surface_picture> m_layer;
     int m_layer_w = 0;
     int m_layer_h = 0;
     std::uint64_t m_layer_base = 0; // what is under and between the lines
@@ -131,7 +130,7 @@ private:
 // since the last look.
 class effect_watch {
 public:
-    void update(const world& w, look::particle_system& fx);
+    void update(const world& w, particle_system& fx);
 
 private:
     std::set<entity_id> m_active;

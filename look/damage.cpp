@@ -1,5 +1,5 @@
-#include "backends/sdl/damage.h"
-#include "backends/sdl/hash_mix.h"
+#include "look/damage.h"
+#include "look/hash_mix.h"
 
 #include "engine/builtins.h"
 #include "engine/world.h"
@@ -12,7 +12,7 @@
 #include <limits>
 #include <typeinfo>
 
-namespace bram::sdl {
+namespace bram::look {
 
 namespace {
 
@@ -107,7 +107,7 @@ void damage_tracker::add(pixel_rect r, bool pulse)
         m_steady_change = true;
 }
 
-bool damage_tracker::update(const world& w, const look::particle_system& fx, bool exact_pulse)
+bool damage_tracker::update(const world& w, const particle_system& fx, bool exact_pulse)
 {
     ++m_pass;
     m_steady_change = false;
@@ -154,10 +154,10 @@ bool damage_tracker::update(const world& w, const look::particle_system& fx, boo
                 float half_y = std::fabs(s->size.y) * sprite_room / 2;
                 if (s->picture.kind == picture_kind::dot) {
                     // A dot may carry the next-move cue, which reaches beyond the dot.
-                    const float reach = look::cue_reach(std::fabs(s->size.x));
+                    const float reach = cue_reach(std::fabs(s->size.x));
                     half_x = std::max(std::fabs(s->size.x) * dot_room / 2, reach);
                     half_y = std::max(std::fabs(s->size.y) * dot_room / 2, reach);
-                    if (look::dot_look_for(s->tint.a) == look::dot_look::previewed)
+                    if (dot_look_for(s->tint.a) == dot_look::previewed)
                         whole = true;
                 }
                 bounds.add(at.x - half_x * ppu, at.y, 0);
@@ -172,7 +172,7 @@ bool damage_tracker::update(const world& w, const look::particle_system& fx, boo
                 draws = true;
                 // The line's width is not known before it is set; a glyph is rarely wider than its em.
                 const float em = m->height * ppu;
-                const float half_w = em * (0.75f * static_cast<float>(look::code_points(m->text)) + 1);
+                const float half_w = em * (0.75f * static_cast<float>(code_points(m->text)) + 1);
                 bounds.add(at.x - half_w, at.y - em, 0);
                 bounds.add(at.x + half_w, at.y + em, 0);
             } else if (type == typeid(line_renderer)) {
@@ -246,7 +246,7 @@ bool damage_tracker::update(const world& w, const look::particle_system& fx, boo
     }
     // Particles move every frame: where they were and where they are.
     box now;
-    for (const look::particle& p : fx.particles()) {
+    for (const particle& p : fx.particles()) {
         vec2 q = to_px(p.position.x, p.position.y);
         now.add(q.x, q.y, p.size * ppu);
     }
