@@ -64,8 +64,14 @@ result<void> output_usable(const char* what, const std::string& path)
 result<void> check_paths(const app_options& o)
 {
     std::error_code ec;
-    if (o.script && fs::is_directory(fs::status(*o.script, ec)))
-        return fail(named("script", *o.script) + " is a folder");
+    if (o.script) {
+        // The script is read whole before the run; a device may give bytes without end.
+        const fs::file_status status = fs::status(*o.script, ec);
+        if (fs::is_directory(status))
+            return fail(named("script", *o.script) + " is a folder");
+        if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_fifo(status))
+            return fail(named("script", *o.script) + " is not a regular file or a FIFO");
+    }
     if (o.content_given) {
         const fs::file_status status = fs::status(o.content_dir, ec);
         if (!fs::exists(status))
@@ -80,6 +86,9 @@ result<void> check_paths(const app_options& o)
             return fail(
                 named("content folder", o.content_dir) + " has no screens (no .json files in its screens folder)");
     }
+    // A report pictures a record and makes none: a mistyped path is no empty record.
+    if (o.prefs && o.progress_report && fs::status(*o.prefs, ec).type() == fs::file_type::not_found)
+        return fail(named("preference file", *o.prefs) + " does not exist");
     if (o.prefs)
         if (result<void> usable = check_prefs_location(*o.prefs); !usable)
             return fail(named("preference file", *o.prefs) + " cannot be used: " + usable.message());
@@ -145,11 +154,12 @@ bool is_ad_unit(std::string_view text)
         && all_digits(rest.substr(17));
 }
 
-std::optional<std::int64_t> parse_clock(std::string_view text)
+result<std::int64_t> parse_clock(std::string_view text)
 {
+    const failure malformed = fail("--clock takes a local time YYYY-MM-DDTHH:MM, not '" + printable(text) + "'");
     // Positions of the digits in YYYY-MM-DDTHH:MM.
     if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':')
-        return std::nullopt;
+        return malformed;
     auto number = [&](std::size_t at, std::size_t length) {
         const std::string_view piece = text.substr(at, length);
         return all_digits(piece) ? std::stoi(std::string(piece)) : -1;
@@ -157,11 +167,11 @@ std::optional<std::int64_t> parse_clock(std::string_view text)
     const int year = number(0, 4), month = number(5, 2), day = number(8, 2), hour = number(11, 2),
               minute = number(14, 2);
     if (year < 1970 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59)
-        return std::nullopt;
+        return malformed;
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     constexpr int days_in_month[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (day > days_in_month[month - 1] + (month == 2 && leap ? 1 : 0))
-        return std::nullopt;
+        return malformed;
     std::tm local{};
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;
@@ -171,7 +181,15 @@ std::optional<std::int64_t> parse_clock(std::string_view text)
     local.tm_isdst = -1;
     const std::time_t t = std::mktime(&local);
     if (t == static_cast<std::time_t>(-1))
-        return std::nullopt;
+        return malformed;
+    // mktime moves a minute the clocks skip (the hour a daylight-saving change
+    // jumps over) to one that exists: the round trip shows it.
+    std::tm back{};
+    if (!localtime_r(&t, &back))
+        return malformed;
+    if (back.tm_year != year - 1900 || back.tm_mon != month - 1 || back.tm_mday != day || back.tm_hour != hour
+        || back.tm_min != minute)
+        return fail("--clock '" + printable(text) + "' is skipped by a daylight-saving change here; no such local minute");
     return static_cast<std::int64_t>(t);
 }
 
@@ -186,7 +204,8 @@ std::string usage_text()
            "  --screenshot FILE   write the last frame as PNG\n"
            "  --prefs PATH        the preference database to use\n"
            "  --progress-report FILE.png\n"
-           "                      write the picture of progress to FILE.png without a window, then exit\n"
+           "                      write the picture of progress to FILE.png without a window, then exit;\n"
+           "                      a preference file locked by another program is waited for up to 5 s\n"
            "  --clock YYYY-MM-DDTHH:MM\n"
            "                      headless or with --progress-report: the local time the run starts at,\n"
            "                      for the record of finished glyphs\n"
@@ -258,10 +277,10 @@ result<app_options> parse_options(const std::vector<std::string>& args, std::str
         } else if (a == "--clock") {
             if (!value(v))
                 return fail(error);
-            o.clock = parse_clock(v);
-            if (!o.clock) {
-                return fail("--clock takes a local time YYYY-MM-DDTHH:MM, not '" + printable(v) + "'");
-            }
+            result<std::int64_t> clock = parse_clock(v);
+            if (!clock)
+                return fail(clock.message());
+            o.clock = *clock;
         } else if (a == "--content") {
             if (!value(o.content_dir))
                 return fail(error);

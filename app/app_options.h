@@ -55,8 +55,9 @@ result<void> check_paths(const app_options& options);
 // The shapes --store-host and --ad-unit accept.
 bool is_host_name(std::string_view text);
 bool is_ad_unit(std::string_view text);
-// YYYY-MM-DDTHH:MM as a local time in seconds since the epoch; nothing when
-// the text is not shaped so or names no such day or minute.
-std::optional<std::int64_t> parse_clock(std::string_view text);
+// YYYY-MM-DDTHH:MM as a local time in seconds since the epoch; fails when
+// the text is not shaped so or names no such day or minute (one a
+// daylight-saving change skips).
+result<std::int64_t> parse_clock(std::string_view text);
 
 }

@@ -2,6 +2,7 @@
 
 #include "app/register_all.h"
 #include "engine/dump.h"
+#include "engine/file_write.h"
 #include "engine/text_safety.h"
 #include "glyphs/glyph_tables.h"
 #include "system/ads/desktop_ad_sdk.h"
@@ -13,9 +14,16 @@
 #include "system/share/desktop_share_bridge.h"
 
 #include <cstdio>
-#include <fstream>
+#include <thread>
 
 namespace bram {
+
+namespace {
+
+// How often a progress report tries a preference file another program holds locked.
+constexpr std::chrono::milliseconds report_retry_interval{100};
+
+}
 
 application::application(app_options options) : m_options(std::move(options)), m_library(m_log)
 {
@@ -54,10 +62,17 @@ application::application(app_options options) : m_options(std::move(options)), m
         prefs_path = default_prefs_path();
     }
     // "val" counts launches: a count made while the file was locked adds to the stored one.
-    if (prefs_path.empty())
+    if (prefs_path.empty()) {
         m_prefs = std::make_unique<memory_prefs>();
-    else
-        m_prefs = sqlite_prefs::open(prefs_path, m_log, prefs_settings{{"val"}});
+    } else {
+        prefs_settings settings{{"val"}};
+        // A report has no frames to keep going: it tries a locked file often while it waits.
+        if (m_options.progress_report)
+            settings.retry_interval = report_retry_interval;
+        auto store = sqlite_prefs::open(prefs_path, m_log, std::move(settings));
+        m_file_prefs = store.get();
+        m_prefs = std::move(store);
+    }
     // The child can still play, with settings kept for this run only; a
     // headless run's own temporary folder is no one's preferences.
     if (!m_temp_dir && m_prefs->memory_only())
@@ -120,14 +135,28 @@ void application::note_glyph_screen()
 
 bool application::write_dump(const std::string& file)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out)
-        out << dump_text(*m_world);
-    if (!out) {
-        std::fprintf(stderr, "brambleton: cannot write dump '%s'\n", printable(file).c_str());
+    if (result<void> written = write_whole_file("dump", file, dump_text(*m_world)); !written) {
+        std::fprintf(stderr, "brambleton: %s\n", written.message().c_str());
         return false;
     }
     return true;
+}
+
+result<void> application::wait_for_prefs_file(std::chrono::milliseconds limit)
+{
+    if (!m_file_prefs)
+        return {};
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (m_file_prefs->waiting_for_file()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return fail("preference file '" + printable(m_file_prefs->path().string())
+                        + "' is locked by another program; gave up after "
+                        + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count())
+                        + " seconds");
+        std::this_thread::sleep_for(report_retry_interval / 2);
+        m_prefs->retry();
+    }
+    return {};
 }
 
 }

@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "services/service_config.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -18,6 +19,7 @@ class ad_sdk;
 class desktop_ad_sdk;
 class share_bridge;
 class desktop_share_bridge;
+class sqlite_prefs;
 class temp_prefs_dir;
 
 class application {
@@ -43,6 +45,9 @@ public:
     bool start();
     // Writes the state dump; false with a message on standard error when the file cannot be written.
     bool write_dump(const std::string& file);
+    // Waits, up to `limit`, for a preference file that another program held
+    // locked at launch to be read; fails, naming it, when it stays locked.
+    result<void> wait_for_prefs_file(std::chrono::milliseconds limit);
 
 private:
     // Notes in the record that a glyph screen has been opened, once per load.
@@ -61,6 +66,8 @@ private:
     // A headless run's own preference folder, when no --prefs is given.
     std::unique_ptr<temp_prefs_dir> m_temp_dir;
     std::unique_ptr<pref_store> m_prefs;
+    // The same store when it is a file's; null for one in memory.
+    sqlite_prefs* m_file_prefs = nullptr;
     std::unique_ptr<world> m_world;
     long m_noted_loads = 0;
 };

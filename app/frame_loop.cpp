@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace bram {
 
@@ -14,9 +15,9 @@ frame_loop::frame_loop(application& app, backend& b, std::optional<std::vector<s
     if (!script)
         return;
     m_player.emplace(std::move(*script));
-    m_player->on_dump = [this](const std::string& file) { m_dump_failed = !m_app.write_dump(file) || m_dump_failed; };
+    m_player->on_dump = [this](const std::string& file) { m_write_failed = !m_app.write_dump(file) || m_write_failed; };
     // The frame as the world stands now, drawn afresh.
-    m_player->on_screenshot = [this](const std::string& file) { m_b.capture(m_app.w(), file); };
+    m_player->on_screenshot = [this](const std::string& file) { capture(file); };
 }
 
 void frame_loop::begin()
@@ -93,10 +94,19 @@ void frame_loop::finish()
         step({});
     const auto& o = m_app.options();
     if (o.screenshot)
-        m_b.capture(w, *o.screenshot);
+        capture(*o.screenshot);
     if (o.dump)
-        m_dump_failed = !m_app.write_dump(*o.dump) || m_dump_failed;
-    m_exit_code = m_dump_failed ? 1 : 0;
+        m_write_failed = !m_app.write_dump(*o.dump) || m_write_failed;
+    m_exit_code = m_write_failed ? 1 : 0;
+}
+
+void frame_loop::capture(const std::string& file)
+{
+    if (result<void> written = m_b.capture(m_app.w(), file); !written) {
+        std::fprintf(stderr, "brambleton: %s\n", written.message().c_str());
+        m_app.w().log_line(written.message());
+        m_write_failed = true;
+    }
 }
 
 bool frame_loop::step_once()

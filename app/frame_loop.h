@@ -46,6 +46,8 @@ private:
     bool ads_need_frames() const;
     void plan_wait(bool stepped);
     void finish();
+    // Writes the frame as PNG; a failure is told and fails the run.
+    void capture(const std::string& file);
 
     application& m_app;
     backend& m_b;
@@ -53,7 +55,7 @@ private:
 
     bool m_begun = false;
     bool m_done = false;
-    bool m_dump_failed = false;
+    bool m_write_failed = false; // a dump or a screenshot could not be written
     bool m_unpaced = false;
     int m_exit_code = 0;
     double m_deadline = 0;

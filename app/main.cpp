@@ -8,6 +8,7 @@
 #include "backends/headless/headless_backend.h"
 #include "engine/text_safety.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,9 @@
 #ifndef BRAM_CONTENT_FROM_BINARY
 #define BRAM_CONTENT_FROM_BINARY "../share/brambleton/content"
 #endif
+
+// How long --progress-report waits for a preference file another program holds locked.
+constexpr std::chrono::seconds report_lock_wait{5};
 
 int main(int argc, char** argv)
 {
@@ -71,10 +75,18 @@ int main(int argc, char** argv)
 
     if (o.progress_report) {
 #ifdef BRAM_HAVE_SDL
+        // A file locked by another program is read once free, as the app
+        // does, but a report has nothing to show meanwhile: it waits a while.
+        if (result<void> read = app.wait_for_prefs_file(report_lock_wait); !read) {
+            std::fprintf(stderr, "brambleton: %s\n", read.message().c_str());
+            return 1;
+        }
         look::font_set fonts(look::font_paths::standard(), [&app](const std::string& line) { app.log().write(line); });
         const auto& record = app.w().prefs().record();
-        if (!sdl::write_progress_png(record.completions(), record.now(), progress_grid_of_families(), *o.progress_report, fonts)) {
-            std::fprintf(stderr, "brambleton: cannot write progress report '%s'\n", printable(*o.progress_report).c_str());
+        if (result<void> written = sdl::write_progress_png(record.completions(), record.now(), progress_grid_of_families(),
+                                                           *o.progress_report, fonts);
+            !written) {
+            std::fprintf(stderr, "brambleton: %s\n", written.message().c_str());
             return 1;
         }
         return 0;

@@ -5,6 +5,7 @@
 // supply one; the loop itself (app/frame_loop) is the same for all.
 #include "engine/host.h"
 #include "engine/input.h"
+#include "engine/result.h"
 
 #include <string>
 
@@ -52,8 +53,9 @@ public:
     // A frame is to be drawn.
     virtual bool needs_present() const = 0;
     virtual void present(const world& w) = 0;
-    // Draws the frame as the world stands now and writes it as PNG; false when it cannot.
-    virtual bool capture(world& w, const std::string& file) = 0;
+    // Draws the frame as the world stands now and writes it as PNG; fails,
+    // naming the file, when it cannot be written whole.
+    virtual result<void> capture(world& w, const std::string& file) = 0;
     // After every pass of the loop, for the backend's own chores.
     virtual void end_pass(world&) {}
 

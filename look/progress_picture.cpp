@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <map>
 
 namespace bram::look {
@@ -17,12 +18,34 @@ const paint faint = rgb(150, 160, 180);
 const paint band_colours[4] = {rgb(232, 236, 243), rgb(255, 224, 140), rgb(255, 170, 60), rgb(226, 98, 24)};
 const paint bar = rgb(76, 160, 90);
 
+// The times the picture's calendar shows, 1900-01-01 to 9999-12-31 (UTC). A
+// time outside them (a damaged or edited record, a clock far off) counts as
+// the nearest of them: the C library cannot give every such date a year.
+std::int64_t shown_time(std::int64_t t)
+{
+    constexpr std::int64_t earliest = -2'208'988'800;
+    constexpr std::int64_t latest = 253'402'300'799;
+    using limits = std::numeric_limits<std::time_t>;
+    return std::clamp<std::int64_t>(t, std::max<std::int64_t>(earliest, limits::min()),
+                                    std::min<std::int64_t>(latest, limits::max()));
+}
+
+// The local calendar date of a time as shown; false where the C library cannot tell it.
+bool local_date(std::int64_t t, std::tm& local)
+{
+    const std::time_t time = static_cast<std::time_t>(shown_time(t));
+    return localtime_r(&time, &local) != nullptr;
+}
+
 // The day number of a local time, for grouping completions by the day they were made.
 long local_day(std::int64_t t)
 {
-    const std::time_t time = static_cast<std::time_t>(t);
     std::tm local{};
-    localtime_r(&time, &local);
+    if (!local_date(t, local)) {
+        // The UTC day, rounded down, where the local one is not known.
+        const std::int64_t s = shown_time(t);
+        return static_cast<long>(s / 86400 - (s % 86400 < 0 ? 1 : 0));
+    }
     // Days since 1970-01-01 of the local calendar date (proleptic Gregorian).
     const int y = local.tm_year + 1900 - (local.tm_mon < 2 ? 1 : 0);
     const int m = (local.tm_mon + 10) % 12; // March is 0
@@ -35,9 +58,9 @@ long local_day(std::int64_t t)
 
 std::string month_day(std::int64_t t)
 {
-    const std::time_t time = static_cast<std::time_t>(t);
     std::tm local{};
-    localtime_r(&time, &local);
+    if (!local_date(t, local))
+        return "";
     char text[16];
     std::strftime(text, sizeof text, "%d %b", &local);
     return text;
@@ -72,9 +95,11 @@ std::vector<int> completions_per_day(const std::vector<completion>& record, std:
     return days;
 }
 
-canvas paint_progress(const std::vector<completion>& record, std::int64_t now, const progress_grid& grid, int width,
+canvas paint_progress(const std::vector<completion>& record, std::int64_t clock, const progress_grid& grid, int width,
                       int height, text_source& text)
 {
+    // The chart's days are counted back from a time the calendar shows.
+    const std::int64_t now = shown_time(clock);
     canvas c(std::max(1, width), std::max(1, height));
     const float w = static_cast<float>(c.width());
     const float h = static_cast<float>(c.height());

@@ -32,7 +32,9 @@ using progress_grid = std::vector<progress_row>;
 constexpr int progress_days = 30;
 
 // Completions of each of the last progress_days local days, oldest first,
-// the last being the day of `now`; completions outside those days are left out.
+// the last being the day of `now`; completions outside those days are left
+// out. Times before 1900 or after 9999 count as the first or last second of
+// those years.
 std::vector<int> completions_per_day(const std::vector<completion>& record, std::int64_t now);
 
 // The colour band of a glyph cell: 0 not yet, 1 finished, 2 from 3 times, 3 from 10 times.

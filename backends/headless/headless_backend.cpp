@@ -30,10 +30,10 @@ int headless_backend::stop_signal() const
     return g_stop_signal;
 }
 
-bool headless_backend::capture(world& w, const std::string& file)
+result<void> headless_backend::capture(world& w, const std::string& file)
 {
     w.log_line("screenshot '" + file + "' skipped: there are no pictures without a window");
-    return true;
+    return {};
 }
 
 double headless_backend::now() const

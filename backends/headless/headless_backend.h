@@ -27,7 +27,7 @@ public:
     bool needs_present() const override { return false; }
     void present(const world&) override {}
     // Logs that there is no picture; not a failure of the run.
-    bool capture(world& w, const std::string& file) override;
+    result<void> capture(world& w, const std::string& file) override;
     double now() const override;
     void wait(double, wait_reason) override {}
 };

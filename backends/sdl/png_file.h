@@ -1,19 +1,28 @@
 #pragma once
-// Pictures painted by the look written out as PNG files, through SDL_image.
+// Pictures written out as PNG files: encoded in memory through SDL_image,
+// then written with every write and the close checked.
+#include "engine/result.h"
 #include "look/canvas.h"
 #include "look/progress_picture.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+struct SDL_Surface;
 
 namespace bram::sdl {
 
-// Writes the canvas as a PNG file; false when it cannot be written.
-bool write_png(const look::canvas& c, const std::string& file);
+// Writes the surface as a PNG file; fails, naming `what` ("screenshot") and
+// the file, when it cannot be encoded or written whole.
+result<void> save_png(SDL_Surface* s, std::string_view what, const std::string& file);
 
-// Paints the picture of progress at 1200x900 and writes it as a PNG file; false when it cannot be written.
-bool write_progress_png(const std::vector<completion>& record, std::int64_t now, const look::progress_grid& grid,
-                        const std::string& file, look::text_source& text);
+// Writes the canvas as a PNG file, as save_png does.
+result<void> write_png(const look::canvas& c, std::string_view what, const std::string& file);
+
+// Paints the picture of progress at 1200x900 and writes it as the PNG file of a progress report.
+result<void> write_progress_png(const std::vector<completion>& record, std::int64_t now, const look::progress_grid& grid,
+                                const std::string& file, look::text_source& text);
 
 }

@@ -1,8 +1,10 @@
 #include "backends/sdl/sdl_backend.h"
 
 #include "backends/sdl/audio.h"
+#include "backends/sdl/png_file.h"
 #include "backends/sdl/sdl_surface.h"
 #include "backends/sdl/window_manager.h"
+#include "engine/text_safety.h"
 #include "engine/world.h"
 #include "look/damage.h"
 #include "look/frame.h"
@@ -351,29 +353,30 @@ bool sdl_backend::needs_present() const
 
 void sdl_backend::present(const world& w)
 {
-    draw_and_present(w, nullptr);
+    // Without a file to write, drawing cannot fail.
+    static_cast<void>(draw_and_present(w, nullptr));
     m_shell.presented();
 }
 
-bool sdl_backend::save_png(const std::string& file)
+result<void> sdl_backend::save_png(const std::string& file)
 {
+    auto unread = [&] { return fail("cannot write screenshot '" + printable(file) + "': " + SDL_GetError()); };
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_drawable_w, m_drawable_h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s)
-        return false;
-    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-        IMG_SavePNG(s, file.c_str()) == 0;
-    if (!ok)
-        log("cannot write the screenshot '" + file + "': " + SDL_GetError());
+        return unread();
+    result<void> saved = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0
+        ? sdl::save_png(s, "screenshot", file)
+        : unread();
     SDL_FreeSurface(s);
-    return ok;
+    return saved;
 }
 
-bool sdl_backend::capture(world& w, const std::string& file)
+result<void> sdl_backend::capture(world& w, const std::string& file)
 {
     return draw_and_present(w, file.c_str());
 }
 
-bool sdl_backend::draw_and_present(const world& w, const char* capture_file)
+result<void> sdl_backend::draw_and_present(const world& w, const char* capture_file)
 {
     const std::optional<ad_panel_view> panel = ad_panel(w);
     // The window may have changed size without its event having reached the
@@ -394,7 +397,7 @@ bool sdl_backend::draw_and_present(const world& w, const char* capture_file)
         m_frame->scene().draw_ad_panel(panel->layout, panel->unit);
     double t1 = seconds_now();
     // Read back before presenting: after a present the back buffer's content is undefined.
-    bool saved = true;
+    result<void> saved;
     if (capture_file)
         saved = save_png(capture_file);
     if (full) {

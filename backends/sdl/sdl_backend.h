@@ -72,7 +72,7 @@ public:
     double pulse_rate() const override;
     bool needs_present() const override;
     void present(const world& w) override;
-    bool capture(world& w, const std::string& file) override;
+    result<void> capture(world& w, const std::string& file) override;
     void end_pass(world& w) override;
     double now() const override;
     void wait(double seconds, wait_reason why) override;
@@ -88,10 +88,11 @@ private:
     void handle(const SDL_Event& e);
     // The whole window is to be drawn next.
     void redraw_all();
-    bool draw_and_present(const world& w, const char* capture_file);
+    // Draws and shows the frame; with a file, writes it there too, as PNG.
+    result<void> draw_and_present(const world& w, const char* capture_file);
     // The ads' panel on show over the world's viewport, if any.
     std::optional<ad_panel_view> ad_panel(const world& w) const;
-    bool save_png(const std::string& file);
+    result<void> save_png(const std::string& file);
 
     world& m_w;
     shell& m_shell;

@@ -125,6 +125,11 @@ TEST_F(binary, bad_command_lines_exit_with_status_2_and_a_message)
         {"--headless --clock 2026-3-14T9:30", "--clock takes a local time YYYY-MM-DDTHH:MM"},
         {"--headless --clock 2026-03-14T24:00", "--clock takes a local time YYYY-MM-DDTHH:MM"},
         {"--clock 2026-03-14T09:30", "--clock works only with --headless or --progress-report"},
+        // A report reads a record and makes none: a mistyped --prefs is no empty record.
+        {"--prefs " + (dir / "typo.db").string() + " --progress-report " + (dir / "report.png").string(),
+         "preference file '" + (dir / "typo.db").string() + "' does not exist"},
+        {"--prefs " + (dir / "typo" / "prefs.db").string() + " --progress-report " + (dir / "report.png").string(),
+         "preference file '" + (dir / "typo" / "prefs.db").string() + "' does not exist"},
     };
     fs::create_directories(dir / "scripts" / "kept");
     fs::create_directories(dir / "empty" / "screens");
@@ -137,6 +142,9 @@ TEST_F(binary, bad_command_lines_exit_with_status_2_and_a_message)
     EXPECT_EQ(file("scripts/kept/note.txt"), "the user's");
     EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
     EXPECT_FALSE(fs::exists(dir / "--log"));
+    EXPECT_FALSE(fs::exists(dir / "typo.db"));
+    EXPECT_FALSE(fs::exists(dir / "typo"));
+    EXPECT_FALSE(fs::exists(dir / "report.png"));
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find(".bad-"), std::string::npos) << entry.path();
 }
@@ -243,6 +251,116 @@ TEST_F(binary, headless_runs_leave_no_temporary_folder_and_sweep_those_of_killed
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"brambleton-notes", running.filename().string()}));
+}
+
+// A script is read whole before the run: a device could give bytes without
+// end (or none), so only a regular file or a FIFO is read.
+TEST_F(binary, a_script_is_read_from_a_regular_file_or_a_fifo_and_never_from_a_device)
+{
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    write("frames.txt", "frames 2\n");
+    struct c {
+        std::string script;
+        std::string feed; // a shell command run beside the app, for the FIFO
+        int status;
+        std::string says;
+    };
+    const c cases[] = {
+        {"/dev/zero", "", 2, "script '/dev/zero' is not a regular file or a FIFO"},
+        {"/dev/null", "", 2, "script '/dev/null' is not a regular file or a FIFO"},
+        {(dir / "frames.txt").string(), "", 0, ""},
+        {(dir / "fifo").string(), "cat " + (dir / "frames.txt").string() + " >" + (dir / "fifo").string() + " & ", 0, ""},
+    };
+    // Where the device were read, it would be read until memory ran out: a
+    // bound on the address space (not under the sanitizers, which reserve
+    // much) and on the time keep such a failure short.
+    const std::string bound = std::getenv("BRAM_SANITIZED") ? "" : "ulimit -v 4194304; ";
+    for (const auto& x : cases) {
+        const std::string cmd = "sh -c '" + bound + x.feed + "exec timeout 60 \"$0\" \"$@\"' " + BRAM_APP_PATH
+            + " --headless --script " + x.script + " --dump " + (dir / "d.json").string() + " >"
+            + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+        const int status = std::system(cmd.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, x.status) << x.script << "\n" << file("err.txt");
+        EXPECT_NE(file("err.txt").find(x.says), std::string::npos) << x.script << "\n" << file("err.txt");
+        if (x.status == 0) {
+            EXPECT_EQ(dump("d.json")["frame"], 3) << x.script;
+        }
+    }
+}
+
+// A dump that cannot be written whole (a full disk: /dev/full fails every
+// write) is never a success: exit status 1 and a message naming the file,
+// from --dump and from a script's dump alike.
+TEST_F(binary, a_dump_that_cannot_be_written_whole_exits_1_naming_the_file)
+{
+    write("dump.txt", "frames 1\ndump /dev/full\nframes 1\n");
+    write("frames.txt", "frames 1\n");
+    // A screen of one entity makes a dump small enough to wait whole in the
+    // stream's buffer: only the final flush, at the close, meets the full disk.
+    fs::create_directories(dir / "small" / "screens");
+    write("small/screens/Intro.json",
+        "{\"screen\": \"Intro\", \"entities\": [{\"name\": \"Main Camera\", \"components\": [{\"class\": \"camera\"}]}]}");
+    const std::string small = " --content " + (dir / "small").string();
+    struct c {
+        std::string args;
+        std::string says;
+    };
+    const c cases[] = {
+        {"--headless --dump /dev/full" + small, "cannot write dump '/dev/full'"},
+        {"--headless --script " + (dir / "dump.txt").string() + small, "cannot write dump '/dev/full'"},
+        {"--headless --dump /dev/full", "cannot write dump '/dev/full'"},
+        {"--headless --script " + (dir / "frames.txt").string() + " --dump /dev/full", "cannot write dump '/dev/full'"},
+        {"--headless --script " + (dir / "dump.txt").string(), "cannot write dump '/dev/full'"},
+        {"--headless --script " + (dir / "dump.txt").string() + " --dump " + (dir / "end.json").string(),
+         "cannot write dump '/dev/full'"},
+    };
+    for (const auto& x : cases) {
+        EXPECT_EQ(run(x.args), 1) << x.args;
+        EXPECT_NE(file("err.txt").find(x.says), std::string::npos) << x.args << "\n" << file("err.txt");
+    }
+    // The run goes on past a failed script dump and writes the final one.
+    EXPECT_EQ(dump("end.json")["frame"], 3);
+}
+
+// --clock names a minute on the local clock: one a daylight-saving change
+// skips is no such minute; one it repeats is taken.
+TEST_F(binary, a_clock_minute_skipped_by_a_daylight_saving_change_is_refused)
+{
+    const char* tzdir = std::getenv("TZDIR");
+    const fs::path zones = tzdir && *tzdir ? fs::path(tzdir) : fs::path("/usr/share/zoneinfo");
+    for (const char* zone : {"Europe/Berlin", "America/New_York"})
+        if (!fs::is_regular_file(zones / zone))
+            GTEST_SKIP() << "the time zone database (tzdata) has no " << zone << " in " << zones;
+    write("frames.txt", "frames 1\n");
+    struct c {
+        const char* zone;
+        const char* minute;
+        int status;
+    };
+    const c cases[] = {
+        {"Europe/Berlin", "2026-03-29T02:30", 2}, // clocks go from 02:00 to 03:00
+        {"Europe/Berlin", "2026-03-29T02:00", 2},
+        {"Europe/Berlin", "2026-03-29T02:59", 2},
+        {"Europe/Berlin", "2026-03-29T01:59", 0},
+        {"Europe/Berlin", "2026-03-29T03:00", 0},
+        {"Europe/Berlin", "2026-10-25T02:30", 0}, // passes twice
+        {"America/New_York", "2026-03-08T02:15", 2},
+        {"America/New_York", "2026-03-08T03:15", 0},
+        {"UTC", "2026-03-29T02:30", 0},
+    };
+    for (const auto& x : cases) {
+        const std::string args = std::string("--headless --clock ") + x.minute + " --script " + (dir / "frames.txt").string();
+        const int status = std::system(("TZ=" + std::string(x.zone) + " " + BRAM_APP_PATH + " " + args + " >/dev/null 2>"
+                                           + (dir / "err.txt").string())
+                                           .c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, x.status) << x.zone << " " << x.minute << "\n"
+                                                                          << file("err.txt");
+        if (x.status == 2) {
+            EXPECT_NE(file("err.txt").find(std::string("'") + x.minute + "' is skipped by a daylight-saving change"),
+                std::string::npos)
+                << file("err.txt");
+        }
+    }
 }
 
 TEST_F(binary, a_script_dump_mid_run_and_a_press_by_path_work)

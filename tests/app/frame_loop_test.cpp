@@ -42,10 +42,10 @@ struct fake_backend final : backend {
         ++presents;
         dirty = false;
     }
-    bool capture(world&, const std::string& file) override
+    result<void> capture(world&, const std::string& file) override
     {
         captures.push_back(file);
-        return true;
+        return {};
     }
     double now() const override { return clock; }
     void wait(double seconds, wait_reason) override { clock += seconds; }

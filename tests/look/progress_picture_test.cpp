@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace bram::look {
@@ -197,6 +198,37 @@ TEST_F(utc, each_cell_is_coloured_by_the_completions_of_its_own_screen)
         EXPECT_TRUE(std::fabs(p.r - e.colour.r) < 0.02f && std::fabs(p.g - e.colour.g) < 0.02f
             && std::fabs(p.b - e.colour.b) < 0.02f)
             << "row " << e.row << " cell " << e.k;
+    }
+}
+
+// Times no calendar of the picture can show (a damaged or hand-edited record,
+// a clock far off): each counts as a day outside the chart, a completion
+// stamped with the clock's own time falls on its last day, and the picture
+// paints as for any completion outside the 30 days.
+TEST_F(utc, dates_the_picture_cannot_show_count_as_days_outside_the_chart)
+{
+    const std::int64_t cases[] = {
+        std::numeric_limits<std::int64_t>::max(),
+        std::numeric_limits<std::int64_t>::min(),
+        1'000'000'000'000'000'000,
+        -1'000'000'000'000'000'000,
+        67'768'036'191'676'799,  // the last second of the year 2147485547, tm_year at INT_MAX
+        -67'768'040'609'740'800, // the first second of the year -2147481748, tm_year at INT_MIN
+        253'402'300'800,         // 10000-01-01
+    };
+    box_text text;
+    const std::vector<int> none(progress_days, 0);
+    std::vector<int> only_today(progress_days, 0);
+    only_today.back() = 1;
+    const canvas outside = paint_progress({{"English_1", now + 400 * day, std::nullopt}}, now, small_grid, 300, 225, text);
+    for (const std::int64_t t : cases) {
+        SCOPED_TRACE(t);
+        const std::vector<completion> record = {{"English_1", t, std::nullopt}};
+        EXPECT_EQ(completions_per_day(record, now), none);
+        EXPECT_EQ(completions_per_day(record, t), only_today);
+        EXPECT_EQ(completions_per_day({{"English_1", now, std::nullopt}}, t), none);
+        EXPECT_EQ(paint_progress(record, now, small_grid, 300, 225, text).pixels(), outside.pixels());
+        EXPECT_GT(pixels_of(paint_progress(record, t, small_grid, 300, 225, text), bar_colour), 0);
     }
 }
 

@@ -7,6 +7,24 @@
 namespace bram::testing {
 namespace {
 
+parental_gate& gate_of(test_world& t) { return *t.e("Parental_Gate").get<parental_gate>(); }
+
+// An adult's way through the gate: hold the hand, tap the number named.
+void adult_passes(test_world& t)
+{
+    t.down_at("Parental_Gate/Panel/Hand");
+    t.wait(2.0);
+    t.up();
+    for (int k = 1; k <= 3; ++k) {
+        const std::string n = "Parental_Gate/Panel/Number_" + std::to_string(k);
+        if (t.e(n).get<button>()->label == std::to_string(gate_of(t).wanted_number())) {
+            t.press(n);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no number button shows " << gate_of(t).wanted_number();
+}
+
 class parents_panel_test : public ::testing::Test {
 public:
     parents_panel_test()
@@ -14,24 +32,10 @@ public:
         t.add_content_screens();
         EXPECT_TRUE(t.load("Intro"));
     }
-    parental_gate& gate() { return *t.e("Parental_Gate").get<parental_gate>(); }
+    parental_gate& gate() { return gate_of(t); }
     bool panel_open() { return t.e("Parents_Panel/Panel").active_in_hierarchy(); }
     std::string picture() { return t.e("Parents_Panel/Panel/Progress").get<sprite_renderer>()->picture.text(); }
-    // An adult's way through the gate: hold the hand, tap the number named.
-    void adult_passes()
-    {
-        t.down_at("Parental_Gate/Panel/Hand");
-        t.wait(2.0);
-        t.up();
-        for (int k = 1; k <= 3; ++k) {
-            const std::string n = "Parental_Gate/Panel/Number_" + std::to_string(k);
-            if (t.e(n).get<button>()->label == std::to_string(gate().wanted_number())) {
-                t.press(n);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no number button shows " << gate().wanted_number();
-    }
+    void adult_passes() { testing::adult_passes(t); }
     test_world t;
 };
 
@@ -84,6 +88,54 @@ TEST_F(parents_panel_test, the_panel_opens_through_the_gate_and_its_reset_asks_t
     t.press("Buttons/English");
     t.frame();
     EXPECT_EQ(t.w->current_screen(), "English_Intro");
+}
+
+// Preferences that say whether they reach a file, and if not why.
+class reasoned_prefs final : public pref_store {
+public:
+    explicit reasoned_prefs(std::string reason) : m_reason(std::move(reason)) {}
+    int get_int(std::string_view key) const override { return m_values.get_int(key); }
+    void set_int(std::string_view key, int value) override { m_values.set_int(key, value); }
+    std::map<std::string, int> all() const override { return m_values.all(); }
+    completion_record& record() override { return m_values.record(); }
+    std::string memory_only_reason() const override { return m_reason; }
+
+private:
+    memory_prefs m_values;
+    std::string m_reason;
+};
+
+TEST(parents_panel, says_calmly_when_progress_is_not_being_saved_and_why)
+{
+    const std::string long_reason = "the folder \"/home/" + std::string(80, 'x') + "\" cannot be created";
+    const struct {
+        std::string reason;
+        bool shown;
+        std::string line;
+    } cases[] = {
+        {"", false, ""},
+        {"it is a folder", true, "it is a folder"},
+        // Cut to one line of the card, on a character's boundary.
+        {long_reason, true, long_reason.substr(0, 64) + "\u2026"},
+        {"der Ordner \"/\u00e4" + std::string(70, 'b') + "\"", true,
+         "der Ordner \"/\u00e4" + std::string(50, 'b') + "\u2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        reasoned_prefs store(c.reason);
+        test_world t(&store);
+        t.add_content_screens();
+        ASSERT_TRUE(t.load("Intro"));
+        // The child's menu never shows it: only the open panel does.
+        EXPECT_FALSE(t.e("Parents_Panel/Panel/Not_Saved").active_in_hierarchy());
+        t.press("Buttons/Parents");
+        adult_passes(t);
+        ASSERT_TRUE(t.e("Parents_Panel/Panel").active_in_hierarchy());
+        EXPECT_EQ(t.e("Parents_Panel/Panel/Not_Saved").active_in_hierarchy(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(t.e("Parents_Panel/Panel/Not_Saved/Reason").get<mesh_renderer>()->text, c.line);
+        }
+    }
 }
 
 }

@@ -154,6 +154,32 @@ TEST_F(desktop, a_script_ends_like_a_headless_run_with_a_dump_and_a_screenshot)
     EXPECT_GT(shot.at(5, 400).r + shot.at(5, 400).g + shot.at(5, 400).b, 600);
 }
 
+// A screenshot that cannot be written whole is never a success: a full disk
+// (/dev/full fails every write) or a missing folder gives exit status 1 and
+// a message naming the file, from --screenshot and a script's screenshot alike.
+TEST_F(desktop, a_screenshot_that_cannot_be_written_whole_exits_1_naming_the_file)
+{
+    struct c {
+        std::string args;
+        std::string script;
+        std::string named;
+    };
+    const c cases[] = {
+        {"--screenshot /dev/full", "frames 2\n", "/dev/full"},
+        {"", "frames 2\nscreenshot /dev/full\nframes 1\n", "/dev/full"},
+        {"", "screenshot " + path("missing/shot.png") + "\nframes 1\n", path("missing/shot.png")},
+    };
+    for (const auto& x : cases) {
+        const int code = run("--prefs " + path("prefs.db") + " " + x.args, x.script);
+        if (skipped)
+            GTEST_SKIP() << "SDL's offscreen driver cannot start here: " << text("err.txt");
+        EXPECT_EQ(code, 1) << x.args << " " << x.script;
+        EXPECT_NE(text("err.txt").find("cannot write screenshot '" + x.named + "'"), std::string::npos)
+            << x.script << "\n" << text("err.txt");
+    }
+    EXPECT_FALSE(fs::exists(path("missing")));
+}
+
 TEST_F(desktop, size_sets_the_window_and_the_corner_buttons_are_drawn_whole_at_4_3_and_21_9)
 {
     struct c {

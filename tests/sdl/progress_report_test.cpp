@@ -1,15 +1,20 @@
 // The real binary's --progress-report matching a reference picture of a
-// fixture record within a tolerance.
+// fixture record within a tolerance, and failing where it cannot read the
+// record or write the picture.
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,12 +26,6 @@ namespace fs = std::filesystem;
 // 2026-03-15 20:00 UTC.
 constexpr std::int64_t now = 1773604800;
 constexpr std::int64_t day = 86400;
-
-std::string run(const std::string& command)
-{
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : command + " failed";
-}
 
 // How neat the fixture's i-th completion of a glyph, `age` half days old,
 // was: the English letters growing neater, the shapes less neat, the
@@ -69,53 +68,141 @@ void write_fixture(const fs::path& file)
     sqlite3_close(db);
 }
 
-TEST(progress_report, the_report_of_a_fixture_record_matches_its_reference_picture)
+// Where the picture differs from the reference picture more than another
+// font build would make it; empty when it matches.
+std::string differs_from_reference(const fs::path& made)
 {
-    const fs::path dir = fs::temp_directory_path() / ("bram-progress-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    write_fixture(dir / "prefs.db");
-    const fs::path made = dir / "report.png";
     const fs::path reference = fs::path(BRAM_SOURCE_DIR) / "tests/data/progress/reference.png";
-    ASSERT_EQ(run("TZ=UTC " + std::string(BRAM_APP_PATH) + " --prefs " + (dir / "prefs.db").string()
-                  + " --clock 2026-03-15T20:00 --progress-report " + made.string()),
-              "");
-    // BRAM_WRITE_REFERENCE=1 makes the reference anew after a deliberate change of the picture.
-    if (std::getenv("BRAM_WRITE_REFERENCE"))
-        fs::copy_file(made, reference, fs::copy_options::overwrite_existing);
-
     SDL_Surface* a = IMG_Load(made.c_str());
+    if (!a)
+        return "cannot read " + made.string() + ": " + IMG_GetError();
     SDL_Surface* b = IMG_Load(reference.c_str());
-    ASSERT_NE(a, nullptr) << IMG_GetError();
-    ASSERT_NE(b, nullptr) << IMG_GetError();
+    if (!b) {
+        SDL_FreeSurface(a);
+        return "cannot read " + reference.string() + ": " + IMG_GetError();
+    }
     SDL_Surface* ra = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_Surface* rb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
-    ASSERT_EQ(ra->w, rb->w);
-    ASSERT_EQ(ra->h, rb->h);
-    // Text may be drawn a little differently by another font build: a few
-    // pixels may differ a lot, the picture as a whole only a little.
-    long off = 0;
-    double total = 0;
-    for (int y = 0; y < ra->h; ++y) {
-        const auto* pa = static_cast<const std::uint8_t*>(ra->pixels) + y * ra->pitch;
-        const auto* pb = static_cast<const std::uint8_t*>(rb->pixels) + y * rb->pitch;
-        for (int x = 0; x < ra->w * 4; x += 4) {
-            int worst = 0;
-            for (int ch = 0; ch < 3; ++ch) {
-                const int d = std::abs(pa[x + ch] - pb[x + ch]);
-                worst = std::max(worst, d);
-                total += d;
+    std::string verdict;
+    if (ra->w != rb->w || ra->h != rb->h) {
+        verdict = "the sizes differ";
+    } else {
+        // Text may be drawn a little differently by another font build: a few
+        // pixels may differ a lot, the picture as a whole only a little.
+        long off = 0;
+        double total = 0;
+        for (int y = 0; y < ra->h; ++y) {
+            const auto* pa = static_cast<const std::uint8_t*>(ra->pixels) + y * ra->pitch;
+            const auto* pb = static_cast<const std::uint8_t*>(rb->pixels) + y * rb->pitch;
+            for (int x = 0; x < ra->w * 4; x += 4) {
+                int worst = 0;
+                for (int ch = 0; ch < 3; ++ch) {
+                    const int d = std::abs(pa[x + ch] - pb[x + ch]);
+                    worst = std::max(worst, d);
+                    total += d;
+                }
+                off += worst > 48 ? 1 : 0;
             }
-            off += worst > 48 ? 1 : 0;
         }
+        const double pixels = static_cast<double>(ra->w) * ra->h;
+        if (static_cast<double>(off) / pixels >= 0.005)
+            verdict = std::to_string(off) + " pixels differ by more than 48";
+        else if (total / (pixels * 3) >= 1.5)
+            verdict = "the mean difference is " + std::to_string(total / (pixels * 3));
     }
-    const double pixels = static_cast<double>(ra->w) * ra->h;
-    EXPECT_LT(static_cast<double>(off) / pixels, 0.005) << off << " pixels differ by more than 48";
-    EXPECT_LT(total / (pixels * 3), 1.5);
     SDL_FreeSurface(ra);
     SDL_FreeSurface(rb);
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
-    fs::remove_all(dir);
+    return verdict;
+}
+
+class report : public ::testing::Test {
+protected:
+    report()
+    {
+        dir = fs::temp_directory_path() / ("bram-progress-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        write_fixture(dir / "prefs.db");
+    }
+    ~report() override { fs::remove_all(dir); }
+
+    // Runs the report of the fixture record into `target`; returns the exit status.
+    int run_report(const std::string& target)
+    {
+        const std::string cmd = "TZ=UTC timeout 60 " + std::string(BRAM_APP_PATH) + " --prefs " +
+            (dir / "prefs.db").string() + " --clock 2026-03-15T20:00 --progress-report " + target + " 2>" +
+            (dir / "err.txt").string();
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string err() const
+    {
+        std::ifstream in(dir / "err.txt");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path dir;
+};
+
+TEST_F(report, the_report_of_a_fixture_record_matches_its_reference_picture)
+{
+    const fs::path made = dir / "report.png";
+    ASSERT_EQ(run_report(made.string()), 0) << err();
+    // BRAM_WRITE_REFERENCE=1 makes the reference anew after a deliberate change of the picture.
+    if (std::getenv("BRAM_WRITE_REFERENCE"))
+        fs::copy_file(made, fs::path(BRAM_SOURCE_DIR) / "tests/data/progress/reference.png",
+                      fs::copy_options::overwrite_existing);
+    EXPECT_EQ(differs_from_reference(made), "");
+}
+
+// A report never pictures a record it could not read, nor stands for a
+// picture it could not write: a file another program keeps locked past the
+// wait, or a full disk (/dev/full fails every write), exits 1 with a
+// message; a lock that goes within the wait gives the whole record.
+TEST_F(report, a_locked_record_or_a_failed_write_is_no_report)
+{
+    struct c {
+        const char* what;
+        int locked_ms; // how long another program holds the file locked; -1 for the whole run
+        std::string target;
+        int status;
+        std::string says;
+    };
+    const c cases[] = {
+        {"locked throughout", -1, "report.png", 1, "is locked by another program"},
+        {"locked for a second", 1000, "report.png", 0, ""},
+        {"a full disk", 0, "/dev/full", 1, "cannot write progress report '/dev/full'"},
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.what);
+        const std::string target = x.target.front() == '/' ? x.target : (dir / x.target).string();
+        fs::remove(dir / "report.png");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &db), SQLITE_OK);
+        if (x.locked_ms != 0) {
+            ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        int status = -1;
+        std::thread app([&] { status = run_report(target); });
+        if (x.locked_ms > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(x.locked_ms));
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        app.join();
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        EXPECT_EQ(status, x.status) << err();
+        EXPECT_NE(err().find(x.says), std::string::npos) << err();
+        if (x.status == 0) {
+            EXPECT_EQ(differs_from_reference(target), "");
+        } else {
+            EXPECT_FALSE(fs::exists(dir / "report.png"));
+        }
+    }
 }
 
 }

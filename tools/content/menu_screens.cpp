@@ -89,8 +89,9 @@ ojson parents_panel_entity()
 {
     const std::string root = "Parents_Panel";
     ojson e = entity_json(root, 0, 0);
-    e["components"] = ojson::array(
-        {{{"class", "parents_panel"}, {"panel", root + "/Panel"}, {"picture", root + "/Panel/Progress"}}});
+    e["components"] = ojson::array({{{"class", "parents_panel"}, {"panel", root + "/Panel"},
+        {"picture", root + "/Panel/Progress"}, {"not_saved", root + "/Panel/Not_Saved"},
+        {"not_saved_reason", root + "/Panel/Not_Saved/Reason"}}});
     ojson p = entity_json("Panel", 0, 0);
     p["active"] = false;
     ojson shade = entity_json("Shade", 0, 0);
@@ -102,7 +103,19 @@ ojson parents_panel_entity()
     close.picture = "button:close";
     button_plan reset = menu_button("Reset", 5.4f, -3.4f, root, "parents_panel", "reset_record", "Reset");
     reset.gate = gate_path;
-    p["children"] = ojson::array({shade, picture, button_entity(close), button_entity(reset)});
+    // Under the picture, only while the preferences are kept in memory: a
+    // calm card telling the adult that progress is not being saved, and why.
+    ojson not_saved = entity_json("Not_Saved", -1.2f, -4.5f);
+    not_saved["active"] = false;
+    not_saved["components"] =
+        ojson::array({{{"class", "sprite_renderer"}, {"picture", "button:gate_card"}, {"size", {10.4, 0.9}}}});
+    ojson headline = entity_json("Headline", 0, 0.17f);
+    headline["components"] =
+        ojson::array({{{"class", "mesh_renderer"}, {"text", "Progress is not being saved"}, {"height", 0.38}}});
+    ojson reason = entity_json("Reason", 0, -0.2f);
+    reason["components"] = ojson::array({{{"class", "mesh_renderer"}, {"text", ""}, {"height", 0.28}}});
+    not_saved["children"] = ojson::array({headline, reason});
+    p["children"] = ojson::array({shade, picture, not_saved, button_entity(close), button_entity(reset)});
     e["children"] = ojson::array({p});
     return e;
 }
