@@ -34,6 +34,28 @@ inline constexpr std::string_view line_material_words[] = {
     "", "chalk_white", "chalk_yellow", "chalk_pink", "chalk_blue", "track"};
 constexpr std::span<const std::string_view> field_words(line_material) { return line_material_words; }
 
+// The ranges of the number fields that screen files give these components
+// (engine/fields.h). The screens are laid out for a view 10 world units tall.
+
+// Pictures and colliders: at most ten views across; the backends bound a
+// picture's pixels as well, and a collider that large takes every touch.
+inline constexpr field_range extent_range{0, 100};
+// A caption at most as tall as the view.
+inline constexpr field_range text_height_range{0, 10};
+// Full volume at most: more would only clip.
+inline constexpr field_range volume_range{0, 1};
+// A tenth of the laid-out view to ten times it; none would divide by nothing.
+inline constexpr field_range camera_height_range{1, 100};
+// A line at most as wide as the view is tall.
+inline constexpr field_range line_width_range{0, 10};
+// A line's points within a hundred views of the middle, and at most 4096 of
+// them (ten times the longest line shipped): they bound the work of drawing it.
+inline constexpr field_range line_points_range{-1000, 1000, 4096};
+// A colour's parts and its opacity are fractions.
+inline constexpr field_range colour_range{0, 1};
+// Within ten views of the window's edge.
+inline constexpr field_range inset_range{-100, 100};
+
 // A picture with a tint. `picture` names an authored picture ("dot",
 // "glyph:A", "button:home"); size is in world units.
 class sprite_renderer : public component {
@@ -47,7 +69,7 @@ public:
     {
         v("picture", picture);
         v("tint", tint);
-        v("size", size);
+        v("size", size, extent_range);
         v("enabled", enabled);
     }
 };
@@ -62,7 +84,7 @@ public:
     void visit_fields(field_visitor& v) override
     {
         v("text", text);
-        v("height", height);
+        v("height", height, text_height_range);
         v("enabled", enabled);
     }
 };
@@ -86,8 +108,8 @@ public:
     void visit_fields(field_visitor& v) override
     {
         v("shape", shape);
-        v("radius", radius);
-        v("size", size);
+        v("radius", radius, extent_range);
+        v("size", size, extent_range);
         v("enabled", enabled);
     }
 };
@@ -106,7 +128,7 @@ public:
         v("clip", clip);
         v("enabled", enabled);
         v("loop", loop);
-        v("volume", volume);
+        v("volume", volume, volume_range);
     }
 };
 
@@ -149,7 +171,7 @@ public:
 class camera : public component {
 public:
     float height = 10;
-    void visit_fields(field_visitor& v) override { v("height", height); }
+    void visit_fields(field_visitor& v) override { v("height", height, camera_height_range); }
 };
 
 // A line through world positions with colours, widths and a material.
@@ -168,11 +190,11 @@ public:
     void set_position_count(int count) { positions.resize(count < 0 ? 0 : static_cast<std::size_t>(count)); }
     void visit_fields(field_visitor& v) override
     {
-        v("positions", positions);
-        v("start_color", start_color);
-        v("end_color", end_color);
-        v("start_width", start_width);
-        v("end_width", end_width);
+        v("positions", positions, line_points_range);
+        v("start_color", start_color, colour_range);
+        v("end_color", end_color, colour_range);
+        v("start_width", start_width, line_width_range);
+        v("end_width", end_width, line_width_range);
         v("world_space", world_space);
         v("material", material);
         v("enabled", enabled);
@@ -197,7 +219,7 @@ public:
     void visit_fields(field_visitor& v) override
     {
         v("edge", edge);
-        v("inset", inset);
+        v("inset", inset, inset_range);
     }
 };
 

@@ -2,8 +2,10 @@
 
 #include "engine/entity.h"
 #include "engine/field_copy.h"
+#include "engine/field_range.h"
 #include "engine/world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -124,13 +126,89 @@ bool read_floats(const json& j, float* out, std::size_t n)
     return true;
 }
 
+// What clamping a screen value to its field's range changed.
+struct clamp_note {
+    int clamped = 0;       // numbers moved into the range
+    json first_given;      // the first of them as the file gives it
+    double first_used = 0; // and what it became
+    std::size_t count = 0; // elements given, when a list was cut to its most
+};
+
+double clamp_number(double x, const field_range& range)
+{
+    if (std::isnan(x))
+        return range.lo;
+    return std::clamp(x, range.lo, range.hi);
+}
+
+// The JSON value with every number clamped to the range and a list cut to
+// its most elements; strings and the like pass unchanged for the setter to judge.
+json clamp_json(const json& j, const field_range& range, clamp_note& note, bool top)
+{
+    if (j.is_number()) {
+        const double x = j.get<double>();
+        const double used = clamp_number(x, range);
+        if (used == x)
+            return j;
+        if (note.clamped++ == 0) {
+            note.first_given = j;
+            note.first_used = used;
+        }
+        if (j.is_number_integer() && used == std::floor(used))
+            return json(static_cast<long long>(used));
+        return json(used);
+    }
+    if (!j.is_array())
+        return j;
+    json out = json::array();
+    for (const auto& item : j) {
+        if (top && range.most > 0 && out.size() == range.most) {
+            note.count = j.size();
+            break;
+        }
+        out.push_back(clamp_json(item, range, note, false));
+    }
+    return out;
+}
+
+std::string describe(const clamp_note& note, const field_range& range)
+{
+    std::string out;
+    if (note.count > 0)
+        out = "has " + std::to_string(note.count) + " elements, more than " + std::to_string(range.most) +
+            "; the first " + std::to_string(range.most) + " used";
+    if (note.clamped > 0) {
+        if (!out.empty())
+            out += "; ";
+        out += note.first_given.dump() + " is out of range " + number_text(range.lo) + ".." + number_text(range.hi) +
+            "; " + number_text(note.first_used) + " used";
+        if (note.clamped > 1)
+            out += " (" + std::to_string(note.clamped) + " numbers clamped)";
+    }
+    return out;
+}
+
 class json_setter final : public field_visitor {
 public:
     json_setter(const std::string& name, const json& value, const path_resolver& resolve)
-        : m_name(name), m_value(value), m_resolve(resolve)
+        : m_name(name), m_value(&value), m_resolve(resolve)
     {
     }
-    result<void> outcome = fail("unknown field");
+    result<std::string> outcome = fail("unknown field");
+
+    void visit_ranged(std::string_view name, field_ref ref, const field_range& range) override
+    {
+        if (name != m_name)
+            return;
+        clamp_note note;
+        const json given = clamp_json(*m_value, range, note, true);
+        const json* was = m_value;
+        m_value = &given;
+        visit(name, ref, field_access::bound);
+        m_value = was;
+        if (outcome)
+            outcome = describe(note, range);
+    }
 
     void visit(std::string_view name, field_ref ref, field_access access) override
     {
@@ -140,8 +218,8 @@ public:
             outcome = fail("is not a bound field");
             return;
         }
-        const json& j = m_value;
-        outcome = std::visit(overloaded{
+        const json& j = *m_value;
+        result<void> set = std::visit(overloaded{
                                [&](bool* v) -> result<void> {
                                    if (!j.is_boolean())
                                        return fail("expects true or false");
@@ -309,11 +387,15 @@ public:
                                },
                            },
             ref);
+        if (set)
+            outcome = std::string();
+        else
+            outcome = fail(set.message());
     }
 
 private:
     const std::string& m_name;
-    const json& m_value;
+    const json* m_value;
     const path_resolver& m_resolve;
 };
 
@@ -361,7 +443,8 @@ json fields_to_json(const component& c, const world& w, const entity_namer* name
     return std::move(writer.out);
 }
 
-result<void> set_field_from_json(component& c, const std::string& name, const json& value, const path_resolver& resolve)
+result<std::string> set_field_from_json(component& c, const std::string& name, const json& value,
+    const path_resolver& resolve)
 {
     json_setter setter(name, value, resolve);
     c.visit_fields(setter);

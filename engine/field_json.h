@@ -22,8 +22,10 @@ nlohmann::json fields_to_json(const component& c, const world& w, const entity_n
 using path_resolver = std::function<entity_handle(const std::string& path)>;
 
 // Sets one bound field from JSON; a failure says what is wrong
-// ("unknown field", "expects true or false", ...).
-result<void> set_field_from_json(component& c, const std::string& name, const nlohmann::json& value,
+// ("unknown field", "expects true or false", ...). A field with a range
+// takes the value clamped to it; the value then says what was changed
+// ("10000 is out of range 0..10; 10 used"), and is empty when nothing was.
+result<std::string> set_field_from_json(component& c, const std::string& name, const nlohmann::json& value,
     const path_resolver& resolve);
 
 }

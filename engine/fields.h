@@ -84,12 +84,32 @@ template <typename T> field_ref make_field_ref(T& value)
     }
 }
 
+// The values a bound number field may take from a screen file: every number
+// in it (each coordinate of a point, each element of a list) lies in
+// lo..hi, and a list holds at most `most` elements (0: no bound). A screen
+// value outside is clamped at load with a log line; a longer list keeps its
+// first `most` elements.
+struct field_range {
+    double lo;
+    double hi;
+    std::size_t most = 0;
+};
+
 class field_visitor {
 public:
     virtual ~field_visitor() = default;
     virtual void visit(std::string_view name, field_ref ref, field_access access) = 0;
+    // A bound field with a range; visitors that do not read screens see it as any bound field.
+    virtual void visit_ranged(std::string_view name, field_ref ref, const field_range&)
+    {
+        visit(name, ref, field_access::bound);
+    }
 
     template <typename T> void operator()(std::string_view name, T& value) { visit(name, make_field_ref(value), field_access::bound); }
+    template <typename T> void operator()(std::string_view name, T& value, const field_range& range)
+    {
+        visit_ranged(name, make_field_ref(value), range);
+    }
     template <typename T> void internal(std::string_view name, T& value)
     {
         visit(name, make_field_ref(value), field_access::internal);

@@ -77,6 +77,8 @@ public:
                 auto set = set_field_from_json(*p.target, it.key(), it.value(), resolve);
                 if (!set)
                     complain(p.place, "field '" + it.key() + "' " + set.message() + "; dropped");
+                else if (!set->empty())
+                    complain(p.place, "field '" + it.key() + "' " + *set);
             }
             if (auto* b = dynamic_cast<button*>(p.target))
                 check_button(*b, p.place);

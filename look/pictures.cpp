@@ -306,6 +306,13 @@ canvas paint_cue(cue_part part, int side)
     return c;
 }
 
+float widest_line_half(float view_width, float view_height, std::size_t points)
+{
+    const float area = std::max(1.0f, view_width) * std::max(1.0f, view_height);
+    const float by_points = std::sqrt(4 * area / static_cast<float>(std::max<std::size_t>(1, points))) / 2;
+    return std::max(0.5f, std::min(view_height / 2, by_points));
+}
+
 canvas paint_polyline(int width, int height, const std::vector<point>& points, float half_width, paint colour)
 {
     canvas c(std::max(1, width), std::max(1, height));

@@ -64,6 +64,14 @@ canvas paint_cue(cue_part part, int side);
 // points in the canvas's pixels, half the stroke's width in pixels.
 canvas paint_polyline(int width, int height, const std::vector<point>& points, float half_width, paint colour);
 
+// The widest half-width, in pixels, that a line of `points` points is drawn
+// with in a view of that many pixels: at most half the view's height, and
+// narrower still for a long line, so that the round dabs at its points cover
+// at most four views' worth of pixels. Drawing a line, and painting a track,
+// then takes bounded work however wide a screen makes it; the lines shipped
+// lie well inside (a 385-point track needs a fifth of it).
+float widest_line_half(float view_width, float view_height, std::size_t points);
+
 // --- painting helpers shared by the picture painters ---
 
 // A frame for painting in picture units: (0, 0) is the centre, y points up

@@ -284,7 +284,8 @@ bool scene_renderer::draw_track(const world& w, const line_renderer& l, vec3 pos
         right = std::max(right, q.x);
         bottom = std::max(bottom, q.y);
     }
-    const float half = std::max(0.5f, l.start_width * ppu / 2);
+    const vec2 vp = w.view().viewport();
+    const float half = std::min(widest_line_half(vp.x, vp.y, px.size()), std::max(0.5f, l.start_width * ppu / 2));
     const float x0 = std::floor(left - half - 2);
     const float y0 = std::floor(top - half - 2);
     const int width = static_cast<int>(std::ceil(right + half + 2 - x0));
@@ -430,6 +431,8 @@ void scene_renderer::draw_line(const world& w, const line_renderer& l, vec3 pos,
     std::vector<point> px(n);
     std::vector<float> half(n);
     std::vector<colour8> colour(n);
+    const vec2 vp = w.view().viewport();
+    const float widest = widest_line_half(vp.x, vp.y, n);
     for (std::size_t i = first; i < n; ++i) {
         float t = total > 0 ? along[i] / total : 0.f;
         vec3 p = l.positions[i];
@@ -438,7 +441,7 @@ void scene_renderer::draw_line(const world& w, const line_renderer& l, vec3 pos,
             p.y += pos.y;
         }
         px[i] = to_pixels(w, p.x, p.y);
-        half[i] = std::max(0.5f, (l.start_width + (l.end_width - l.start_width) * t) * ppu / 2);
+        half[i] = std::min(widest, std::max(0.5f, (l.start_width + (l.end_width - l.start_width) * t) * ppu / 2));
         paint c{chalk.r * (l.start_color.r + (l.end_color.r - l.start_color.r) * t),
             chalk.g * (l.start_color.g + (l.end_color.g - l.start_color.g) * t),
             chalk.b * (l.start_color.b + (l.end_color.b - l.start_color.b) * t),

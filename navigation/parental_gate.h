@@ -13,6 +13,13 @@
 
 namespace bram {
 
+// The hand is held a tenth of a second to a minute (the progress divides by
+// it); the gate waits one second to ten minutes; the progress sprite is at
+// most two views wide.
+inline constexpr field_range gate_hold_range{0.1, 60};
+inline constexpr field_range gate_timeout_range{1, 600};
+inline constexpr field_range gate_progress_range{0, 20};
+
 class parental_gate : public click_guard {
 public:
     entity_handle panel;                // shown while the gate is open
@@ -46,9 +53,9 @@ public:
         v("progress", progress);
         v("numbers", numbers);
         v("language", language);
-        v("hold_seconds", hold_seconds);
-        v("timeout_seconds", timeout_seconds);
-        v("progress_width", progress_width);
+        v("hold_seconds", hold_seconds, gate_hold_range);
+        v("timeout_seconds", timeout_seconds, gate_timeout_range);
+        v("progress_width", progress_width, gate_progress_range);
         v.internal("phase", m_phase);
         v.internal("held_for", m_held_for);
         v.internal("opened_at", m_opened_at);

@@ -39,6 +39,12 @@ struct path_position {
 };
 path_position position_along(const path_strokes& path, float along);
 
+// Dots per stroke up to 1024 in at most 256 strokes, well past any glyph
+// (53 and 7 shipped): the demonstration gives each stroke a line.
+inline constexpr field_range stroke_dots_range{0, 1024, 256};
+// Half-widths up to half the view's height, one a dot.
+inline constexpr field_range half_width_range{0, 5, 4096};
+
 class glyph_path : public component {
 public:
     entity_handle trail;            // the entity with the screen's letters_All
@@ -52,8 +58,8 @@ public:
     void visit_fields(field_visitor& v) override
     {
         v("trail", trail);
-        v("strokes", strokes);
-        v("half_widths", half_widths);
+        v("strokes", strokes, stroke_dots_range);
+        v("half_widths", half_widths, half_width_range);
     }
 };
 

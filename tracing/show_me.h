@@ -13,6 +13,14 @@
 
 namespace bram {
 
+// The tip crosses the view (10 units) in ten seconds at the slowest, in a
+// tenth of a second at the fastest: the trace gains a point a frame, so a
+// slower tip would leave lines of thousands of points, and none would never end.
+inline constexpr field_range demo_speed_range{1, 100};
+// A minute at most before a first visit plays, ten seconds of the whole trace after.
+inline constexpr field_range demo_delay_range{0, 60};
+inline constexpr field_range demo_hold_range{0, 10};
+
 class show_me : public component {
 public:
     entity_handle path;   // the entity with the screen's glyph_path
@@ -41,9 +49,9 @@ public:
         v("lines", lines);
         v("tip", tip);
         v("starts", starts);
-        v("speed", speed);
-        v("first_delay", first_delay);
-        v("end_hold", end_hold);
+        v("speed", speed, demo_speed_range);
+        v("first_delay", first_delay, demo_delay_range);
+        v("end_hold", end_hold, demo_hold_range);
         v.internal("playing", m_playing);
         v.internal("progress", m_progress);
         v.internal("length", m_length);

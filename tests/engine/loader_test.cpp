@@ -3,10 +3,12 @@
 #include "board/multiple_lines.h"
 #include "engine/dump.h"
 #include "engine/field_json.h"
+#include "engine/field_range.h"
 #include "tests/support/test_world.h"
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace bram::testing {
 namespace {
@@ -72,8 +74,8 @@ TEST_F(loader, unknown_names_are_dropped_and_logged_with_the_place_and_the_rest_
         {"unknown entity key", {{"name", "E"}, {"colour", "red"}}, "unknown or malformed key 'colour'"},
         {"number in a list of integers", {{"name", "E"}, {"components", {{{"class", "glyph_path"}, {"strokes", {3, 2.5}}}}}},
             "field 'strokes' expects a list of integers"},
-        {"integer list out of range", {{"name", "E"}, {"components", {{{"class", "glyph_path"}, {"strokes", {3, 1LL << 40}}}}}},
-            "field 'strokes' is out of range"},
+        {"integer out of range", {{"name", "E"}, {"components", {{{"class", "button"}, {"arg", 1LL << 40}}}}},
+            "field 'arg' is out of range"},
         {"text in a list of numbers", {{"name", "E"}, {"components", {{{"class", "glyph_path"}, {"half_widths", {0.4, "wide"}}}}}},
             "field 'half_widths' expects a list of numbers"},
         {"tint out of range", {{"name", "E"}, {"components", {{{"class", "sprite_renderer"}, {"tint", {255, 255, 255, 300}}}}}},
@@ -87,6 +89,95 @@ TEST_F(loader, unknown_names_are_dropped_and_logged_with_the_place_and_the_rest_
         EXPECT_NE(t.w->entities().find_path("Other"), nullptr) << c.what;
     }
     EXPECT_EQ(t.e("E").get<sprite_renderer>()->tint.a, 255) << "a dropped field keeps its default";
+}
+
+// Every number is read as float by the fields; compare numbers as floats.
+json as_floats(const json& j)
+{
+    if (j.is_number())
+        return json(j.get<float>());
+    if (!j.is_array())
+        return j;
+    json out = json::array();
+    for (const auto& x : j)
+        out.push_back(as_floats(x));
+    return out;
+}
+
+struct range_case {
+    const char* component;
+    const char* field;
+    json given;
+    json used;
+    const char* logged; // after "field 'NAME' "
+};
+
+TEST_F(loader, numbers_outside_their_range_are_clamped_with_one_line_each)
+{
+    const json points_5000 = json(std::vector<json>(5000, json::array({0, 0, 0})));
+    const range_case cases[] = {
+        {"line_renderer", "start_width", 10000, 10, "10000 is out of range 0..10; 10 used"},
+        {"line_renderer", "end_width", -3, 0, "-3 is out of range 0..10; 0 used"},
+        {"line_renderer", "end_width", 1e300, 10, "1e+300 is out of range 0..10; 10 used"},
+        {"line_renderer", "start_color", {2, 0.5, -1, 1}, {1, 0.5, 0, 1}, "2 is out of range 0..1; 1 used (2 numbers clamped)"},
+        {"line_renderer", "positions", {{0, 0, 0}, {5000, 1, 0}}, {{0, 0, 0}, {1000, 1, 0}},
+            "5000 is out of range -1000..1000; 1000 used"},
+        {"line_renderer", "positions", points_5000, json(std::vector<json>(4096, json::array({0, 0, 0}))),
+            "has 5000 elements, more than 4096; the first 4096 used"},
+        {"camera", "height", 0, 1, "0 is out of range 1..100; 1 used"},
+        {"sprite_renderer", "size", {1e20, 2}, {100, 2}, "1e+20 is out of range 0..100; 100 used"},
+        {"mesh_renderer", "height", 50, 10, "50 is out of range 0..10; 10 used"},
+        {"audio_source", "volume", 3, 1, "3 is out of range 0..1; 1 used"},
+        {"touch_collider", "radius", -1, 0, "-1 is out of range 0..100; 0 used"},
+        {"edge_anchor", "inset", 1e6, 100, "1000000.0 is out of range -100..100; 100 used"},
+        {"glyph_path", "strokes", {2000, 3}, {1024, 3}, "2000 is out of range 0..1024; 1024 used"},
+        {"glyph_path", "half_widths", {9, 0.5}, {5, 0.5}, "9 is out of range 0..5; 5 used"},
+        {"show_me", "speed", 0, 1, "0 is out of range 1..100; 1 used"},
+        {"show_me", "first_delay", 1e9, 60, "1000000000.0 is out of range 0..60; 60 used"},
+        {"parental_gate", "hold_seconds", 0, 0.1, "0 is out of range 0.1..60; 0.1 used"},
+        {"parental_gate", "timeout_seconds", -5, 1, "-5 is out of range 1..600; 1 used"},
+    };
+    json entities = json::array();
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        entities.push_back({{"name", "Case_" + std::to_string(k)},
+            {"components", {{{"class", cases[k].component}, {cases[k].field, cases[k].given}}}}});
+    // Values as the shipped screens give them pass unchanged and unlogged.
+    entities.push_back({{"name", "Fine"},
+        {"components",
+            {{{"class", "line_renderer"}, {"start_width", 0.22}, {"end_width", 0.55}, {"positions", {{-4.1, 3.8, 0}}}},
+                {{"class", "sprite_renderer"}, {"size", {30, 0}}}, {{"class", "camera"}, {"height", 10}}}}});
+    ASSERT_TRUE(load_text(json{{"entities", entities}}.dump()));
+
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const range_case& c = cases[k];
+        SCOPED_TRACE(std::string(c.component) + "." + c.field + " = " + c.given.dump().substr(0, 40));
+        const std::string name = "Case_" + std::to_string(k);
+        component* got = t.e(name).find_component(c.component);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(as_floats(fields_to_json(*got, *t.w)[c.field]), as_floats(c.used));
+        EXPECT_TRUE(check_field_ranges(*got)) << check_field_ranges(*got).message();
+        const std::string line = "<text:S>: entity '" + name + "': component '" + c.component + "': field '" + c.field +
+            "' " + c.logged;
+        EXPECT_TRUE(t.log.contains(line)) << line << "\nlogged: " << t.log.lines().at(k);
+    }
+    EXPECT_EQ(t.log.lines().size(), std::size(cases)) << "one line a clamped field, none for the fine ones";
+    const entity& fine = t.e("Fine");
+    EXPECT_FLOAT_EQ(fine.get<line_renderer>()->start_width, 0.22f);
+    EXPECT_FLOAT_EQ(fine.get<sprite_renderer>()->size.x, 30.f);
+}
+
+TEST_F(loader, the_range_check_names_a_field_out_of_its_range)
+{
+    line_renderer line;
+    EXPECT_TRUE(check_field_ranges(line));
+    line.end_width = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(check_field_ranges(line).message(), "end_width nan is out of range 0..10");
+    line.end_width = 1;
+    line.positions.assign(4097, {});
+    EXPECT_EQ(check_field_ranges(line).message(), "positions has 4097 elements, more than 4096");
+    mesh_renderer text;
+    text.height = 11;
+    EXPECT_EQ(check_field_ranges(text).message(), "height 11 is out of range 0..10");
 }
 
 TEST_F(loader, closed_words_are_read_once_and_written_back_as_the_same_words)

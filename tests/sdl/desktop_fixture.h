@@ -45,7 +45,9 @@ protected:
         std::ofstream(dir / "script.txt") << script;
         std::string env = extra_env + " SDL_VIDEODRIVER=offscreen ";
         env += audio_file.empty() ? "SDL_AUDIODRIVER=dummy " : "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio_file + " ";
-        std::string cmd = env + BRAM_APP_PATH + " --windowed --ads off --script " + (dir / "script.txt").string() +
+        // A run past its time limit is killed, so a hang fails the test instead of stopping the suite.
+        std::string limit = time_limit > 0 ? "timeout -k 5 " + std::to_string(time_limit) + " " : "";
+        std::string cmd = limit + "env " + env + BRAM_APP_PATH + " --windowed --ads off --script " + (dir / "script.txt").string() +
             " " + args + " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
         int status = std::system(cmd.c_str());
         int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -64,6 +66,7 @@ protected:
 
     fs::path dir;
     std::string extra_env; // more environment for the next run, e.g. "BRAM_NO_PACING=1"
+    int time_limit = 0;    // seconds a run may take before it is killed; 0 for no limit
     bool skipped = false;
 };
 

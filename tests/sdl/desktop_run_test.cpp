@@ -269,3 +269,72 @@ TEST_F(desktop, drawing_only_what_changed_gives_the_same_frames_as_drawing_every
 }
 
 }
+
+namespace {
+
+// The line renderer of an entity of a parsed screen, found by its path.
+json* line_of(json& entities, const std::string& path)
+{
+    const std::size_t slash = path.find('/');
+    const std::string name = path.substr(0, slash);
+    for (auto& e : entities) {
+        if (e["name"] != name)
+            continue;
+        if (slash != std::string::npos)
+            return e.contains("children") ? line_of(e["children"], path.substr(slash + 1)) : nullptr;
+        for (auto& c : e["components"])
+            if (c["class"] == "line_renderer")
+                return &c;
+    }
+    return nullptr;
+}
+
+}
+
+TEST_F(desktop, a_screen_with_a_huge_line_width_plays_its_demonstration_and_exits)
+{
+    // The first visit of a glyph plays its demonstration after a second; the
+    // first stroke's trace is given a width far past the view. The app logs
+    // the clamp, draws the trace and ends the script as usual.
+    for (const char* field : {"start_width", "end_width"}) {
+        SCOPED_TRACE(field);
+        const fs::path content = dir / (std::string("content-") + field);
+        fs::copy(BRAM_CONTENT_DIR, content, fs::copy_options::recursive);
+        const fs::path screen_file = content / "screens" / "Number_1.json";
+        json screen = json::parse(std::ifstream(screen_file));
+        json* line = line_of(screen["entities"], "Glyph/Demo/Stroke_1");
+        ASSERT_NE(line, nullptr);
+        (*line)[field] = 10000;
+        std::ofstream(screen_file) << screen.dump();
+
+        time_limit = 120;
+        const std::string prefs = path(std::string("prefs-") + field + ".db");
+        RUN_OR_SKIP(run("--content " + content.string() + " --screen Number_1 --prefs " + prefs + " --dump " +
+                path("end.json"),
+            "wait 1.5\ndump " + path("mid.json") + "\nwait 3\n"));
+
+        json mid = json::parse(text("mid.json"));
+        bool logged = false;
+        for (const auto& l : mid["log"])
+            logged = logged || l.get<std::string>().find("entity 'Glyph/Demo/Stroke_1': component 'line_renderer': field '" +
+                                                         std::string(field) + "' 10000 is out of range") != std::string::npos;
+        EXPECT_TRUE(logged) << mid["log"].dump();
+        for (const auto& e : mid["entities"]) {
+            if (e["path"] == "Glyph/Demo/Stroke_1") {
+                const json& f = e["components"][0]["fields"];
+                EXPECT_FALSE(f["positions"].empty()) << "the demonstration draws the first stroke";
+                EXPECT_LE(f[field].get<double>(), 10.0);
+            }
+            if (e["path"] == "Show_Me") {
+                EXPECT_EQ(e["components"][0]["fields"]["playing"], true);
+            }
+        }
+        json end = json::parse(text("end.json"));
+        EXPECT_EQ(end["screen"], "Number_1");
+        for (const auto& e : end["entities"]) {
+            if (e["path"] == "Show_Me") {
+                EXPECT_EQ(e["components"][0]["fields"]["playing"], false) << "the demonstration has ended";
+            }
+        }
+    }
+}
