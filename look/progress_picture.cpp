@@ -1,5 +1,6 @@
 #include "look/progress_picture.h"
 
+#include "engine/interface_texts.h"
 #include "look/pictures.h"
 #include "look/progress_trend.h"
 
@@ -107,7 +108,7 @@ canvas paint_progress(const std::vector<completion>& record, std::int64_t clock,
     const float margin = w * 0.04f;
     const float line = h * 0.05f;
 
-    label(c, text, "What has been practised", margin, margin * 0.5f, w - 2 * margin, line * 1.2f, ink);
+    label(c, text, ui_text("What has been practised"), margin, margin * 0.5f, w - 2 * margin, line * 1.2f, ink);
 
     std::map<std::string, int, std::less<>> counts;
     for (const auto& r : record)
@@ -123,7 +124,7 @@ canvas paint_progress(const std::vector<completion>& record, std::int64_t clock,
     const float trend_w = w * 0.17f;
     const float cell = std::min((w - 2 * margin - head - trend_w) / static_cast<float>(columns), h * 0.055f);
     const float trend_x = w - margin - trend_w * 0.95f;
-    label(c, text, "Neatness", trend_x, grid_top - line * 0.75f, trend_w * 0.95f, line * 0.6f, faint);
+    label(c, text, ui_text("Neatness"), trend_x, grid_top - line * 0.75f, trend_w * 0.95f, line * 0.6f, faint);
     for (std::size_t f = 0; f < grid.size(); ++f) {
         const float y = grid_top + static_cast<float>(f) * cell * 1.15f;
         label(c, text, grid[f].label, margin, y + cell * 0.15f, head - cell * 0.3f, cell * 0.7f, ink);
@@ -141,7 +142,7 @@ canvas paint_progress(const std::vector<completion>& record, std::int64_t clock,
 
     // The legend under the grid.
     const float legend_y = grid_top + static_cast<float>(grid.size()) * cell * 1.15f + cell * 0.3f;
-    const char* const legend[] = {"not yet", "once", "3 times", "10 times"};
+    const char* const legend[] = {ui_text("not yet"), ui_text("once"), ui_text("3 times"), ui_text("10 times")};
     for (int b = 0; b < 4; ++b) {
         const float x = margin + head + static_cast<float>(b) * cell * 5;
         box(c, x, legend_y, cell * 0.8f, cell * 0.8f, cell * 0.15f, band_colours[b]);
@@ -152,7 +153,7 @@ canvas paint_progress(const std::vector<completion>& record, std::int64_t clock,
     const std::vector<int> days = completions_per_day(record, now);
     const int most = std::max(1, *std::max_element(days.begin(), days.end()));
     const float chart_title_y = legend_y + cell * 1.6f;
-    label(c, text, "Glyphs finished each day, the last 30 days", margin, chart_title_y, w - 2 * margin, line, ink);
+    label(c, text, ui_text("Glyphs finished each day, the last 30 days"), margin, chart_title_y, w - 2 * margin, line, ink);
     const float axis_x = margin + head;
     const float chart_top = chart_title_y + line * 1.4f;
     const float chart_bottom = h - margin - line;
@@ -176,7 +177,7 @@ canvas paint_progress(const std::vector<completion>& record, std::int64_t clock,
               chart_bottom + line * 0.2f, slot * 3, line * 0.7f, faint);
     }
     if (record.empty())
-        label(c, text, "Nothing finished yet", axis_x, (chart_top + chart_bottom) / 2 - line / 2, chart_w, line,
+        label(c, text, ui_text("Nothing finished yet"), axis_x, (chart_top + chart_bottom) / 2 - line / 2, chart_w, line,
               faint);
     return c;
 }

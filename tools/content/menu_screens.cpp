@@ -1,5 +1,6 @@
 #include "tools/content/menu_screens.h"
 
+#include "engine/interface_texts.h"
 #include "glyphs/families.h"
 #include "glyphs/tamil_letters.h"
 #include "tools/content/trace_screen.h"
@@ -111,7 +112,7 @@ ojson parents_panel_entity()
         ojson::array({{{"class", "sprite_renderer"}, {"picture", "button:gate_card"}, {"size", {10.4, 0.9}}}});
     ojson headline = entity_json("Headline", 0, 0.17f);
     headline["components"] =
-        ojson::array({{{"class", "mesh_renderer"}, {"text", "Progress is not being saved"}, {"height", 0.38}}});
+        ojson::array({{{"class", "mesh_renderer"}, {"text", ui_text("Progress is not being saved")}, {"height", 0.38}}});
     ojson reason = entity_json("Reason", 0, -0.2f);
     reason["components"] = ojson::array({{{"class", "mesh_renderer"}, {"text", ""}, {"height", 0.28}}});
     not_saved["children"] = ojson::array({headline, reason});

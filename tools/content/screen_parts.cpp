@@ -1,5 +1,7 @@
 #include "tools/content/screen_parts.h"
 
+#include "engine/interface_texts.h"
+
 #include <cmath>
 
 namespace bram::content {
@@ -114,7 +116,7 @@ ojson parental_gate_entity(const std::string& language)
     ojson card = entity_json("Card", 0, -0.2f);
     card["components"] = ojson::array({sprite("button:gate_card", 11.4f, 8.2f)});
     ojson title = entity_json("Title", 0, 2.9f);
-    title["components"] = ojson::array({text(language == "ta" ? "பெரியவர்களுக்கு" : "For grown-ups", 0.7f)});
+    title["components"] = ojson::array({text(ui_text("For grown-ups"), 0.7f)});
     ojson sentence = entity_json("Sentence", 0, 1.8f);
     // Tamil sentences run longer: a smaller line keeps them on the card at 4:3.
     sentence["components"] = ojson::array({text("", language == "ta" ? 0.4f : 0.5f)});
