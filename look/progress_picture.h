@@ -5,6 +5,7 @@
 // app's own colours, for the parents' panel and for --progress-report.
 // Plain C++: no SDL here.
 #include "engine/completion_record.h"
+#include "engine/interface_texts.h"
 #include "look/canvas.h"
 #include "look/text.h"
 
@@ -41,6 +42,6 @@ std::vector<int> completions_per_day(const std::vector<completion>& record, std:
 int progress_band(int completions);
 
 canvas paint_progress(const std::vector<completion>& record, std::int64_t now, const progress_grid& grid, int width,
-                      int height, text_source& text);
+                      int height, text_source& text, const interface_texts* texts = nullptr);
 
 }

@@ -5,6 +5,7 @@
 // distance from the path in half-widths of the stroke, so lower is neater.
 // Plain C++: no SDL here.
 #include "engine/completion_record.h"
+#include "engine/interface_texts.h"
 #include "look/canvas.h"
 #include "look/progress_picture.h"
 #include "look/text.h"
@@ -42,6 +43,7 @@ std::string trend_words(trend_direction d);
 
 // Paints one family's trend into the box (pixels): the small line of the
 // latest accuracies, neater higher up, and the words for the direction.
-void paint_trend(canvas& c, text_source& text, const family_trend& t, point top_left, point size);
+void paint_trend(canvas& c, text_source& text, const family_trend& t, point top_left, point size,
+                 const interface_texts* texts = nullptr);
 
 }
