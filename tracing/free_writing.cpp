@@ -1,0 +1,549 @@
+#include "tracing/free_writing.h"
+
+#include "engine/builtins.h"
+#include "engine/component_registry.h"
+#include "engine/screen_library.h"
+#include "engine/world.h"
+#include "glyphs/families.h"
+#include "tracing/glyph_path.h"
+#include "tracing/show_me.h"
+#include "tracing/trace_accuracy.h"
+#include "writing/stroke_check.h"
+#include "writing/template_library.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bram {
+
+namespace {
+
+constexpr double completion_delay = 0.5;
+// A stroke keeps a point when the finger has moved this far, and at most
+// this many points (a line holds 4096): enough for any glyph's stroke.
+constexpr float point_spacing = 0.03f;
+constexpr std::size_t most_points = 2000;
+// The child's line while it is written, and an accepted stroke: the lit dots' orange.
+constexpr colorf ink_colour{0.33f, 0.38f, 0.51f, 1};
+constexpr colorf lit_colour{1.0f, 0.478f, 0.102f, 1};
+
+const std::string_view level_pictures[] = {"level_trace", "level_starts", "level_write"};
+
+writing::level checker_level(writing_level l)
+{
+    switch (l) {
+    case writing_level::starts:
+        return writing::level::starts;
+    case writing_level::write:
+        return writing::level::write;
+    case writing_level::trace:
+        break;
+    }
+    return writing::level::trace;
+}
+
+bool in_glyph_area(vec3 p)
+{
+    return std::fabs(p.x) <= trace_area_half_width && p.y >= trace_area_bottom && p.y <= trace_area_top;
+}
+
+bool music_is_off(world& w)
+{
+    entity* music = w.entities().first_with_tag("music");
+    const auto* source = music ? music->get<audio_source>() : nullptr;
+    return !source || !source->enabled;
+}
+
+entity* child_of(world& w, entity_handle holder, std::size_t k)
+{
+    entity* h = w.entities().resolve(holder);
+    return h && k < h->children().size() ? h->children()[k] : nullptr;
+}
+
+void set_active(world& w, entity_handle h, bool on)
+{
+    if (entity* e = w.entities().resolve(h))
+        e->set_active(on);
+}
+
+field_record finding_record(const writing::finding& f, int next_stroke)
+{
+    // A finding of no template stroke (an extra stroke) is told at the stroke being tried.
+    field_record r{{"stroke", f.stroke > 0 ? f.stroke : next_stroke},
+        {"kind", std::string(writing::finding_name(f.kind))}};
+    if (f.kind == writing::finding_kind::looks_like)
+        r.push_back({"other", f.looks_like});
+    return r;
+}
+
+// The picture of a glyph screen's glyph: its text, or a shape's own picture.
+std::string glyph_picture(const std::string& screen)
+{
+    const glyph_screen g = find_glyph_screen(screen);
+    if (!g.family)
+        return {};
+    if (g.family->look == glyph_look::shape_track)
+        return "shape:" + std::to_string(g.number);
+    return "glyph:" + family_text(*g.family, g.number);
+}
+
+}
+
+void free_writing::visit_fields(field_visitor& v)
+{
+    v("path", path);
+    v("demo", demo);
+    v("glyph", glyph);
+    v("dots", dots);
+    v("model", model);
+    v("effects", effects);
+    v("parts", parts);
+    v("guide", guide);
+    v("starts", starts);
+    v("first_dot", first_dot);
+    v("clean", clean);
+    v("ink", ink);
+    v("looks_like", looks_like);
+    v("chime", chime);
+    v("levels", levels);
+    v.internal("level", m_level);
+    v.internal("strokes", m_earlier_count);
+    v.internal("covered", m_covered);
+    v.internal("tries", m_tries);
+    v.internal("verdict", m_verdict);
+    v.internal("findings", m_findings);
+    v.internal("support", m_support);
+    v.internal("done", m_done);
+    v.internal("highlight", m_highlight);
+}
+
+void free_writing::start()
+{
+    if (entity* e = w().entities().resolve(model)) {
+        if (auto* s = e->get<sprite_renderer>())
+            m_model_tint = s->tint;
+        if (auto* l = e->get<line_renderer>()) {
+            m_model_start = l->start_color;
+            m_model_end = l->end_color;
+        }
+    }
+    const std::string& screen = w().current_screen();
+    const int stored = w().prefs().get_int(writing_level_key(screen));
+    if (auto l = writing_level_from(stored))
+        m_level = *l;
+    else
+        w().log().write("free_writing: the level " + std::to_string(stored) + " remembered for " + screen
+                        + " names none; starting at trace");
+    update_highlight();
+    if (m_level != writing_level::trace)
+        apply_look();
+}
+
+bool free_writing::glyph_shown() const
+{
+    const entity* g = w().entities().resolve(glyph);
+    return g && g->active_in_hierarchy();
+}
+
+const writing::glyph_template* free_writing::model_template()
+{
+    if (!m_template_read) {
+        m_template_read = true;
+        const entity* holder = w().entities().resolve(path);
+        const auto* p = holder ? holder->get<glyph_path>() : nullptr;
+        if (!p)
+            throw handler_stop("no glyph path to write");
+        writing::glyph_template t = writing::make_template(w().current_screen(), p->shape());
+        if (!t.strokes.empty())
+            m_template = std::move(t);
+        else
+            w().log().write("free_writing: " + w().current_screen() + " has no strokes to write");
+    }
+    return m_template ? &*m_template : nullptr;
+}
+
+const writing::family_templates& free_writing::family()
+{
+    if (m_family)
+        return *m_family;
+    m_family.emplace();
+    const glyph_screen g = find_glyph_screen(w().current_screen());
+    const screen_library* library = w().library();
+    if (!g.family || !library)
+        return *m_family;
+    for (const auto& row : g.family->rows()) {
+        const std::string screen(row.screen);
+        if (screen == w().current_screen()) {
+            if (m_template)
+                m_family->push_back(*m_template);
+            continue;
+        }
+        auto source = library->read(screen);
+        if (!source) {
+            w().log().write("free_writing: " + source.message());
+            continue;
+        }
+        auto t = writing::read_template(source->document, source->label);
+        if (!t) {
+            w().log().write("free_writing: " + t.message());
+            continue;
+        }
+        m_family->push_back(std::move(*t));
+    }
+    return *m_family;
+}
+
+line_renderer* free_writing::ink_line(std::size_t k) const
+{
+    entity* e = child_of(w(), ink, k);
+    return e ? e->get<line_renderer>() : nullptr;
+}
+
+void free_writing::update()
+{
+    if (w().prefs().record().completions().size() != m_record_size)
+        update_highlight();
+    if (m_level == writing_level::trace)
+        return;
+    const bool shown = glyph_shown();
+    set_active(w(), parts, shown);
+    fade(static_cast<float>(w().dt()));
+    if (!shown || w().input().modal()) {
+        // The board or a panel took the screen: a stroke in the middle is dropped.
+        if (m_writing) {
+            m_writing = false;
+            if (auto* l = ink_line(m_line))
+                l->positions.clear();
+        }
+        return;
+    }
+    const pointer_state& p = w().input().pointer();
+    const vec3 at3 = w().view().screen_to_world({p.screen.x, p.screen.y, 0});
+    const vec2 at{at3.x, at3.y};
+    if (p.went_down && !m_done && in_glyph_area(at3))
+        begin_stroke(at);
+    if (m_writing && (p.held || p.went_up))
+        add_point(at, p.went_up);
+    if (m_writing && p.went_up)
+        end_stroke();
+}
+
+void free_writing::begin_stroke(vec2 at)
+{
+    // A stroke that fades is gone once the next one begins.
+    m_fade = fade_seconds;
+    fade(0);
+    // The ink lines in use are those of the strokes not yet judged whole.
+    m_line = m_since_lines.size();
+    m_writing = true;
+    m_current = {};
+    if (auto* l = ink_line(m_line)) {
+        l->positions.clear();
+        l->start_color = l->end_color = ink_colour;
+    }
+    add_point(at, false);
+}
+
+void free_writing::add_point(vec2 at, bool last)
+{
+    auto& points = m_current.points;
+    if (!points.empty()) {
+        const vec2 prev = points.back().at;
+        const bool near = std::hypot(at.x - prev.x, at.y - prev.y) < point_spacing;
+        if ((near && !last) || points.size() >= most_points)
+            return;
+        if (near && last)
+            points.pop_back();
+    }
+    points.push_back({at, static_cast<float>(w().time())});
+    if (auto* l = ink_line(m_line)) {
+        l->positions.clear();
+        for (const auto& q : points)
+            l->positions.push_back({q.at.x, q.at.y, 0});
+    }
+}
+
+void free_writing::end_stroke()
+{
+    m_writing = false;
+    const writing::glyph_template* t = model_template();
+    if (!t)
+        return;
+    m_since.push_back(m_current);
+    m_since_lines.push_back(m_line);
+    m_attempt.push_back(m_current);
+    const writing::lift_verdict v = writing::judge_lift(*t, checker_level(m_level), m_covered, m_since, m_earlier);
+    switch (v.outcome) {
+    case writing::lift_outcome::accepted:
+        accept(std::max(1, v.covered));
+        break;
+    case writing::lift_outcome::undecided:
+        break;
+    case writing::lift_outcome::rejected: {
+        std::vector<field_record> found;
+        for (const auto& f : v.findings)
+            found.push_back(finding_record(f, m_covered + 1));
+        reject(found);
+        break;
+    }
+    }
+}
+
+void free_writing::accept(int covered)
+{
+    const int total = static_cast<int>(m_template->strokes.size());
+    m_covered = std::min(total, m_covered + covered);
+    m_earlier.insert(m_earlier.end(), m_since.begin(), m_since.end());
+    m_earlier_count = static_cast<int>(m_earlier.size());
+    for (std::size_t k : m_since_lines)
+        if (auto* l = ink_line(k))
+            l->positions.clear();
+    m_since.clear();
+    m_since_lines.clear();
+    m_attempt.clear();
+    m_tries = 0;
+    m_support = false;
+    m_verdict = writing_verdict::accepted;
+    m_findings.clear();
+    draw_clean();
+    if (entity* c = w().entities().resolve(chime)) {
+        // Started again for every stroke: switched off and on within the frame.
+        c->set_active(false);
+        c->set_active(true);
+        if (auto* source = c->get<audio_source>(); source && music_is_off(w()))
+            source->enabled = false;
+    }
+    if (m_covered >= total) {
+        m_done = true;
+        invoke("finish", completion_delay);
+    }
+    apply_look();
+}
+
+void free_writing::reject(const std::vector<field_record>& findings)
+{
+    m_verdict = writing_verdict::rejected;
+    m_findings = findings;
+    ++m_tries;
+    search_looks_like();
+    start_fading();
+    m_since.clear();
+    m_since_lines.clear();
+    m_support = m_tries >= tries_before_support;
+    apply_look();
+    // The stroke to write next, shown once from its start.
+    if (entity* d = w().entities().resolve(demo))
+        if (auto* s = d->get<show_me>())
+            s->play_stroke(m_covered + 1);
+}
+
+void free_writing::search_looks_like()
+{
+    // Only writing with as many strokes as the glyph has can be another glyph as a whole.
+    std::vector<writing::child_stroke> written = m_earlier;
+    written.insert(written.end(), m_attempt.begin(), m_attempt.end());
+    const std::size_t needed = m_template ? m_template->strokes.size() : 0;
+    if (written.size() < needed)
+        return;
+    const writing::family_search found =
+        writing::search_family(family(), w().current_screen(), checker_level(m_level), written);
+    // The strokes of this try are judged as a whole once; the next try starts afresh.
+    m_attempt.clear();
+    if (!found.looks_like)
+        return;
+    m_findings.push_back({{"stroke", m_covered + 1}, {"kind", std::string(writing::finding_name(writing::finding_kind::looks_like))},
+        {"other", found.best}});
+    entity* e = w().entities().resolve(looks_like);
+    auto* sprite = e ? e->get<sprite_renderer>() : nullptr;
+    if (!sprite)
+        return;
+    // Beside the writing, on the side with more room, inside the glyph area.
+    const writing::box b = writing::bounds(writing::lines_of(written));
+    const float half = std::max(sprite->size.x, sprite->size.y) / 2;
+    float x = b.high.x + half + 0.3f;
+    if (x + half > trace_area_half_width)
+        x = b.low.x - half - 0.3f;
+    x = std::clamp(x, -trace_area_half_width + half, trace_area_half_width - half);
+    const float y = std::clamp(b.centre().y, trace_area_bottom + half, trace_area_top - half);
+    const vec3 base = e->parent() ? e->parent()->world_position() : vec3{};
+    e->local_position = {x - base.x, y - base.y, e->local_position.z};
+    sprite->picture = picture_name::parse(glyph_picture(found.best));
+    e->set_active(true);
+    invoke("hide_looks_like", looks_like_seconds);
+}
+
+void free_writing::hide_looks_like() { set_active(w(), looks_like, false); }
+
+void free_writing::draw_clean()
+{
+    // The accepted template strokes where the child wrote them: in place at
+    // Starts, and at Write fitted onto the writing accepted so far.
+    const auto& strokes = m_template->strokes;
+    writing::similarity place;
+    if (m_level == writing_level::write) {
+        writing::figure model_lines;
+        for (int k = 0; k < m_covered; ++k)
+            model_lines.push_back(strokes[static_cast<std::size_t>(k)].line());
+        const writing::figure_fit fit = writing::fit_figure(writing::lines_of(m_earlier), model_lines);
+        if (fit.transform.scale != 0)
+            place = fit.transform.inverse();
+    }
+    for (std::size_t k = 0; k < strokes.size(); ++k) {
+        entity* e = child_of(w(), clean, k);
+        auto* l = e ? e->get<line_renderer>() : nullptr;
+        if (!l)
+            continue;
+        l->positions.clear();
+        l->start_color = l->end_color = lit_colour;
+        if (static_cast<int>(k) >= m_covered)
+            continue;
+        for (const auto& p : strokes[k].points) {
+            const vec2 q = place.apply(p.at);
+            l->positions.push_back({q.x, q.y, 0});
+        }
+    }
+}
+
+void free_writing::start_fading()
+{
+    m_fading_lines = m_since_lines;
+    m_fade = 0;
+}
+
+void free_writing::fade(float dt)
+{
+    if (m_fading_lines.empty())
+        return;
+    m_fade += dt;
+    const float left = static_cast<float>(std::max(0.0, 1 - m_fade / fade_seconds));
+    for (std::size_t k : m_fading_lines)
+        if (auto* l = ink_line(k)) {
+            if (left <= 0)
+                l->positions.clear();
+            l->start_color.a = l->end_color.a = left;
+        }
+    if (left <= 0)
+        m_fading_lines.clear();
+}
+
+void free_writing::clear_writing()
+{
+    m_covered = 0;
+    m_earlier_count = 0;
+    m_tries = 0;
+    m_verdict = writing_verdict::none;
+    m_findings.clear();
+    m_support = false;
+    m_done = false;
+    m_writing = false;
+    m_earlier.clear();
+    m_since.clear();
+    m_attempt.clear();
+    m_since_lines.clear();
+    m_fading_lines.clear();
+    for (entity_handle holder : {ink, clean})
+        if (entity* h = w().entities().resolve(holder))
+            for (entity* c : h->children())
+                if (auto* l = c->get<line_renderer>())
+                    l->positions.clear();
+    hide_looks_like();
+}
+
+void free_writing::choose_level(int level)
+{
+    const auto chosen = writing_level_from(level);
+    if (!chosen)
+        throw handler_stop("level " + std::to_string(level) + " names no level");
+    if (*chosen == m_level)
+        return;
+    m_level = *chosen;
+    w().prefs().set_int(writing_level_key(w().current_screen()), level);
+    if (entity* d = w().entities().resolve(demo))
+        if (auto* s = d->get<show_me>())
+            s->stop();
+    clear_writing();
+    update_highlight();
+    apply_look();
+}
+
+void free_writing::apply_look()
+{
+    const bool trace = m_level == writing_level::trace;
+    const bool write = m_level == writing_level::write;
+    set_active(w(), dots, trace);
+    set_active(w(), parts, trace || glyph_shown());
+
+    // The model: as authored at Trace, faint at Starts, gone at Write; the
+    // support of a stroke tried three times brings it back one step.
+    std::uint8_t alpha = m_model_tint.a;
+    if (m_level == writing_level::starts)
+        alpha = m_support ? m_model_tint.a : faint_model_alpha;
+    else if (write)
+        alpha = m_support ? faint_model_alpha : 0;
+    if (entity* e = w().entities().resolve(model)) {
+        if (auto* s = e->get<sprite_renderer>())
+            s->tint = trace ? m_model_tint : rgba{m_model_tint.r, m_model_tint.g, m_model_tint.b, alpha};
+        if (auto* l = e->get<line_renderer>()) {
+            l->start_color = m_model_start;
+            l->end_color = m_model_end;
+            if (!trace)
+                l->start_color.a = l->end_color.a = m_model_start.a * static_cast<float>(alpha) / 255.0f;
+        }
+    }
+
+    set_active(w(), guide, write);
+    set_active(w(), first_dot, write && m_covered == 0 && !m_done);
+    if (entity* h = w().entities().resolve(starts)) {
+        const auto& marks = h->children();
+        for (std::size_t k = 0; k < marks.size(); ++k)
+            marks[k]->set_active(m_level == writing_level::starts && !m_done && static_cast<int>(k) == m_covered);
+    }
+
+    for (std::size_t k = 0; k < levels.size() && k < std::size(level_pictures); ++k) {
+        entity* b = w().entities().resolve(levels[k]);
+        auto* s = b ? b->get<sprite_renderer>() : nullptr;
+        if (!s)
+            continue;
+        const bool is_chosen = static_cast<int>(k) == static_cast<int>(m_level);
+        s->picture = {picture_kind::button, std::string(level_pictures[k]) + (is_chosen ? "_chosen" : "")};
+    }
+}
+
+void free_writing::update_highlight()
+{
+    // Two completions at a level mark the next one; the child chooses.
+    const completion_record& record = w().prefs().record();
+    m_record_size = record.completions().size();
+    const std::string& screen = w().current_screen();
+    int next = -1;
+    for (int l = 0; l + 1 < writing_level_count; ++l)
+        if (record.completion_count(screen, static_cast<writing_level>(l)) >= 2)
+            next = l + 1;
+    if (next == static_cast<int>(m_level))
+        next = -1;
+    m_highlight = next < 0 ? "none" : std::string(field_word(static_cast<writing_level>(next)));
+    for (std::size_t k = 0; k < levels.size(); ++k)
+        if (entity* b = w().entities().resolve(levels[k]); b && !b->children().empty())
+            b->children().front()->set_active(static_cast<int>(k) == next);
+}
+
+void free_writing::finish()
+{
+    entity& fx = w().entities().require(effects, "Effects");
+    fx.set_active(true);
+    if (music_is_off(w()))
+        fx.require<audio_source>().enabled = false;
+    // Free writing has no dot path to measure neatness against.
+    w().prefs().record().add_completion(w().current_screen(), std::nullopt, m_level);
+    update_highlight();
+}
+
+void register_free_writing(component_registry& registry)
+{
+    registry.add<free_writing>("free_writing")
+        .op("choose_level", &free_writing::choose_level)
+        .op("finish", &free_writing::finish)
+        .op("hide_looks_like", &free_writing::hide_looks_like);
+}
+
+}
