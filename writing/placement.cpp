@@ -1,0 +1,107 @@
+#include "writing/placement.h"
+
+#include <algorithm>
+
+namespace bram::writing {
+
+namespace {
+
+bool is_tiny(const polyline& line, float tiny) { return bounds(line).larger_side() <= tiny; }
+
+placed_writing place_with(const std::vector<child_stroke>& writing, const similarity& transform,
+    const prepared_template& model)
+{
+    placed_writing out;
+    for (std::size_t k = 0; k < writing.size(); ++k) {
+        if (writing[k].points.empty())
+            continue;
+        written_stroke s;
+        s.line = transform.apply(writing[k].line());
+        s.index = static_cast<int>(k);
+        s.tiny = is_tiny(s.line, model.tiny);
+        out.strokes.push_back(std::move(s));
+    }
+    return out;
+}
+
+}
+
+placed_writing place(const std::vector<child_stroke>& writing, level at, const prepared_template& model,
+    const figure& model_part, const check_tolerances& tolerances)
+{
+    similarity transform;
+    std::optional<figure_fit> fit;
+    if (at == level::write) {
+        // Taps say nothing of the writing's size or place.
+        figure lines;
+        for (const auto& s : writing) {
+            polyline line = s.line();
+            if (line.empty() || (s.duration() < tolerances.tap_seconds && is_tiny(line, model.tiny)))
+                continue;
+            lines.push_back(std::move(line));
+        }
+        fit = fit_figure(lines, model_part, tolerances.fit);
+        transform = fit->transform;
+    }
+    placed_writing out = place_with(writing, transform, model);
+    for (auto& s : out.strokes)
+        s.tap = s.tiny && writing[static_cast<std::size_t>(s.index)].duration() < tolerances.tap_seconds;
+    out.fit = fit;
+    return out;
+}
+
+placed_writing refit(const std::vector<child_stroke>& writing, const placed_writing& placed,
+    const std::vector<int>& written_part, const figure& part, const prepared_template& model,
+    const check_tolerances& tolerances)
+{
+    figure lines;
+    for (int k : written_part)
+        lines.push_back(writing[static_cast<std::size_t>(placed.strokes[static_cast<std::size_t>(k)].index)].line());
+    placed_writing out = placed;
+    if (lines.empty() || part.empty())
+        return out;
+    const figure_fit fit = fit_figure(lines, part, tolerances.fit);
+    placed_writing moved = place_with(writing, fit.transform, model);
+    for (std::size_t k = 0; k < moved.strokes.size(); ++k)
+        moved.strokes[k].tap = placed.strokes[k].tap;
+    moved.fit = fit;
+    return moved;
+}
+
+placed_alignment place_and_align(const glyph_template& source, const prepared_template& model, level at,
+    const std::vector<child_stroke>& writing, const check_tolerances& tolerances)
+{
+    const figure whole = source.lines();
+    placed_alignment out{place(writing, at, model, whole, tolerances), {}};
+    out.aligned = align(model, out.placed.strokes);
+    if (at != level::write || out.aligned.pairs.empty())
+        return out;
+    const bool all_paired = out.aligned.unmatched_strokes.empty() &&
+        std::all_of(out.aligned.unmatched_written.begin(), out.aligned.unmatched_written.end(),
+            [&](int k) { return out.placed.strokes[static_cast<std::size_t>(k)].tap; });
+    bool all_good = all_paired;
+    for (const auto& p : out.aligned.pairs)
+        all_good = all_good && p.measured.good();
+    if (all_good)
+        return out;
+    // A missing stroke or a scribble moves the boxes and centres: fit again
+    // from the strokes that were paired alone.
+    std::vector<int> written_part;
+    figure part;
+    for (const auto& p : out.aligned.pairs) {
+        for (int k = p.first_written; k <= p.last_written; ++k)
+            written_part.push_back(k);
+        const template_unit& u = model.units[static_cast<std::size_t>(p.unit)];
+        for (int k = u.first; k <= u.last; ++k)
+            part.push_back(whole[static_cast<std::size_t>(k)]);
+    }
+    placed_writing again = refit(writing, out.placed, written_part, part, model, tolerances);
+    alignment second = align(model, again.strokes);
+    if (second.cost < out.aligned.cost) {
+        out.placed = std::move(again);
+        out.aligned = std::move(second);
+    }
+    return out;
+}
+
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The stroke checker: whether a child's free-hand writing of a glyph is the
+// glyph, stroke by stroke in the taught order and direction, and if not, what
+// is wrong. Pure functions of a template and the writing; the screens that
+// show the levels and the feedback call them.
+#include "writing/check_tolerances.h"
+#include "writing/fit.h"
+#include "writing/glyph_template.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bram::writing {
+
+// Trace: over the dotted outline. Starts: a faint model, each stroke's start
+// shown, the strokes written free-hand where the model is. Write: no model,
+// the whole glyph anywhere in the glyph area at 0.5x to 1.5x the model's size.
+enum class level { trace, starts, write };
+
+enum class finding_kind {
+    missing,    // no stroke of the writing is this template stroke
+    extra,      // a stroke of the writing that is none of the template's (a scribble, a dot held longer than a tap)
+    order,      // this template stroke was written after a later one
+    direction,  // written backwards
+    start,      // started too far from where the stroke starts
+    shape,      // written in its place and order, but too far from its line
+    looks_like, // the whole writing is another glyph of the family
+};
+
+// "missing", "extra", ... as the feedback and the dumps name them.
+std::string_view finding_name(finding_kind kind);
+
+struct finding {
+    finding_kind kind = finding_kind::missing;
+    int stroke = 0;          // the template stroke, from 1; 0 when none (an extra stroke, looks_like)
+    int written = 0;         // the child's stroke, from 1, in the strokes judged; 0 when none (missing)
+    std::string looks_like;  // looks_like: the screen of the glyph the writing is
+};
+
+struct verdict {
+    bool accepted = false;
+    std::vector<finding> findings; // empty when accepted
+    // Write: how the writing was fitted onto the template.
+    std::optional<figure_fit> fit;
+};
+
+// The whole glyph: every template stroke in order matched with the child's
+// strokes (two template strokes that meet end to start may be one stroke of
+// the writing, one template stroke may be written in pieces), one finding
+// per fault. Taps (see check_tolerances) are ignored. At Write the writing is
+// fitted onto the template first.
+verdict check_glyph(const glyph_template& model, level at, const std::vector<child_stroke>& writing,
+    const check_tolerances& tolerances = {});
+
+// The same, and when the writing is not accepted and fits another glyph of
+// the family clearly better than the one shown, the one finding looks_like.
+verdict check_glyph(const glyph_template& model, level at, const std::vector<child_stroke>& writing,
+    const family_templates& family, const check_tolerances& tolerances = {});
+
+enum class lift_outcome {
+    accepted,  // the strokes since the last acceptance are the next template stroke(s)
+    undecided, // so far they are the first part of the next template stroke: wait for more
+    rejected,  // they are not: see the findings
+};
+
+struct lift_verdict {
+    lift_outcome outcome = lift_outcome::undecided;
+    int covered = 0;               // accepted: how many template strokes they were (a joined stroke is two)
+    std::vector<finding> findings; // rejected: what is wrong (template strokes counted from 1 over the whole glyph)
+};
+
+// Judges the writing when the finger lifts. `accepted` template strokes are
+// done; `since` are the child's strokes after them, the last one just lifted;
+// `earlier` are the child's strokes that were accepted, which at Write anchor
+// the fit (it may be empty: the fit is then made from `since` alone, keeping
+// the template's scale where a side has no extent).
+lift_verdict judge_lift(const glyph_template& model, level at, int accepted, const std::vector<child_stroke>& since,
+    const std::vector<child_stroke>& earlier = {}, const check_tolerances& tolerances = {});
+
+struct family_search {
+    std::string best;          // the screen whose template the writing fits best; empty for an empty family
+    float best_distance = 0;   // its writing distance, in half-widths (see writing_distance)
+    float shown_distance = 0;  // the shown glyph's; infinity when it is not in the family
+    bool looks_like = false;   // best is not the shown glyph and fits clearly better
+};
+
+// Which glyph of the family the writing is.
+family_search search_family(const family_templates& family, std::string_view shown, level at,
+    const std::vector<child_stroke>& writing, const check_tolerances& tolerances = {});
+
+// How far the writing is from the template as a whole, in the template's
+// half-widths: the mean over the template strokes of the distance of each
+// from the writing matched with it (the writing fitted onto the template at
+// Write), an unmatched stroke on either side counting as a fixed penalty.
+// 0 for the template itself. Comparable between templates of one family.
+float writing_distance(const glyph_template& model, level at, const std::vector<child_stroke>& writing,
+    const check_tolerances& tolerances = {});
+
+}
