@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace bram {
 
@@ -272,6 +273,15 @@ void free_writing::end_stroke()
     m_since.push_back(m_current);
     m_since_lines.push_back(m_line);
     m_attempt.push_back(m_current);
+    const std::size_t most_kept = t->strokes.size() + 2;
+    if (m_attempt.size() > most_kept)
+        m_attempt.erase(m_attempt.begin(), m_attempt.end() - static_cast<std::ptrdiff_t>(most_kept));
+    // A try that began with faulty strokes may have been another glyph all
+    // along (a d on the screen of b): that is told before this stroke is judged alone.
+    if (m_attempt.size() > m_since.size() && looks_like_other()) {
+        reject({});
+        return;
+    }
     const writing::lift_verdict v = writing::judge_lift(*t, checker_level(m_level), m_covered, m_since, m_earlier);
     switch (v.outcome) {
     case writing::lift_outcome::accepted:
@@ -325,7 +335,8 @@ void free_writing::reject(const std::vector<field_record>& findings)
     m_verdict = writing_verdict::rejected;
     m_findings = findings;
     ++m_tries;
-    search_looks_like();
+    if (!m_other.empty() || looks_like_other())
+        show_looks_like();
     start_fading();
     m_since.clear();
     m_since_lines.clear();
@@ -337,28 +348,35 @@ void free_writing::reject(const std::vector<field_record>& findings)
             s->play_stroke(m_covered + 1);
 }
 
-void free_writing::search_looks_like()
+bool free_writing::looks_like_other()
 {
     // Only writing with as many strokes as the glyph has can be another glyph as a whole.
     std::vector<writing::child_stroke> written = m_earlier;
     written.insert(written.end(), m_attempt.begin(), m_attempt.end());
-    const std::size_t needed = m_template ? m_template->strokes.size() : 0;
-    if (written.size() < needed)
-        return;
+    if (!m_template || written.size() < m_template->strokes.size())
+        return false;
     const writing::family_search found =
         writing::search_family(family(), w().current_screen(), checker_level(m_level), written);
-    // The strokes of this try are judged as a whole once; the next try starts afresh.
-    m_attempt.clear();
     if (!found.looks_like)
-        return;
-    m_findings.push_back({{"stroke", m_covered + 1}, {"kind", std::string(writing::finding_name(writing::finding_kind::looks_like))},
-        {"other", found.best}});
+        return false;
+    m_other = found.best;
+    m_other_bounds = writing::bounds(writing::lines_of(written));
+    return true;
+}
+
+void free_writing::show_looks_like()
+{
+    // The strokes of this try were judged as a whole; the next try starts afresh.
+    m_attempt.clear();
+    const std::string other = std::exchange(m_other, {});
+    m_findings.push_back({{"stroke", m_covered + 1},
+        {"kind", std::string(writing::finding_name(writing::finding_kind::looks_like))}, {"other", other}});
     entity* e = w().entities().resolve(looks_like);
     auto* sprite = e ? e->get<sprite_renderer>() : nullptr;
     if (!sprite)
         return;
     // Beside the writing, on the side with more room, inside the glyph area.
-    const writing::box b = writing::bounds(writing::lines_of(written));
+    const writing::box& b = m_other_bounds;
     const float half = std::max(sprite->size.x, sprite->size.y) / 2;
     float x = b.high.x + half + 0.3f;
     if (x + half > trace_area_half_width)
@@ -367,7 +385,7 @@ void free_writing::search_looks_like()
     const float y = std::clamp(b.centre().y, trace_area_bottom + half, trace_area_top - half);
     const vec3 base = e->parent() ? e->parent()->world_position() : vec3{};
     e->local_position = {x - base.x, y - base.y, e->local_position.z};
-    sprite->picture = picture_name::parse(glyph_picture(found.best));
+    sprite->picture = picture_name::parse(glyph_picture(other));
     e->set_active(true);
     invoke("hide_looks_like", looks_like_seconds);
 }

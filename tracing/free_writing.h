@@ -10,6 +10,7 @@
 // completion effect and records the completion with its level.
 #include "engine/component.h"
 #include "engine/writing_level.h"
+#include "writing/fit.h"
 #include "writing/glyph_template.h"
 
 #include <optional>
@@ -78,7 +79,9 @@ private:
     void end_stroke();
     void accept(int covered);
     void reject(const std::vector<field_record>& findings);
-    void search_looks_like();
+    // Whether the writing of this try is another glyph of the family; that one is kept to show.
+    bool looks_like_other();
+    void show_looks_like();
     void draw_clean();
     void start_fading();
     void fade(float dt);
@@ -103,6 +106,8 @@ private:
     std::vector<writing::child_stroke> m_since;   // since the last acceptance, not yet judged whole
     std::vector<writing::child_stroke> m_attempt; // the strokes of this try, faulty ones too: a looks-like search
     writing::child_stroke m_current;
+    std::string m_other; // the glyph the writing is, until it is shown
+    writing::box m_other_bounds;
     std::vector<std::size_t> m_since_lines;
     std::vector<std::size_t> m_fading_lines;
     std::size_t m_line = 0; // the ink line of the stroke being written

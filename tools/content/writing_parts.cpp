@@ -12,12 +12,12 @@ constexpr float level_size = 1.2f;
 constexpr float upper_level_row = -1.62f;
 constexpr float lower_level_row = -2.88f;
 // The child's ink and the lines of the writing guide, world units wide.
-constexpr float ink_width = 0.3f;
-constexpr float guide_width = 0.06f;
+constexpr double ink_width = 0.3;
+constexpr double guide_width = 0.06;
 
 double round3(float v) { return std::round(static_cast<double>(v) * 1000) / 1000; }
 
-ojson line_entity(const std::string& name, const ojson& positions, float width, ojson colour)
+ojson line_entity(const std::string& name, const ojson& positions, double width, ojson colour)
 {
     ojson e = entity_json(name, 0, 0);
     e["components"] = ojson::array({{{"class", "line_renderer"}, {"positions", positions}, {"start_width", width},
