@@ -218,6 +218,7 @@ void free_writing::update()
         }
         return;
     }
+    keep_frames_while_moving();
     const pointer_state& p = w().input().pointer();
     const vec3 at3 = w().view().screen_to_world({p.screen.x, p.screen.y, 0});
     const vec2 at{at3.x, at3.y};
@@ -227,6 +228,20 @@ void free_writing::update()
         add_point(at, p.went_up);
     if (m_writing && p.went_up)
         end_stroke();
+}
+
+void free_writing::keep_frames_while_moving()
+{
+    // A backend steps an idle screen only while a delayed call waits (or dots
+    // pulse, and here none are shown): a short one keeps a fading stroke and
+    // a demonstration moving.
+    const entity* d = w().entities().resolve(demo);
+    const auto* s = d ? d->get<show_me>() : nullptr;
+    const bool moving = !m_fading_lines.empty() || (s && s->playing());
+    if (moving && !m_frames_kept) {
+        m_frames_kept = true;
+        invoke("frame_kept", 0.1);
+    }
 }
 
 void free_writing::begin_stroke(vec2 at)
@@ -561,7 +576,8 @@ void register_free_writing(component_registry& registry)
     registry.add<free_writing>("free_writing")
         .op("choose_level", &free_writing::choose_level)
         .op("finish", &free_writing::finish)
-        .op("hide_looks_like", &free_writing::hide_looks_like);
+        .op("hide_looks_like", &free_writing::hide_looks_like)
+        .op("frame_kept", [](free_writing& f) { f.m_frames_kept = false; });
 }
 
 }

@@ -19,6 +19,7 @@
 
 namespace bram {
 
+class component_registry;
 class line_renderer;
 
 enum class writing_verdict { none, accepted, rejected };
@@ -89,6 +90,8 @@ private:
     void apply_look();
     void update_highlight();
     line_renderer* ink_line(std::size_t k) const;
+    void keep_frames_while_moving();
+    friend void register_free_writing(component_registry& registry);
 
     writing_level m_level = writing_level::trace;
     int m_covered = 0; // template strokes accepted
@@ -101,6 +104,7 @@ private:
     bool m_support = false; // the model is back for this try
     bool m_done = false;
     bool m_writing = false;
+    bool m_frames_kept = false; // a delayed call waits, so the backend keeps stepping
 
     std::vector<writing::child_stroke> m_earlier; // accepted
     std::vector<writing::child_stroke> m_since;   // since the last acceptance, not yet judged whole
@@ -122,7 +126,6 @@ private:
     colorf m_model_end;
 };
 
-class component_registry;
 void register_free_writing(component_registry& registry);
 
 }
