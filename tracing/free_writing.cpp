@@ -121,11 +121,15 @@ void free_writing::visit_fields(field_visitor& v)
 void free_writing::start()
 {
     if (entity* e = w().entities().resolve(model)) {
-        if (auto* s = e->get<sprite_renderer>())
+        m_model_at = e->local_position;
+        if (auto* s = e->get<sprite_renderer>()) {
             m_model_tint = s->tint;
+            m_model_size = s->size;
+        }
         if (auto* l = e->get<line_renderer>()) {
             m_model_start = l->start_color;
             m_model_end = l->end_color;
+            m_model_line = l->positions;
         }
     }
     const std::string& screen = w().current_screen();
@@ -407,20 +411,27 @@ void free_writing::show_looks_like()
 
 void free_writing::hide_looks_like() { set_active(w(), looks_like, false); }
 
+writing::similarity free_writing::writing_place() const
+{
+    // At Write the template goes where the accepted strokes were written, at their size.
+    writing::similarity place;
+    if (m_level != writing_level::write || !m_template || m_covered == 0)
+        return place;
+    writing::figure model_lines;
+    for (int k = 0; k < m_covered; ++k)
+        model_lines.push_back(m_template->strokes[static_cast<std::size_t>(k)].line());
+    const writing::figure_fit fit = writing::fit_figure(writing::lines_of(m_earlier), model_lines);
+    if (fit.transform.scale != 0)
+        place = fit.transform.inverse();
+    return place;
+}
+
 void free_writing::draw_clean()
 {
     // The accepted template strokes where the child wrote them: in place at
     // Starts, and at Write fitted onto the writing accepted so far.
     const auto& strokes = m_template->strokes;
-    writing::similarity place;
-    if (m_level == writing_level::write) {
-        writing::figure model_lines;
-        for (int k = 0; k < m_covered; ++k)
-            model_lines.push_back(strokes[static_cast<std::size_t>(k)].line());
-        const writing::figure_fit fit = writing::fit_figure(writing::lines_of(m_earlier), model_lines);
-        if (fit.transform.scale != 0)
-            place = fit.transform.inverse();
-    }
+    const writing::similarity place = writing_place();
     for (std::size_t k = 0; k < strokes.size(); ++k) {
         entity* e = child_of(w(), clean, k);
         auto* l = e ? e->get<line_renderer>() : nullptr;
@@ -514,13 +525,25 @@ void free_writing::apply_look()
     else if (write)
         alpha = m_support ? faint_model_alpha : 0;
     if (entity* e = w().entities().resolve(model)) {
-        if (auto* s = e->get<sprite_renderer>())
+        // The support at Write lies under the writing: where and as large as the strokes accepted.
+        const writing::similarity place = write && m_support ? writing_place() : writing::similarity{};
+        if (auto* s = e->get<sprite_renderer>()) {
+            const vec3 base = e->parent() ? e->parent()->world_position() : vec3{};
+            const vec2 centre = place.apply({m_model_at.x + base.x, m_model_at.y + base.y});
+            e->local_position = {centre.x - base.x, centre.y - base.y, m_model_at.z};
             s->tint = trace ? m_model_tint : rgba{m_model_tint.r, m_model_tint.g, m_model_tint.b, alpha};
+            s->size = {m_model_size.x * place.scale, m_model_size.y * place.scale};
+        }
         if (auto* l = e->get<line_renderer>()) {
             l->start_color = m_model_start;
             l->end_color = m_model_end;
             if (!trace)
                 l->start_color.a = l->end_color.a = m_model_start.a * static_cast<float>(alpha) / 255.0f;
+            l->positions.clear();
+            for (const vec3& p : m_model_line) {
+                const vec2 q = place.apply({p.x, p.y});
+                l->positions.push_back({q.x, q.y, p.z});
+            }
         }
     }
 

@@ -83,6 +83,8 @@ private:
     // Whether the writing of this try is another glyph of the family; that one is kept to show.
     bool looks_like_other();
     void show_looks_like();
+    // Where the template stands in the writing: the identity but at Write once strokes are accepted.
+    writing::similarity writing_place() const;
     void draw_clean();
     void start_fading();
     void fade(float dt);
@@ -124,6 +126,9 @@ private:
     rgba m_model_tint;
     colorf m_model_start;
     colorf m_model_end;
+    vec3 m_model_at;
+    vec2 m_model_size;
+    std::vector<vec3> m_model_line; // a track's points, world units
 };
 
 void register_free_writing(component_registry& registry);

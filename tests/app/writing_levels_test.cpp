@@ -246,6 +246,26 @@ TEST_F(writing_levels, three_faulty_tries_of_a_stroke_bring_the_model_back_until
     }
 }
 
+// At Write the model comes back where the child writes: fitted to the strokes accepted.
+TEST_F(writing_levels, the_model_brought_back_at_write_lies_under_the_writing)
+{
+    const json start = run("English_1", "");
+    const auto& picture = entity(start, "Glyph/Picture");
+    const double size = fields(start, "Glyph/Picture", "sprite_renderer")["size"][0].get<double>();
+    const double scale = 0.7, dx = 0.6, dy = 0.4;
+    const auto strokes = moved(strokes_of("English_1"), scale, dx, dy);
+    auto second_reversed = strokes[1];
+    std::reverse(second_reversed.begin(), second_reversed.end());
+    const std::string wrong = write_strokes({second_reversed});
+    const json d = run("English_1", "press Buttons/Level_Write\n" + write_strokes({strokes[0]}) + wrong + wrong + wrong);
+    EXPECT_EQ(writing(d)["covered"], 1);
+    EXPECT_TRUE(writing(d)["support"].get<bool>());
+    const auto& at = entity(d, "Glyph/Picture")["position"];
+    EXPECT_NEAR(at[0].get<double>(), picture["position"][0].get<double>() * scale + dx, 0.3);
+    EXPECT_NEAR(at[1].get<double>(), picture["position"][1].get<double>() * scale + dy, 0.3);
+    EXPECT_NEAR(fields(d, "Glyph/Picture", "sprite_renderer")["size"][0].get<double>(), size * scale, 0.1 * size);
+}
+
 TEST_F(writing_levels, the_level_is_remembered_per_glyph_and_a_new_glyph_starts_at_trace)
 {
     const json chosen = run("English_1", "press Buttons/Level_Write\n");
@@ -271,6 +291,22 @@ TEST_F(writing_levels, the_level_is_remembered_per_glyph_and_a_new_glyph_starts_
     EXPECT_TRUE(entity(back, "Glyph/Dots")["active"].get<bool>());
     EXPECT_EQ(fields(back, "Glyph/Picture", "sprite_renderer")["tint"], json({255, 255, 255, 255}));
     EXPECT_EQ(rows("SELECT value FROM prefs WHERE key = 'level:English_1'"), std::vector<std::string>{"0"});
+
+    // A level no button writes (an edited file): one log line, the screen at trace, the file left as it is.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(prefs.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 9 WHERE key = 'level:English_1'", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    const json edited = run("English_1", "");
+    EXPECT_EQ(writing(edited)["level"], "trace");
+    EXPECT_TRUE(entity(edited, "Glyph/Dots")["active"].get<bool>());
+    const auto& log = edited["log"];
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                  [](const json& line) { return line.get<std::string>().find("level 9") != std::string::npos; }),
+        1)
+        << log;
+    EXPECT_EQ(rows("SELECT value FROM prefs WHERE key = 'level:English_1'"), std::vector<std::string>{"9"});
 }
 
 TEST_F(writing_levels, two_completions_at_a_level_mark_the_next_level_and_choosing_is_free)
