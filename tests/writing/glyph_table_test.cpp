@@ -50,7 +50,12 @@ const char* level_name(level at) { return at == level::trace ? "trace" : at == l
 // Runs one row over every glyph and prints its rates.
 using case_maker = std::function<void(const glyph_template&, std::vector<case_result>&, int& not_applicable)>;
 
-row_tally run_row(const std::string& name, const case_maker& make, bool with_family = false)
+// With the family, as the screens call it: a good writing must not be taken
+// for another glyph either. The faulty rows check the strokes alone (an E
+// without its lowest bar is an F, which the family row covers).
+enum class family_check { with_family, strokes_alone };
+
+row_tally run_row(const std::string& name, const case_maker& make, family_check family = family_check::with_family)
 {
     row_tally tally;
     tally.name = name;
@@ -59,7 +64,7 @@ row_tally run_row(const std::string& name, const case_maker& make, bool with_fam
         make(*t, cases, tally.not_applicable);
         for (const auto& c : cases) {
             ++tally.cases;
-            const verdict v = with_family ? check_glyph(*t, c.at, c.writing, glyphs().family(*t))
+            const verdict v = family == family_check::with_family ? check_glyph(*t, c.at, c.writing, glyphs().family(*t))
                                           : check_glyph(*t, c.at, c.writing);
             bool right = false, exact = false;
             if (!c.expected) {
@@ -102,8 +107,6 @@ void add(std::vector<case_result>& out, const lines& l, std::initializer_list<le
         out.push_back({written(l, speed, dot_hold), at, expected, stroke, {}, label});
 }
 
-float half_width_of(const glyph_template& t) { return t.half_width(); }
-
 // A stroke sampled at `count` points still draws the stroke when every dot
 // of it lies within a half-width of the sampled line; a curve drawn with too
 // few points is a different line, and no check should call it right.
@@ -145,7 +148,7 @@ TEST(glyph_table, good_writings_are_accepted)
             }));
     tally(run_row("jitter of a third of the half-width", [&](const glyph_template& t, auto& out, int&) {
         for (unsigned seed : {1u, 2u, 3u})
-            add(out, jittered(template_lines(t), half_width_of(t) / 3, seed), all_levels, "jitter");
+            add(out, jittered(template_lines(t), third_of_half_widths(t), seed), all_levels, "jitter");
     }));
     tally(run_row("3 to 40 points a stroke", [&](const glyph_template& t, auto& out, int& not_applicable) {
         const lines model = template_lines(t);
@@ -198,7 +201,7 @@ TEST(glyph_table, good_writings_are_accepted)
                                                                             int& not_applicable) {
         const lines model = template_lines(t);
         const lines l = jittered(sampled(transformed(model, glyph_centre(t), 1.3f, -7, {0.4f, 0.2f}), 10),
-            half_width_of(t) / 3, 9);
+            third_of_half_widths(t), 9);
         const lines check = sampled(model, 10);
         for (std::size_t k = 0; k < l.size(); ++k)
             if (!is_dot(model[k]) && !draws_the_stroke(model[k], check[k], t.strokes[k].half_width())) {
@@ -209,6 +212,191 @@ TEST(glyph_table, good_writings_are_accepted)
     }));
     std::cout << "good writings: " << right << " of " << total << " accepted ("
               << (total ? 100.0 * right / total : 0) << "%)\n";
+}
+
+}
+
+namespace {
+
+// What the checker allows a stroke to be off by, for deciding which cases a
+// glyph can have at all (a stroke that reads the same both ways cannot be
+// written backwards).
+float allowed(const glyph_template& t, std::size_t k)
+{
+    return check_tolerances{}.shape.of(t.strokes[k].half_width(), bounds(t.lines()).larger_side());
+}
+
+polyline reversed(polyline l)
+{
+    std::reverse(l.begin(), l.end());
+    return l;
+}
+
+// A zigzag of eight points, a quarter of the glyph across, somewhere on it.
+polyline scribble(const glyph_template& t, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    const box b = bounds(t.lines());
+    std::uniform_real_distribution<float> x(b.low.x, b.high.x), y(b.low.y, b.high.y);
+    const float size = b.larger_side() / 4;
+    const vec2 at{x(rng), y(rng)};
+    polyline out;
+    for (int k = 0; k < 8; ++k)
+        out.push_back({at.x + (k % 2 ? size : 0), at.y + size * static_cast<float>(k) / 7});
+    return out;
+}
+
+// The larger one-sided nearest distance of two lines.
+float apart(const polyline& a, const polyline& b)
+{
+    float worst = 0;
+    for (vec2 p : resample(a, 32))
+        worst = std::max(worst, distance_to_polyline(p, b));
+    for (vec2 p : resample(b, 32))
+        worst = std::max(worst, distance_to_polyline(p, a));
+    return worst;
+}
+
+polyline centred_on(const polyline& l, vec2 at)
+{
+    const vec2 c = ink_centroid({l});
+    polyline out;
+    for (vec2 p : l)
+        out.push_back({p.x - c.x + at.x, p.y - c.y + at.y});
+    return out;
+}
+
+// The line moved and scaled to its centroid at 0, 0 and a spread of 1.
+polyline normalised(const polyline& l)
+{
+    const float spread = ink_spread({l});
+    polyline out = centred_on(l, {});
+    for (vec2& p : out)
+        p = {p.x / spread, p.y / spread};
+    return out;
+}
+
+// A stroke of another glyph put where stroke k is, clearly unlike stroke k
+// and every other stroke of the glyph where they are, and unlike any two
+// strokes of it that meet end to start in any place and size (a V put for
+// the first stroke of a v is the whole v written again); nothing when no
+// glyph has one.
+std::optional<polyline> other_glyphs_stroke(const glyph_template& t, std::size_t k, unsigned seed)
+{
+    const lines model = template_lines(t);
+    const vec2 at = ink_centroid({model[k]});
+    std::vector<polyline> candidates;
+    for (const glyph_template* other : glyphs().all) {
+        if (other->screen == t.screen)
+            continue;
+        for (const auto& s : other->lines()) {
+            if (is_dot(s))
+                continue;
+            polyline moved = centred_on(s, at);
+            bool unlike = true;
+            for (std::size_t j = 0; j < model.size() && unlike; ++j)
+                unlike = apart(moved, model[j]) > 3 * allowed(t, j);
+            for (std::size_t j = 0; j + 1 < model.size() && unlike; ++j) {
+                polyline two = model[j];
+                two.insert(two.end(), model[j + 1].begin(), model[j + 1].end());
+                unlike = is_dot(model[j]) || is_dot(model[j + 1]) || apart(normalised(s), normalised(two)) > 0.6f;
+            }
+            if (unlike)
+                candidates.push_back(std::move(moved));
+        }
+    }
+    if (candidates.empty())
+        return std::nullopt;
+    return candidates[seed % candidates.size()];
+}
+
+TEST(glyph_table, faulty_writings_are_rejected_with_their_finding)
+{
+    std::cout << "faulty writings, rejected with the finding made of all:\n";
+    const std::initializer_list<level> free_levels{level::starts, level::write};
+    int total = 0, right = 0;
+    auto tally = [&](const row_tally& t) {
+        expect_all_right(t);
+        total += t.cases;
+        right += t.right;
+    };
+    auto base = [](const glyph_template& t, unsigned seed) {
+        return jittered(sampled(template_lines(t), 30), third_of_half_widths(t), seed);
+    };
+    tally(run_row("one stroke backwards", [&](const glyph_template& t, auto& out, int& not_applicable) {
+        const lines model = template_lines(t);
+        for (std::size_t k = 0; k < model.size(); ++k) {
+            // A dot, or a stroke that reads the same both ways, has no direction to get wrong.
+            if (is_dot(model[k]) || resampled_frechet(model[k], reversed(model[k]), 48) <= allowed(t, k)) {
+                ++not_applicable;
+                continue;
+            }
+            lines l = base(t, static_cast<unsigned>(k));
+            l[k] = reversed(l[k]);
+            add(out, l, free_levels, "stroke " + std::to_string(k + 1) + " backwards", finding_kind::direction,
+                static_cast<int>(k) + 1);
+        }
+    }, family_check::strokes_alone));
+    tally(run_row("two strokes swapped", [&](const glyph_template& t, auto& out, int& not_applicable) {
+        if (t.strokes.size() < 2)
+            ++not_applicable;
+        for (std::size_t k = 0; k + 1 < t.strokes.size(); ++k) {
+            lines l = base(t, static_cast<unsigned>(k));
+            std::swap(l[k], l[k + 1]);
+            add(out, l, free_levels, "strokes " + std::to_string(k + 1) + " and " + std::to_string(k + 2) + " swapped",
+                finding_kind::order, static_cast<int>(k) + 2);
+        }
+    }, family_check::strokes_alone));
+    tally(run_row("one stroke missing", [&](const glyph_template& t, auto& out, int&) {
+        for (std::size_t k = 0; k < t.strokes.size(); ++k) {
+            lines l = base(t, static_cast<unsigned>(k));
+            l.erase(l.begin() + static_cast<std::ptrdiff_t>(k));
+            add(out, l, free_levels, "stroke " + std::to_string(k + 1) + " missing", finding_kind::missing,
+                static_cast<int>(k) + 1);
+        }
+    }, family_check::strokes_alone));
+    tally(run_row("a scribble added", [&](const glyph_template& t, auto& out, int&) {
+        for (unsigned seed : {1u, 2u, 3u}) {
+            lines l = base(t, seed);
+            l.push_back(scribble(t, seed));
+            add(out, l, free_levels, "scribble " + std::to_string(seed), finding_kind::extra);
+        }
+    }, family_check::strokes_alone));
+    tally(run_row("one stroke replaced by another glyph's", [&](const glyph_template& t, auto& out,
+                                                               int& not_applicable) {
+        const lines model = template_lines(t);
+        for (std::size_t k = 0; k < model.size(); ++k) {
+            // A dot replaced by a stroke is a missing dot and an extra stroke.
+            const auto donor = is_dot(model[k]) ? std::nullopt : other_glyphs_stroke(t, k, static_cast<unsigned>(k) * 7 + 3);
+            if (!donor) {
+                ++not_applicable;
+                continue;
+            }
+            lines l = base(t, static_cast<unsigned>(k));
+            l[k] = *donor;
+            add(out, l, free_levels, "stroke " + std::to_string(k + 1) + " replaced", finding_kind::shape,
+                static_cast<int>(k) + 1);
+        }
+    }, family_check::strokes_alone));
+    std::cout << "faulty writings: " << right << " of " << total << " rejected with their finding ("
+              << (total ? 100.0 * right / total : 0) << "%)\n";
+}
+
+TEST(glyph_table, another_glyph_of_the_family_looks_like_it)
+{
+    std::cout << "another glyph of the family written, told as that glyph:\n";
+    const row_tally t = run_row("another glyph of the family", [&](const glyph_template& shown, auto& out, int&) {
+        for (const glyph_template& other : glyphs().family(shown)) {
+            if (other.screen == shown.screen)
+                continue;
+            for (level at : {level::starts, level::write}) {
+                case_result c{written(jittered(sampled(template_lines(other), 30), third_of_half_widths(other), 5)), at,
+                    finding_kind::looks_like, 0, other.screen, "writing " + other.screen};
+                out.push_back(std::move(c));
+            }
+        }
+    });
+    expect_all_right(t);
 }
 
 }

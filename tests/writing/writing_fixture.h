@@ -69,18 +69,35 @@ inline lines transformed(const lines& in, vec2 centre, float scale, float degree
     return out;
 }
 
+inline lines jittered(const lines& in, const std::vector<float>& amounts, unsigned seed);
+
 // Each point moved by up to `amount` in a random direction (seeded).
 inline lines jittered(const lines& in, float amount, unsigned seed)
+{
+    return jittered(in, std::vector<float>(in.size(), amount), seed);
+}
+
+// Each point of stroke k moved by up to amounts[k].
+inline lines jittered(const lines& in, const std::vector<float>& amounts, unsigned seed)
 {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> angle(0, 2 * std::numbers::pi_v<float>);
     std::uniform_real_distribution<float> share(0, 1);
     lines out = in;
-    for (auto& line : out)
-        for (auto& p : line) {
-            const float a = angle(rng), r = amount * share(rng);
+    for (std::size_t k = 0; k < out.size(); ++k)
+        for (auto& p : out[k]) {
+            const float a = angle(rng), r = amounts[k] * share(rng);
             p = {p.x + r * std::cos(a), p.y + r * std::sin(a)};
         }
+    return out;
+}
+
+// A third of each stroke's half-width: a steady hand's wobble.
+inline std::vector<float> third_of_half_widths(const glyph_template& t)
+{
+    std::vector<float> out;
+    for (const auto& s : t.strokes)
+        out.push_back(s.half_width() / 3);
     return out;
 }
 
