@@ -69,7 +69,11 @@ enum class lift_outcome {
 
 struct lift_verdict {
     lift_outcome outcome = lift_outcome::undecided;
-    int covered = 0;               // accepted: how many template strokes they were (a joined stroke is two)
+    // accepted: how many template strokes they were (a joined stroke is two;
+    // none when they finished the stroke accepted last: at Write a straight
+    // first stroke lifted on the way is taken whole, nothing yet telling its
+    // size, and its rest comes after).
+    int covered = 0;
     std::vector<finding> findings; // rejected: what is wrong (template strokes counted from 1 over the whole glyph)
 };
 

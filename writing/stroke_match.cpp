@@ -177,6 +177,15 @@ comparison compare(std::span<const vec2> written, const template_unit& unit)
     return c;
 }
 
+bool moved_from_start(std::span<const vec2> written, const template_unit& unit)
+{
+    if (written.empty() || unit.dot)
+        return false;
+    const vec2 by{unit.samples.front().x - written.front().x, unit.samples.front().y - written.front().y};
+    const polyline moved = similarity{1, by}.apply(written);
+    return compare(moved, unit).good();
+}
+
 polyline joined(const std::vector<written_stroke>& written, int first, int last)
 {
     polyline out;

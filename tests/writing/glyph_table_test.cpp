@@ -100,6 +100,22 @@ void expect_all_right(const row_tally& t)
     EXPECT_GT(t.cases, 0) << t.name << " made no cases";
 }
 
+// The rows' cases added up, each row checked as it comes.
+struct rates {
+    int total = 0;
+    int right = 0;
+    void operator()(const row_tally& t)
+    {
+        expect_all_right(t);
+        total += t.cases;
+        right += t.right;
+    }
+    void print(const char* what) const
+    {
+        std::cout << what << ": " << right << " of " << total << " (" << (total ? 100.0 * right / total : 0) << "%)\n";
+    }
+};
+
 void add(std::vector<case_result>& out, const lines& l, std::initializer_list<level> levels, std::string label,
     std::optional<finding_kind> expected = std::nullopt, int stroke = 0, float speed = 6.0f, float dot_hold = 0.05f)
 {
@@ -125,12 +141,7 @@ TEST(glyph_table, good_writings_are_accepted)
     std::cout << "good writings, accepted of all:\n";
     const std::initializer_list<level> all_levels{level::trace, level::starts, level::write};
     const std::initializer_list<level> free_levels{level::starts, level::write};
-    int total = 0, right = 0;
-    auto tally = [&](const row_tally& t) {
-        expect_all_right(t);
-        total += t.cases;
-        right += t.right;
-    };
+    rates tally;
     tally(run_row("the template itself", [&](const glyph_template& t, auto& out, int&) {
         add(out, template_lines(t), all_levels, "itself");
     }));
@@ -210,8 +221,7 @@ TEST(glyph_table, good_writings_are_accepted)
             }
         add(out, l, {level::write}, "combined", std::nullopt, 0, 40.0f, 0.0f);
     }));
-    std::cout << "good writings: " << right << " of " << total << " accepted ("
-              << (total ? 100.0 * right / total : 0) << "%)\n";
+    tally.print("good writings accepted");
 }
 
 }
@@ -314,12 +324,7 @@ TEST(glyph_table, faulty_writings_are_rejected_with_their_finding)
 {
     std::cout << "faulty writings, rejected with the finding made of all:\n";
     const std::initializer_list<level> free_levels{level::starts, level::write};
-    int total = 0, right = 0;
-    auto tally = [&](const row_tally& t) {
-        expect_all_right(t);
-        total += t.cases;
-        right += t.right;
-    };
+    rates tally;
     auto base = [](const glyph_template& t, unsigned seed) {
         return jittered(sampled(template_lines(t), 30), third_of_half_widths(t), seed);
     };
@@ -378,8 +383,7 @@ TEST(glyph_table, faulty_writings_are_rejected_with_their_finding)
                 static_cast<int>(k) + 1);
         }
     }, family_check::strokes_alone));
-    std::cout << "faulty writings: " << right << " of " << total << " rejected with their finding ("
-              << (total ? 100.0 * right / total : 0) << "%)\n";
+    tally.print("faulty writings rejected with their finding");
 }
 
 TEST(glyph_table, another_glyph_of_the_family_looks_like_it)
