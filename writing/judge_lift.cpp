@@ -84,7 +84,7 @@ struct lift_judge {
             if (from == fit_from::all || earlier.empty()) {
                 model_part.push_back(target);
                 for (const auto& s : since)
-                    if (!is_tap(s, model, tolerances) && !s.points.empty())
+                    if (!is_tap(s, model, tolerances) && !s.line().empty())
                         written.push_back(s.line());
             }
             transform = fit_figure(written, model_part, tolerances.fit).transform;
@@ -92,10 +92,11 @@ struct lift_judge {
         placed out;
         out.anchored = anchored(transform);
         for (std::size_t k = 0; k < since.size(); ++k) {
-            if (since[k].points.empty())
+            const polyline line = since[k].line();
+            if (line.empty())
                 continue;
             written_stroke w;
-            w.line = transform.apply(since[k].line());
+            w.line = transform.apply(line);
             w.index = static_cast<int>(k);
             w.tiny = bounds(w.line).larger_side() <= model.tiny;
             if (!out.strokes.empty() && distance(out.strokes.back().line.back(), w.line.front()) > model.join_allowed)
@@ -123,7 +124,8 @@ struct lift_judge {
         for (int k = 0; k < accepted; ++k)
             model_part.push_back(model.single(k).line);
         for (const auto& s : since)
-            written.push_back(s.line());
+            if (!s.line().empty())
+                written.push_back(s.line());
         similarity transform;
         if (at == level::write)
             transform = fit_figure(written, model_part, tolerances.fit).transform;
@@ -221,13 +223,13 @@ lift_verdict judge_lift(const glyph_template& model, level at, int accepted, con
     const bool dot_next = accepted < prepared.strokes && prepared.single(accepted).dot;
     std::vector<child_stroke> kept;
     for (const auto& s : since)
-        if (!s.points.empty() && (dot_next || !is_tap(s, prepared, tolerances)))
+        if (!s.line().empty() && (dot_next || !is_tap(s, prepared, tolerances)))
             kept.push_back(s);
     if (kept.empty())
         return {lift_outcome::undecided, 0, {}};
     figure before;
     for (const auto& s : earlier)
-        if (!s.points.empty() && !is_tap(s, prepared, tolerances))
+        if (!s.line().empty() && !is_tap(s, prepared, tolerances))
             before.push_back(s.line());
     lift_judge judge{prepared, at, accepted, kept, std::move(before), tolerances};
     lift_verdict out = judge.judge();
@@ -236,7 +238,7 @@ lift_verdict judge_lift(const glyph_template& model, level at, int accepted, con
         if (f.written > 0) {
             int seen = 0;
             for (std::size_t k = 0; k < since.size(); ++k)
-                if (!since[k].points.empty() && (dot_next || !is_tap(since[k], prepared, tolerances)) &&
+                if (!since[k].line().empty() && (dot_next || !is_tap(since[k], prepared, tolerances)) &&
                     ++seen == f.written) {
                     f.written = static_cast<int>(k) + 1;
                     break;

@@ -13,10 +13,11 @@ placed_writing place_with(const std::vector<child_stroke>& writing, const simila
 {
     placed_writing out;
     for (std::size_t k = 0; k < writing.size(); ++k) {
-        if (writing[k].points.empty())
+        const polyline line = writing[k].line();
+        if (line.empty())
             continue;
         written_stroke s;
-        s.line = transform.apply(writing[k].line());
+        s.line = transform.apply(line);
         s.index = static_cast<int>(k);
         s.tiny = is_tiny(s.line, model.tiny);
         out.strokes.push_back(std::move(s));
@@ -118,7 +119,10 @@ placed_alignment place_and_align(const glyph_template& source, const prepared_te
         part.erase(part.begin() + static_cast<std::ptrdiff_t>(k));
         consider(try_fit(writing, first, written_all, part, model, tolerances));
     }
-    for (std::size_t k = 0; written_all.size() > 1 && k < written_all.size(); ++k) {
+    // Without each written stroke only while they are few: a page of
+    // scribbles is told apart from the glyph without trying each.
+    const bool few = written_all.size() <= 2 * whole.size() + 4;
+    for (std::size_t k = 0; few && written_all.size() > 1 && k < written_all.size(); ++k) {
         std::vector<int> written_part = written_all;
         written_part.erase(written_part.begin() + static_cast<std::ptrdiff_t>(k));
         consider(try_fit(writing, first, written_part, whole, model, tolerances));
