@@ -6,7 +6,10 @@
 // large glyph allows a larger wobble, and a thin or small one stays strict.
 // The defaults were chosen from the table tests over all 103 glyphs: every
 // good writing there (jittered, rotated by 8 degrees, scaled, resampled,
-// joined, split) passes, every faulty one is caught.
+// joined, split) passes, every faulty one is caught. For the shape and the
+// start, one and a half half-widths and 3% of the size reject 9 of 206
+// turned and jittered writings, three and 6% let 6 of 243 strokes swapped
+// for another glyph's pass: two and 4% lie between.
 #include "writing/fit.h"
 
 namespace bram::writing {

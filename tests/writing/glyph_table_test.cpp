@@ -55,7 +55,8 @@ using case_maker = std::function<void(const glyph_template&, std::vector<case_re
 // without its lowest bar is an F, which the family row covers).
 enum class family_check { with_family, strokes_alone };
 
-row_tally run_row(const std::string& name, const case_maker& make, family_check family = family_check::with_family)
+row_tally run_row(const std::string& name, const case_maker& make, family_check family = family_check::with_family,
+    const check_tolerances& tolerances = {}, bool quiet = false)
 {
     row_tally tally;
     tally.name = name;
@@ -64,8 +65,9 @@ row_tally run_row(const std::string& name, const case_maker& make, family_check 
         make(*t, cases, tally.not_applicable);
         for (const auto& c : cases) {
             ++tally.cases;
-            const verdict v = family == family_check::with_family ? check_glyph(*t, c.at, c.writing, glyphs().family(*t))
-                                          : check_glyph(*t, c.at, c.writing);
+            const verdict v = family == family_check::with_family
+                ? check_glyph(*t, c.at, c.writing, glyphs().family(*t), tolerances)
+                : check_glyph(*t, c.at, c.writing, tolerances);
             bool right = false, exact = false;
             if (!c.expected) {
                 right = v.accepted;
@@ -82,6 +84,8 @@ row_tally run_row(const std::string& name, const case_maker& make, family_check 
                 tally.wrong.push_back(t->screen + " " + c.label + " at " + level_name(c.at) + ": " + describe(v));
         }
     }
+    if (quiet)
+        return tally;
     std::cout << "  " << name << ": " << tally.right << "/" << tally.cases << " right";
     if (tally.exact > 0)
         std::cout << " (" << tally.exact << " with that finding alone)";
@@ -401,6 +405,64 @@ TEST(glyph_table, another_glyph_of_the_family_looks_like_it)
         }
     });
     expect_all_right(t);
+}
+
+}
+
+namespace {
+
+// The tolerances were chosen from these rows: the hardest good writings
+// (turned by 8 degrees and jittered, at Write) and the faults closest to
+// right (a stroke swapped for another glyph's, three allowances away where
+// it was put; a stroke backwards). Tighter, good writings fail; looser,
+// faults pass. The defaults lie inside, with room on both sides.
+TEST(glyph_table, the_tolerances_sit_between_rejecting_good_and_passing_faulty)
+{
+    auto good = [](const glyph_template& t, std::vector<case_result>& out, int&) {
+        for (float degrees : {-8.0f, 8.0f})
+            add(out, jittered(transformed(template_lines(t), glyph_centre(t), 1, degrees, {}), third_of_half_widths(t), 2),
+                {level::write}, "turned and jittered");
+    };
+    auto faulty = [](const glyph_template& t, std::vector<case_result>& out, int&) {
+        const lines model = template_lines(t);
+        for (std::size_t k = 0; k < model.size(); ++k) {
+            if (is_dot(model[k]))
+                continue;
+            if (const auto donor = other_glyphs_stroke(t, k, static_cast<unsigned>(k) * 7 + 3)) {
+                lines l = sampled(model, 30);
+                l[k] = *donor;
+                add(out, l, {level::write}, "replaced", finding_kind::shape, static_cast<int>(k) + 1);
+            }
+        }
+    };
+    struct setting {
+        float half_widths;
+        float size_share;
+    };
+    const check_tolerances defaults;
+    const setting settings[] = {{1.5f, 0.03f}, {defaults.shape.half_widths, defaults.shape.size_share}, {3.0f, 0.06f},
+        {4.0f, 0.08f}};
+    std::cout << "shape and start allowed (half-widths + share of the glyph's size): good accepted, faulty caught\n";
+    int strict_good_failures = 0, loose_faulty_failures = 0;
+    for (const setting& s : settings) {
+        check_tolerances t;
+        t.shape = t.start = {s.half_widths, s.size_share};
+        const row_tally g = run_row("good", good, family_check::strokes_alone, t, true);
+        const row_tally f = run_row("faulty", faulty, family_check::strokes_alone, t, true);
+        std::cout << "  " << s.half_widths << " + " << s.size_share << ": " << g.right << "/" << g.cases << ", "
+                  << f.right << "/" << f.cases << "\n";
+        const bool is_default = s.half_widths == defaults.shape.half_widths;
+        if (is_default) {
+            EXPECT_EQ(g.right, g.cases);
+            EXPECT_EQ(f.right, f.cases);
+        }
+        if (s.half_widths < defaults.shape.half_widths)
+            strict_good_failures = std::max(strict_good_failures, g.cases - g.right);
+        if (s.half_widths > defaults.shape.half_widths)
+            loose_faulty_failures = std::max(loose_faulty_failures, f.cases - f.right);
+    }
+    EXPECT_GT(strict_good_failures, 0) << "no tighter setting rejected a good writing";
+    EXPECT_GT(loose_faulty_failures, 0) << "no looser setting let a fault pass";
 }
 
 }
