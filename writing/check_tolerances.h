@@ -43,8 +43,12 @@ struct check_tolerances {
     // the pulli of a Tamil consonant): a short stroke near it is it.
     distance_allowance dot{1.0f, 0.0f};
     // Another glyph of the family is what was written when its writing
-    // distance is below this share of the shown glyph's.
-    float looks_like_share = 0.7f;
+    // distance is below this share of the shown glyph's (and it accepts the
+    // writing). Over the tables, a good writing turned by 8 degrees and
+    // jittered is never nearer another glyph that accepts it than 1.03 of its
+    // own distance, and a glyph written on another's screen is at most 0.63
+    // of the shown one's (வ் on ல்'s): 0.8 lies between.
+    float looks_like_share = 0.8f;
     // Points each stroke is resampled to before it is compared.
     int samples = 24;
     // The sizes a writing may have at Write, relative to the template.
