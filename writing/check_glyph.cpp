@@ -50,11 +50,10 @@ float writing_distance(const glyph_template& model, level at, const std::vector<
         total += d * static_cast<float>(u.strokes());
     }
     total += penalty * static_cast<float>(placed.aligned.unmatched_strokes.size());
-    for (int w : placed.aligned.unmatched_written)
-        if (!placed.placed.strokes[static_cast<std::size_t>(w)].tap) {
-            total += penalty;
-            ++counted;
-        }
+    // Taps count here: a dot tapped where this glyph has none is what tells
+    // an i from an l.
+    total += penalty * static_cast<float>(placed.aligned.unmatched_written.size());
+    counted += static_cast<int>(placed.aligned.unmatched_written.size());
     return total / static_cast<float>(counted);
 }
 

@@ -6,7 +6,10 @@
 // large glyph allows a larger wobble, and a thin or small one stays strict.
 // The defaults were chosen from the table tests over all 103 glyphs: every
 // good writing there (jittered, rotated by 8 degrees, scaled, resampled,
-// joined, split) passes, every faulty one is caught.
+// joined, split) passes, every faulty one is caught. For the shape and the
+// start, one and a half half-widths and 3% of the size reject 9 of 206
+// turned and jittered writings, three and 6% let 6 of 243 strokes swapped
+// for another glyph's pass: two and 4% lie between.
 #include "writing/fit.h"
 
 namespace bram::writing {
@@ -40,8 +43,12 @@ struct check_tolerances {
     // the pulli of a Tamil consonant): a short stroke near it is it.
     distance_allowance dot{1.0f, 0.0f};
     // Another glyph of the family is what was written when its writing
-    // distance is below this share of the shown glyph's.
-    float looks_like_share = 0.7f;
+    // distance is below this share of the shown glyph's (and it accepts the
+    // writing). Over the tables, a good writing turned by 8 degrees and
+    // jittered is never nearer another glyph that accepts it than 1.03 of its
+    // own distance, and a glyph written on another's screen is at most 0.63
+    // of the shown one's (வ் on ல்'s): 0.8 lies between.
+    float looks_like_share = 0.8f;
     // Points each stroke is resampled to before it is compared.
     int samples = 24;
     // The sizes a writing may have at Write, relative to the template.

@@ -35,12 +35,12 @@ verdict check_glyph(const glyph_template& model, level at, const std::vector<chi
     const family_templates& family, const check_tolerances& tolerances)
 {
     verdict out = check_glyph(model, at, writing, tolerances);
-    if (out.accepted)
-        return out;
     const family_search found = search_family(family, model.screen, at, writing, tolerances);
     // One message says it best: the child wrote that other glyph.
-    if (found.looks_like)
+    if (found.looks_like) {
+        out.accepted = false;
         out.findings = {{finding_kind::looks_like, 0, 0, found.best}};
+    }
     return out;
 }
 

@@ -167,6 +167,29 @@ similarity similarity::inverse() const
     return {1 / scale, {-offset.x / scale, -offset.y / scale}};
 }
 
+float ink_spread(const figure& f)
+{
+    const vec2 c = ink_centroid(f);
+    double sum = 0, weight = 0;
+    for (const auto& line : f)
+        for (std::size_t k = 1; k < line.size(); ++k) {
+            // The mean squared distance along the segment from a to b, taken exactly.
+            const double ax = line[k - 1].x - c.x, ay = line[k - 1].y - c.y;
+            const double dx = line[k].x - line[k - 1].x, dy = line[k].y - line[k - 1].y;
+            const double d = std::hypot(dx, dy);
+            sum += d * (ax * ax + ay * ay + ax * dx + ay * dy + (dx * dx + dy * dy) / 3);
+            weight += d;
+        }
+    if (weight <= 0) {
+        for (const auto& line : f)
+            for (vec2 p : line) {
+                sum += (p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y);
+                weight += 1;
+            }
+    }
+    return weight > 0 ? static_cast<float>(std::sqrt(sum / weight)) : 0.0f;
+}
+
 figure_fit fit_figure(const figure& f, const figure& model, const fit_limits& limits)
 {
     figure_fit out;
@@ -174,17 +197,26 @@ figure_fit fit_figure(const figure& f, const figure& model, const fit_limits& li
     const box m = bounds(model);
     if (b.empty() || m.empty())
         return out;
-    // Each side gives a scale only where both figures have extent along it:
-    // a straight stroke says nothing about its width.
-    const float sx = side_ratio(b.width(), b.height(), m.width(), m.height(), limits.flat_share);
-    const float sy = side_ratio(b.height(), b.width(), m.height(), m.width(), limits.flat_share);
     float scale = 1;
-    if (sx > 0 && sy > 0)
-        scale = std::sqrt(sx * sy);
-    else if (sx > 0 || sy > 0)
-        scale = std::max(sx, sy);
-    else
-        out.scale_measured = false;
+    if (limits.measure == size_measure::spread) {
+        const float from = ink_spread(f);
+        const float to = ink_spread(model);
+        if (from > 0 && to > 0)
+            scale = to / from;
+        else
+            out.scale_measured = false;
+    } else {
+        // Each side gives a scale only where both figures have extent along
+        // it: a straight stroke says nothing about its width.
+        const float sx = side_ratio(b.width(), b.height(), m.width(), m.height(), limits.flat_share);
+        const float sy = side_ratio(b.height(), b.width(), m.height(), m.width(), limits.flat_share);
+        if (sx > 0 && sy > 0)
+            scale = std::sqrt(sx * sy);
+        else if (sx > 0 || sy > 0)
+            scale = std::max(sx, sy);
+        else
+            out.scale_measured = false;
+    }
     out.size = 1 / scale;
     out.size_in_range = out.size >= limits.least_size && out.size <= limits.most_size;
     const float size = std::clamp(out.size, limits.least_size, limits.most_size);

@@ -63,8 +63,19 @@ struct similarity {
     similarity inverse() const;
 };
 
+// How a fit measures the sizes of two figures. spread: the root-mean-square
+// distance of the ink from its centroid, which a turn of the writing leaves
+// as it is and which a straight stroke has along its length. boxes: the
+// sides of the bounding boxes that both figures have extent along.
+enum class size_measure { spread, boxes };
+
+// The distance of the ink from its centroid, root-mean-square over its
+// length; the points' own spread for a figure of no length.
+float ink_spread(const figure& f);
+
 // The limits of a fit. Sizes are the figure's size over the model's.
 struct fit_limits {
+    size_measure measure = size_measure::spread;
     float least_size = 0.5f;
     float most_size = 1.5f;
     // A side of the box shorter than this share of the other side has no
@@ -79,11 +90,11 @@ struct figure_fit {
     bool scale_measured = true; // false: no side could be measured, the model's scale was kept
 };
 
-// Fits `f` onto `model`: the uniform scale from the sides of their bounding
-// boxes that both have extent (the mean of the two ratios when both do; the
-// model's own scale when neither does), clamped to the limits, and the
-// translation that puts the ink centroids together. Either figure empty: the
-// identity.
+// Fits `f` onto `model`: the uniform scale from their sizes (by spread, or
+// from the sides of their bounding boxes that both have extent, the mean of
+// the two ratios when both do), the model's own scale when there is nothing
+// to measure (a dot), clamped to the limits, and the translation that puts
+// the ink centroids together. Either figure empty: the identity.
 figure_fit fit_figure(const figure& f, const figure& model, const fit_limits& limits = {});
 
 // The nearest distance from p to the polyline (its segments; a single point

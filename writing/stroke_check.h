@@ -54,8 +54,10 @@ struct verdict {
 verdict check_glyph(const glyph_template& model, level at, const std::vector<child_stroke>& writing,
     const check_tolerances& tolerances = {});
 
-// The same, and when the writing is not accepted and fits another glyph of
-// the family clearly better than the one shown, the one finding looks_like.
+// The same, and when the writing fits another glyph of the family clearly
+// better than the one shown (see search_family), it is not accepted and the
+// one finding is looks_like: a rounded V on the U's screen is a U even where
+// it lies within the V's tolerance.
 verdict check_glyph(const glyph_template& model, level at, const std::vector<child_stroke>& writing,
     const family_templates& family, const check_tolerances& tolerances = {});
 
@@ -67,7 +69,11 @@ enum class lift_outcome {
 
 struct lift_verdict {
     lift_outcome outcome = lift_outcome::undecided;
-    int covered = 0;               // accepted: how many template strokes they were (a joined stroke is two)
+    // accepted: how many template strokes they were (a joined stroke is two;
+    // none when they finished the stroke accepted last: at Write a straight
+    // first stroke lifted on the way is taken whole, nothing yet telling its
+    // size, and its rest comes after).
+    int covered = 0;
     std::vector<finding> findings; // rejected: what is wrong (template strokes counted from 1 over the whole glyph)
 };
 
@@ -83,7 +89,9 @@ struct family_search {
     std::string best;          // the screen whose template the writing fits best; empty for an empty family
     float best_distance = 0;   // its writing distance, in half-widths (see writing_distance)
     float shown_distance = 0;  // the shown glyph's; infinity when it is not in the family
-    bool looks_like = false;   // best is not the shown glyph and fits clearly better
+    // best is not the shown glyph, its distance is below looks_like_share of
+    // the shown one's, and its own check accepts the writing.
+    bool looks_like = false;
 };
 
 // Which glyph of the family the writing is.
@@ -93,8 +101,9 @@ family_search search_family(const family_templates& family, std::string_view sho
 // How far the writing is from the template as a whole, in the template's
 // half-widths: the mean over the template strokes of the distance of each
 // from the writing matched with it (the writing fitted onto the template at
-// Write), an unmatched stroke on either side counting as a fixed penalty.
-// 0 for the template itself. Comparable between templates of one family.
+// Write), an unmatched stroke on either side (taps too: a tapped dot tells
+// an i from an l) counting as a fixed penalty. 0 for the template itself.
+// Comparable between templates of one family.
 float writing_distance(const glyph_template& model, level at, const std::vector<child_stroke>& writing,
     const check_tolerances& tolerances = {});
 

@@ -20,9 +20,20 @@ constexpr int most_pieces = 4;
 // writing reaches, a bound on the work for a writing of many scribbles.
 constexpr std::size_t beam = 256;
 // What a written stroke matched to nothing and a template stroke written by
-// nothing add to an alignment's cost; a matched unit adds its shape distance
-// over what is allowed, at most 1, so matching always wins.
+// nothing add to an alignment's cost: each is a finding. A pairing adds a
+// share of its shape distance (over what is allowed, at most 1), one for a
+// fault of its own (backwards, a wrong start) and a share for every piece
+// it was written in beyond the first, so that of two readings with as many
+// findings the one that reads the strokes as they were written wins.
 constexpr float unmatched_cost = 1;
+constexpr float shape_cost = 0.25f;
+constexpr float fault_cost = 1;
+constexpr float piece_cost = 0.3f;
+
+float pairing_cost(const comparison& c, int pieces)
+{
+    return shape_cost * c.shape + (c.forward <= 1 ? 0 : fault_cost) + piece_cost * static_cast<float>(pieces - 1);
+}
 // Most points a unit is resampled to: a half-width apart even on the longest
 // shipped stroke, and a bound on the quadratic comparisons.
 constexpr int most_samples = 128;
@@ -166,6 +177,15 @@ comparison compare(std::span<const vec2> written, const template_unit& unit)
     return c;
 }
 
+bool moved_from_start(std::span<const vec2> written, const template_unit& unit)
+{
+    if (written.empty() || unit.dot)
+        return false;
+    const vec2 by{unit.samples.front().x - written.front().x, unit.samples.front().y - written.front().y};
+    const polyline moved = similarity{1, by}.apply(written);
+    return compare(moved, unit).good();
+}
+
 polyline joined(const std::vector<written_stroke>& written, int first, int last)
 {
     polyline out;
@@ -245,8 +265,9 @@ alignment align(const prepared_template& model, const std::vector<written_stroke
                     const uint64_t bits = unit_bits(model.units[static_cast<std::size_t>(u)]);
                     if (!c.same_shape() || (mask & bits))
                         continue;
+                    const int pieces = groups[g].last - groups[g].first + 1;
                     reach(groups[g].last + 1, mask | bits,
-                        {s.cost + c.shape, mask, i, static_cast<int>(g), u});
+                        {s.cost + pairing_cost(c, pieces), mask, i, static_cast<int>(g), u});
                 }
         }
         next_group = groups_end;

@@ -58,6 +58,10 @@ struct comparison {
 // Only `shape` is measured when it is over the limit.
 comparison compare(std::span<const vec2> written, const template_unit& unit);
 
+// Whether the writing, moved to start where the unit starts, is the unit:
+// the right stroke begun in the wrong place.
+bool moved_from_start(std::span<const vec2> written, const template_unit& unit);
+
 // The child's strokes in the template's frame: the taps left out, each
 // with its place (from 0) in what was given.
 struct written_stroke {

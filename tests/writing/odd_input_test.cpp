@@ -1,0 +1,94 @@
+// Writing the checker may be handed by a broken touch report or a child
+// let loose: it gives a verdict and goes on.
+#include "tests/writing/writing_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using namespace bram;
+using namespace bram::writing;
+using namespace bram::writing::testing;
+
+const glyph_template& letter_a()
+{
+    for (const glyph_template* t : glyphs().all)
+        if (t->screen == "English_1")
+            return *t;
+    throw std::runtime_error("no English_1");
+}
+
+TEST(odd_input, points_that_are_no_numbers_are_left_out)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    auto writing = written(sampled(template_lines(letter_a()), 20));
+    writing[0].points.insert(writing[0].points.begin() + 3, {{nan, 1}, 0.1f});
+    writing[1].points.push_back({{inf, -inf}, 9});
+    for (level at : {level::starts, level::write}) {
+        EXPECT_TRUE(check_glyph(letter_a(), at, writing).accepted);
+        EXPECT_EQ(judge_lift(letter_a(), at, 0, {writing[0]}).outcome, lift_outcome::accepted);
+    }
+    // A stroke of nothing but such points is no stroke.
+    std::vector<child_stroke> broken = writing;
+    broken.insert(broken.begin() + 1, child_stroke{{{{nan, nan}, 0}, {{nan, 0}, 1}}});
+    broken.push_back(child_stroke{});
+    EXPECT_TRUE(check_glyph(letter_a(), level::write, broken).accepted);
+    EXPECT_EQ(judge_lift(letter_a(), level::write, 1, {broken[1]}, {writing[0]}).outcome, lift_outcome::undecided);
+}
+
+TEST(odd_input, nothing_written_and_an_empty_template)
+{
+    for (level at : {level::trace, level::starts, level::write}) {
+        const verdict v = check_glyph(letter_a(), at, {});
+        EXPECT_FALSE(v.accepted);
+        ASSERT_EQ(v.findings.size(), 3u);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(v.findings[static_cast<std::size_t>(k)].kind, finding_kind::missing);
+            EXPECT_EQ(v.findings[static_cast<std::size_t>(k)].stroke, k + 1);
+        }
+    }
+    const glyph_template empty;
+    EXPECT_TRUE(check_glyph(empty, level::write, {}).accepted);
+    const auto writing = written(template_lines(letter_a()));
+    const verdict v = check_glyph(empty, level::write, writing);
+    EXPECT_FALSE(v.accepted);
+    EXPECT_EQ(v.findings.size(), writing.size());
+    const lift_verdict lift = judge_lift(empty, level::write, 0, {writing[0]});
+    EXPECT_EQ(lift.outcome, lift_outcome::rejected);
+    // Past the end of the glyph every stroke is extra; a count out of range is held to the glyph's.
+    const lift_verdict after = judge_lift(letter_a(), level::starts, 99, {writing[0]});
+    ASSERT_EQ(after.findings.size(), 1u);
+    EXPECT_EQ(after.findings[0].kind, finding_kind::extra);
+    EXPECT_EQ(judge_lift(letter_a(), level::starts, -5, {writing[0]}).outcome, lift_outcome::accepted);
+}
+
+// Two hundred scribbles over the A: nearly all are extra (a few, chained
+// by chance along a stroke of the A, may be read as that stroke, or be a
+// poor attempt at one), and the verdict comes.
+TEST(odd_input, a_page_of_scribbles)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> at(-4, 4);
+    lines scribbles;
+    for (int k = 0; k < 200; ++k) {
+        const vec2 p{at(rng), at(rng)};
+        scribbles.push_back({p, {p.x + 0.8f, p.y + 0.3f}, {p.x, p.y + 0.6f}, {p.x + 0.8f, p.y + 0.9f}});
+    }
+    for (level l : {level::starts, level::write}) {
+        const verdict v = check_glyph(letter_a(), l, written(scribbles));
+        EXPECT_FALSE(v.accepted);
+        int extra = 0;
+        std::string kinds;
+        for (const auto& f : v.findings) {
+            extra += f.kind == finding_kind::extra;
+            if (f.kind != finding_kind::extra)
+                kinds += std::string(finding_name(f.kind)) + ":" + std::to_string(f.stroke) + " ";
+        }
+        EXPECT_GE(extra, 190) << kinds;
+    }
+}
+
+}
