@@ -177,6 +177,51 @@ TEST_F(writing_levels, a_good_writing_completes_at_every_level_and_is_recorded_w
     }
 }
 
+TEST_F(writing_levels, an_accepted_stroke_chimes_and_becomes_a_clean_line_in_the_lit_colour)
+{
+    const auto strokes = strokes_of("English_1");
+    const json before = run("English_1", "press Buttons/Level_Starts\nframes 2\n");
+    const json after = run("English_1", "press Buttons/Level_Starts\nframes 2\n" + write_strokes({strokes[0]}));
+    EXPECT_EQ(writing(after)["verdict"], "accepted");
+    EXPECT_EQ(writing(after)["strokes"], 1);
+    EXPECT_EQ(after["sounds_started"].get<int>() - before["sounds_started"].get<int>(), 1);
+    const auto& clean = fields(after, "Writing/Parts/Clean/Stroke_1", "line_renderer");
+    ASSERT_GE(clean["positions"].size(), 2u);
+    // The template stroke itself, from its start: clean, not the finger's wobble.
+    EXPECT_NEAR(clean["positions"][0][0].get<double>(), strokes[0].front().x, 0.01);
+    EXPECT_NEAR(clean["positions"][0][1].get<double>(), strokes[0].front().y, 0.01);
+    EXPECT_NEAR(clean["start_color"][0].get<double>(), 1.0, 0.01);
+    EXPECT_NEAR(clean["start_color"][1].get<double>(), 122 / 255.0, 0.01);
+    EXPECT_NEAR(clean["start_color"][2].get<double>(), 26 / 255.0, 0.01);
+    EXPECT_TRUE(fields(after, "Writing/Parts/Ink/Line_1", "line_renderer")["positions"].empty());
+    // The next stroke's start is shown only now.
+    EXPECT_FALSE(entity(before, "Writing/Parts/Starts/Start_2")["active"].get<bool>());
+    EXPECT_TRUE(entity(before, "Writing/Parts/Starts/Start_1")["active"].get<bool>());
+    EXPECT_FALSE(entity(after, "Writing/Parts/Starts/Start_1")["active"].get<bool>());
+    EXPECT_TRUE(entity(after, "Writing/Parts/Starts/Start_2")["active"].get<bool>());
+}
+
+// At Write any place in the glyph area and any size from half to one and a
+// half of the model's does; much smaller or larger is no writing of the glyph.
+TEST_F(writing_levels, at_write_the_size_counts_and_the_place_does_not)
+{
+    const auto strokes = strokes_of("English_1");
+    struct writing_case {
+        double scale, dx, dy;
+        bool completes;
+    };
+    for (const auto& c : {writing_case{0.55, -2.2, -1.5, true}, writing_case{1.4, 0, 0.2, true},
+             writing_case{0.3, 1.5, 1.0, false}, writing_case{1.8, 0, 0.3, false}}) {
+        SCOPED_TRACE(std::to_string(c.scale) + "x");
+        fs::remove(prefs);
+        const json d = run("English_1", "press Buttons/Level_Write\n" + write_strokes(moved(strokes, c.scale, c.dx, c.dy))
+                                            + "wait 0.6\n");
+        EXPECT_EQ(writing(d)["done"].get<bool>(), c.completes);
+        EXPECT_EQ(entity(d, "Effects")["active"].get<bool>(), c.completes);
+        EXPECT_EQ(rows("SELECT count(*) FROM completions").at(0), c.completes ? "1" : "0");
+    }
+}
+
 TEST_F(writing_levels, a_reversed_stroke_is_a_direction_fault_and_that_stroke_alone_is_shown)
 {
     for (const std::string screen : screens)
