@@ -19,6 +19,8 @@ namespace bram {
 
 namespace {
 
+using writing::timed_point;
+
 constexpr double completion_delay = 0.5;
 // A stroke keeps a point when the finger has moved this far, and at most
 // this many points (a line holds 4096): enough for any glyph's stroke.
@@ -267,20 +269,24 @@ void free_writing::begin_stroke(vec2 at)
 void free_writing::add_point(vec2 at, bool last)
 {
     auto& points = m_current.points;
+    line_renderer* l = ink_line(m_line);
+    const timed_point here{at, static_cast<float>(w().time())};
     if (!points.empty()) {
         const vec2 prev = points.back().at;
         const bool near = std::hypot(at.x - prev.x, at.y - prev.y) < point_spacing;
-        if ((near && !last) || points.size() >= most_points)
+        if (near && last) {
+            // The lift ends the stroke where the finger left it.
+            points.back() = here;
+            if (l && !l->positions.empty())
+                l->positions.back() = {at.x, at.y, 0};
             return;
-        if (near && last)
-            points.pop_back();
+        }
+        if (near || points.size() >= most_points)
+            return;
     }
-    points.push_back({at, static_cast<float>(w().time())});
-    if (auto* l = ink_line(m_line)) {
-        l->positions.clear();
-        for (const auto& q : points)
-            l->positions.push_back({q.at.x, q.at.y, 0});
-    }
+    points.push_back(here);
+    if (l)
+        l->positions.push_back({at.x, at.y, 0});
 }
 
 void free_writing::end_stroke()
@@ -307,6 +313,9 @@ void free_writing::end_stroke()
         accept(std::max(1, v.covered));
         break;
     case writing::lift_outcome::undecided:
+        // The first piece of a stroke written in pieces: nothing is told until its rest.
+        m_verdict = writing_verdict::none;
+        m_findings.clear();
         break;
     case writing::lift_outcome::rejected: {
         std::vector<field_record> found;

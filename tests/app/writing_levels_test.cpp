@@ -201,6 +201,35 @@ TEST_F(writing_levels, an_accepted_stroke_chimes_and_becomes_a_clean_line_in_the
     EXPECT_TRUE(entity(after, "Writing/Parts/Starts/Start_2")["active"].get<bool>());
 }
 
+// One stroke lifted half way and taken up again where it was left, and two
+// strokes that meet end to start written as one: both count as written.
+TEST_F(writing_levels, a_stroke_in_two_pieces_and_two_strokes_joined_are_accepted)
+{
+    const auto a = strokes_of("English_1");
+    const stroke& leg = a[0];
+    const std::size_t half = leg.size() / 2;
+    const stroke first(leg.begin(), leg.begin() + static_cast<std::ptrdiff_t>(half) + 1);
+    const stroke rest(leg.begin() + static_cast<std::ptrdiff_t>(half), leg.end());
+    const json piece = run("English_1", "press Buttons/Level_Starts\n" + write_strokes({first}));
+    EXPECT_EQ(writing(piece)["verdict"], "none");
+    EXPECT_EQ(writing(piece)["covered"], 0);
+    EXPECT_EQ(writing(piece)["tries"], 0);
+    const json whole = run("English_1", "press Buttons/Level_Starts\n" + write_strokes({first, rest}));
+    EXPECT_EQ(writing(whole)["verdict"], "accepted");
+    EXPECT_EQ(writing(whole)["covered"], 1);
+    EXPECT_EQ(writing(whole)["strokes"], 2);
+
+    // The triangle's left side runs on into its base.
+    const auto t = strokes_of("Shape_3");
+    stroke joined = t[0];
+    joined.insert(joined.end(), t[1].begin() + 1, t[1].end());
+    const json two = run("Shape_3", "press Buttons/Level_Starts\n" + write_strokes({joined}));
+    EXPECT_EQ(writing(two)["verdict"], "accepted");
+    EXPECT_EQ(writing(two)["covered"], 2);
+    EXPECT_EQ(writing(two)["strokes"], 1);
+    EXPECT_TRUE(entity(two, "Writing/Parts/Starts/Start_3")["active"].get<bool>());
+}
+
 // At Write any place in the glyph area and any size from half to one and a
 // half of the model's does; much smaller or larger is no writing of the glyph.
 TEST_F(writing_levels, at_write_the_size_counts_and_the_place_does_not)
