@@ -224,7 +224,6 @@ void free_writing::update()
         }
         return;
     }
-    keep_frames_while_moving();
     const pointer_state& p = w().input().pointer();
     const vec3 at3 = w().view().screen_to_world({p.screen.x, p.screen.y, 0});
     const vec2 at{at3.x, at3.y};
@@ -234,6 +233,7 @@ void free_writing::update()
         add_point(at, p.went_up);
     if (m_writing && p.went_up)
         end_stroke();
+    keep_frames_while_moving();
 }
 
 void free_writing::keep_frames_while_moving()
@@ -609,7 +609,11 @@ void register_free_writing(component_registry& registry)
         .op("choose_level", &free_writing::choose_level)
         .op("finish", &free_writing::finish)
         .op("hide_looks_like", &free_writing::hide_looks_like)
-        .op("frame_kept", [](free_writing& f) { f.m_frames_kept = false; });
+        .op("frame_kept", [](free_writing& f) {
+            // Due after this frame's step: asked again at once while something still moves.
+            f.m_frames_kept = false;
+            f.keep_frames_while_moving();
+        });
 }
 
 }
