@@ -92,6 +92,9 @@ private:
     void apply_look();
     void update_highlight();
     line_renderer* ink_line(std::size_t k) const;
+    // Child k of a part, and a part shown or hidden; nothing when it is missing.
+    entity* part_child(entity_handle holder, std::size_t k) const;
+    void show(entity_handle part, bool on) const;
     void keep_frames_while_moving();
     friend void register_free_writing(component_registry& registry);
 
