@@ -97,7 +97,8 @@ void judgement_on_a_lift(benchmark::State& state)
 BENCHMARK(judgement_on_a_lift)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // A glyph written on another's screen, the whole family searched: the
-// capitals (E for F), the small letters (d for b), the Tamil consonants.
+// capitals (E for F), the small letters (d for b), the Tamil consonants, and
+// the Tamil vowels with their long strokes (ஆ for ஔ).
 struct family_case {
     const char* prefix;
     const char* shown;
@@ -107,6 +108,7 @@ const family_case family_cases[] = {
     {"English_", "English_6", "English_5"},
     {"English_Small_", "English_Small_2", "English_Small_4"},
     {"mei_", "mei_6", "mei_18"},
+    {"Tamil_", "Tamil_12", "Tamil_2"},
 };
 
 void family_search_for_the_glyph_written(benchmark::State& state)
@@ -118,6 +120,19 @@ void family_search_for_the_glyph_written(benchmark::State& state)
         benchmark::DoNotOptimize(search_family(family, c.shown, level::write, writing));
     state.SetLabel(std::string(c.written) + " on " + c.shown + ", " + std::to_string(family.size()) + " glyphs");
 }
-BENCHMARK(family_search_for_the_glyph_written)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(family_search_for_the_glyph_written)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// What a screen calls at Write: the verdict on the glyph and the family's search.
+void verdict_with_the_family(benchmark::State& state)
+{
+    const family_case& c = family_cases[state.range(0)];
+    const family_templates& family = shared().families.at(c.prefix);
+    const glyph_template& shown = shared().glyph(c.shown);
+    const auto writing = writing_of(shared().glyph(c.written));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(check_glyph(shown, level::write, writing, family));
+    state.SetLabel(std::string(c.written) + " on " + c.shown);
+}
+BENCHMARK(verdict_with_the_family)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }
