@@ -42,7 +42,9 @@ struct finding {
 struct verdict {
     bool accepted = false;
     std::vector<finding> findings; // empty when accepted
-    // Write: how the writing was fitted onto the template.
+    // Write: how the writing was fitted onto the template. A writing smaller
+    // than 0.5x or larger than 1.5x is fitted at that limit, so its strokes
+    // miss their lines; size_in_range says so, for a screen to tell the child.
     std::optional<figure_fit> fit;
 };
 
@@ -74,7 +76,9 @@ struct lift_verdict {
     // first stroke lifted on the way is taken whole, nothing yet telling its
     // size, and its rest comes after).
     int covered = 0;
-    std::vector<finding> findings; // rejected: what is wrong (template strokes counted from 1 over the whole glyph)
+    // rejected: what is wrong (template strokes counted from 1 over the whole
+    // glyph, the child's strokes from 1 in `since`).
+    std::vector<finding> findings;
 };
 
 // Judges the writing when the finger lifts. `accepted` template strokes are

@@ -91,4 +91,23 @@ TEST(odd_input, a_page_of_scribbles)
     }
 }
 
+// Written far too small or too large, the glyph is held at the size limit
+// and its strokes miss their lines; the fit says why.
+TEST(odd_input, a_glyph_written_out_of_the_size_range)
+{
+    const glyph_template& a = letter_a();
+    for (float scale : {0.25f, 2.5f}) {
+        const verdict v = check_glyph(a, level::write, written(transformed(template_lines(a), glyph_centre(a), scale, 0, {})));
+        EXPECT_FALSE(v.accepted) << scale;
+        ASSERT_TRUE(v.fit.has_value());
+        EXPECT_FALSE(v.fit->size_in_range);
+        EXPECT_NEAR(v.fit->size, scale, 0.01f);
+    }
+    for (float scale : {0.5f, 1.5f}) {
+        const verdict v = check_glyph(a, level::write, written(transformed(template_lines(a), glyph_centre(a), scale, 0, {})));
+        EXPECT_TRUE(v.accepted) << scale;
+        EXPECT_TRUE(v.fit->size_in_range);
+    }
+}
+
 }

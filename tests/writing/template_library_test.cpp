@@ -1,6 +1,7 @@
 // Templates read from the screens: every glyph screen gives its dot path,
 // and files that are missing or broken are logged once and left out.
 #include "tests/writing/writing_fixture.h"
+#include "tracing/glyph_path.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,19 @@ TEST_F(screen_files, dots_are_placed_by_their_parents_positions)
     // A dot without a half-width is measured at the narrowest.
     EXPECT_FLOAT_EQ(t->strokes[0].points[1].half_width, 0);
     EXPECT_GT(t->strokes[0].half_width(), 0.1f);
+}
+
+// The dot path a glyph screen holds at run time converts as it is.
+TEST(template_library, a_template_is_made_from_a_dot_path)
+{
+    const path_strokes path{{{{0, 1}, 0.4f}, {{0, -1}, 0.5f}}, {}, {{{1, 0}, 0.3f}}};
+    const glyph_template t = make_template("Fixture", path);
+    EXPECT_EQ(t.screen, "Fixture");
+    ASSERT_EQ(t.strokes.size(), 2u); // the empty stroke is left out
+    EXPECT_FLOAT_EQ(t.strokes[0].points[1].at.y, -1);
+    EXPECT_FLOAT_EQ(t.strokes[0].half_width(), 0.45f);
+    EXPECT_FLOAT_EQ(t.half_width(), 0.45f);
+    EXPECT_FLOAT_EQ(t.strokes[1].points[0].at.x, 1);
 }
 
 }
