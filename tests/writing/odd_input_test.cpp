@@ -12,13 +12,7 @@ using namespace bram;
 using namespace bram::writing;
 using namespace bram::writing::testing;
 
-const glyph_template& letter_a()
-{
-    for (const glyph_template* t : glyphs().all)
-        if (t->screen == "English_1")
-            return *t;
-    throw std::runtime_error("no English_1");
-}
+const glyph_template& letter_a() { return glyph("English_1"); }
 
 TEST(odd_input, points_that_are_no_numbers_are_left_out)
 {

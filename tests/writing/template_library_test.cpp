@@ -44,11 +44,7 @@ TEST(template_library, every_glyph_screen_gives_its_strokes)
 
 TEST(template_library, matches_the_dot_path_of_a_known_screen)
 {
-    const glyph_template* a = nullptr;
-    for (const glyph_template* t : glyphs().all)
-        if (t->screen == "English_1")
-            a = t;
-    ASSERT_NE(a, nullptr);
+    const glyph_template* a = &glyph("English_1");
     // A: the left leg from the apex, the right leg, the bar: 8, 7 and 2 dots.
     ASSERT_EQ(a->strokes.size(), 3u);
     EXPECT_EQ(a->strokes[0].points.size(), 8u);
