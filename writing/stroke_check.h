@@ -51,8 +51,9 @@ struct verdict {
 // The whole glyph: every template stroke in order matched with the child's
 // strokes (two template strokes that meet end to start may be one stroke of
 // the writing, one template stroke may be written in pieces), one finding
-// per fault. Taps (see check_tolerances) are ignored. At Write the writing is
-// fitted onto the template first.
+// per fault. Taps (see check_tolerances) are ignored. At Trace and Starts the
+// writing is compared where it was written; at Write it is fitted onto the
+// template first.
 verdict check_glyph(const glyph_template& model, level at, const std::vector<child_stroke>& writing,
     const check_tolerances& tolerances = {});
 
