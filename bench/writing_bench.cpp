@@ -70,17 +70,16 @@ const char* const verdict_glyphs[] = {"English_1", "English_13", "Tamil_3", "mei
 void verdict_on_a_whole_glyph(benchmark::State& state)
 {
     const glyph_template& t = shared().glyph(verdict_glyphs[state.range(0)]);
-    const bool missing = state.range(1) && t.strokes.size() > 1;
-    if (state.range(1) && !missing) {
-        state.SkipWithError("a glyph of one stroke has no second stroke to leave out");
-        return;
-    }
+    const bool missing = state.range(1) != 0;
     const auto writing = writing_of(t, missing ? 1 : -1);
     for (auto _ : state)
         benchmark::DoNotOptimize(check_glyph(t, level::write, writing));
     state.SetLabel(t.screen + (missing ? ", a stroke missing" : ", right"));
 }
-BENCHMARK(verdict_on_a_whole_glyph)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);
+// Tamil_3 and Shape_10 are one stroke each: nothing to leave out.
+BENCHMARK(verdict_on_a_whole_glyph)
+    ->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Args({2, 0})->Args({3, 0})->Args({3, 1})->Args({4, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 void judgement_on_a_lift(benchmark::State& state)
 {
