@@ -86,15 +86,17 @@ TEST_F(screen_files, broken_ones_are_logged_once_and_left_out_of_the_family)
     ASSERT_EQ(family.size(), 1u);
     EXPECT_EQ(family[0].screen, "English_1");
     ASSERT_EQ(log.lines().size(), 5u);
-    EXPECT_TRUE(log.contains("screens/Missing.json: glyph template not read: the file cannot be opened"));
-    EXPECT_TRUE(log.contains("screens/Not_Json.json: glyph template not read: "));
-    EXPECT_TRUE(log.contains("screens/No_Path.json: no entity 'Trace_Path'"));
-    EXPECT_TRUE(log.contains("screens/Short_Trail.json: stroke 2 needs dot 2 but the trail has 1"));
-    EXPECT_TRUE(log.contains("not a count of dots"));
+    EXPECT_TRUE(log.contains("glyph template of 'Missing' not read: unknown screen 'Missing'"));
+    EXPECT_TRUE(log.contains("Not_Json.json: line 1, column"));
+    EXPECT_TRUE(log.contains("No_Path.json: no entity 'Trace_Path'"));
+    EXPECT_TRUE(log.contains("Short_Trail.json: stroke 2 needs dot 2 but the trail has 1"));
+    EXPECT_TRUE(log.contains("Bad_Count.json: entity 'Trace_Path': glyph_path 'strokes' holds -3, not a count of dots"));
+    // Names match without regard to case, as the engine's do.
+    EXPECT_NE(library.glyph("english_1"), nullptr);
     // Asked again, nothing is read or logged again.
     EXPECT_EQ(&library.family(screens), &family);
     EXPECT_EQ(library.glyph("Missing"), nullptr);
-    EXPECT_EQ(log.lines().size(), 5u);
+    EXPECT_EQ(log.lines().size(), 5u) << log.lines().back();
 }
 
 TEST_F(screen_files, dots_are_placed_by_their_parents_positions)
