@@ -59,8 +59,8 @@ verdict check_glyph(const glyph_template& model, level at, const std::vector<chi
 
 // The same, and when the writing fits another glyph of the family clearly
 // better than the one shown (see search_family), it is not accepted and the
-// one finding is looks_like: a rounded V on the U's screen is a U even where
-// it lies within the V's tolerance.
+// one finding is looks_like: a U written on the V's screen is told as a U
+// even where it lies within the V's tolerance.
 verdict check_glyph(const glyph_template& model, level at, const std::vector<child_stroke>& writing,
     const family_templates& family, const check_tolerances& tolerances = {});
 
@@ -85,8 +85,9 @@ struct lift_verdict {
 // Judges the writing when the finger lifts. `accepted` template strokes are
 // done; `since` are the child's strokes after them, the last one just lifted;
 // `earlier` are the child's strokes that were accepted, which at Write anchor
-// the fit (it may be empty: the fit is then made from `since` alone, keeping
-// the template's scale where a side has no extent).
+// the fit (it may be empty: the fit is then made from `since` alone, a
+// straight stroke measured along its length, a dot keeping the template's
+// scale, the size held to 0.5x to 1.5x either way).
 lift_verdict judge_lift(const glyph_template& model, level at, int accepted, const std::vector<child_stroke>& since,
     const std::vector<child_stroke>& earlier = {}, const check_tolerances& tolerances = {});
 
