@@ -70,17 +70,16 @@ const char* const verdict_glyphs[] = {"English_1", "English_13", "Tamil_3", "mei
 void verdict_on_a_whole_glyph(benchmark::State& state)
 {
     const glyph_template& t = shared().glyph(verdict_glyphs[state.range(0)]);
-    const bool missing = state.range(1) && t.strokes.size() > 1;
-    if (state.range(1) && !missing) {
-        state.SkipWithError("a glyph of one stroke has no second stroke to leave out");
-        return;
-    }
+    const bool missing = state.range(1) != 0;
     const auto writing = writing_of(t, missing ? 1 : -1);
     for (auto _ : state)
         benchmark::DoNotOptimize(check_glyph(t, level::write, writing));
     state.SetLabel(t.screen + (missing ? ", a stroke missing" : ", right"));
 }
-BENCHMARK(verdict_on_a_whole_glyph)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);
+// Tamil_3 and Shape_10 are one stroke each: nothing to leave out.
+BENCHMARK(verdict_on_a_whole_glyph)
+    ->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Args({2, 0})->Args({3, 0})->Args({3, 1})->Args({4, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 void judgement_on_a_lift(benchmark::State& state)
 {
@@ -97,7 +96,8 @@ void judgement_on_a_lift(benchmark::State& state)
 BENCHMARK(judgement_on_a_lift)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // A glyph written on another's screen, the whole family searched: the
-// capitals (E for F), the small letters (d for b), the Tamil consonants.
+// capitals (E for F), the small letters (d for b), the Tamil consonants, and
+// the Tamil vowels with their long strokes (ஆ for ஔ).
 struct family_case {
     const char* prefix;
     const char* shown;
@@ -107,6 +107,7 @@ const family_case family_cases[] = {
     {"English_", "English_6", "English_5"},
     {"English_Small_", "English_Small_2", "English_Small_4"},
     {"mei_", "mei_6", "mei_18"},
+    {"Tamil_", "Tamil_12", "Tamil_2"},
 };
 
 void family_search_for_the_glyph_written(benchmark::State& state)
@@ -118,6 +119,19 @@ void family_search_for_the_glyph_written(benchmark::State& state)
         benchmark::DoNotOptimize(search_family(family, c.shown, level::write, writing));
     state.SetLabel(std::string(c.written) + " on " + c.shown + ", " + std::to_string(family.size()) + " glyphs");
 }
-BENCHMARK(family_search_for_the_glyph_written)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(family_search_for_the_glyph_written)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// What a screen calls at Write: the verdict on the glyph and the family's search.
+void verdict_with_the_family(benchmark::State& state)
+{
+    const family_case& c = family_cases[state.range(0)];
+    const family_templates& family = shared().families.at(c.prefix);
+    const glyph_template& shown = shared().glyph(c.shown);
+    const auto writing = writing_of(shared().glyph(c.written));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(check_glyph(shown, level::write, writing, family));
+    state.SetLabel(std::string(c.written) + " on " + c.shown);
+}
+BENCHMARK(verdict_with_the_family)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }

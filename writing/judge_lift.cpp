@@ -1,4 +1,5 @@
 #include "writing/findings.h"
+#include "writing/placement.h"
 #include "writing/stroke_check.h"
 #include "writing/stroke_match.h"
 
@@ -91,18 +92,10 @@ struct lift_judge {
         }
         placed out;
         out.anchored = anchored(transform);
-        for (std::size_t k = 0; k < since.size(); ++k) {
-            const polyline line = since[k].line();
-            if (line.empty())
-                continue;
-            written_stroke w;
-            w.line = transform.apply(line);
-            w.index = static_cast<int>(k);
-            w.tiny = bounds(w.line).larger_side() <= model.tiny;
-            if (!out.strokes.empty() && distance(out.strokes.back().line.back(), w.line.front()) > model.join_allowed)
+        out.strokes = moved(since, transform, model).strokes;
+        for (std::size_t k = 1; k < out.strokes.size(); ++k)
+            if (distance(out.strokes[k - 1].line.back(), out.strokes[k].line.front()) > model.join_allowed)
                 out.chained = false;
-            out.strokes.push_back(std::move(w));
-        }
         out.line = joined(out.strokes, 0, static_cast<int>(out.strokes.size()) - 1);
         return out;
     }

@@ -8,7 +8,9 @@ namespace {
 
 bool is_tiny(const polyline& line, float tiny) { return bounds(line).larger_side() <= tiny; }
 
-placed_writing place_with(const std::vector<child_stroke>& writing, const similarity& transform,
+}
+
+placed_writing moved(const std::vector<child_stroke>& writing, const similarity& transform,
     const prepared_template& model)
 {
     placed_writing out;
@@ -23,8 +25,6 @@ placed_writing place_with(const std::vector<child_stroke>& writing, const simila
         out.strokes.push_back(std::move(s));
     }
     return out;
-}
-
 }
 
 placed_writing place(const std::vector<child_stroke>& writing, level at, const prepared_template& model,
@@ -44,7 +44,7 @@ placed_writing place(const std::vector<child_stroke>& writing, level at, const p
         fit = fit_figure(lines, model_part, tolerances.fit);
         transform = fit->transform;
     }
-    placed_writing out = place_with(writing, transform, model);
+    placed_writing out = moved(writing, transform, model);
     for (auto& s : out.strokes)
         s.tap = s.tiny && writing[static_cast<std::size_t>(s.index)].duration() < tolerances.tap_seconds;
     out.fit = fit;
@@ -62,11 +62,11 @@ placed_writing refit(const std::vector<child_stroke>& writing, const placed_writ
     if (lines.empty() || part.empty())
         return out;
     const figure_fit fit = fit_figure(lines, part, tolerances.fit);
-    placed_writing moved = place_with(writing, fit.transform, model);
-    for (std::size_t k = 0; k < moved.strokes.size(); ++k)
-        moved.strokes[k].tap = placed.strokes[k].tap;
-    moved.fit = fit;
-    return moved;
+    placed_writing again = moved(writing, fit.transform, model);
+    for (std::size_t k = 0; k < again.strokes.size(); ++k)
+        again.strokes[k].tap = placed.strokes[k].tap;
+    again.fit = fit;
+    return again;
 }
 
 namespace {

@@ -104,7 +104,14 @@ prepared_template prepare(const glyph_template& model, const check_tolerances& t
     prepared_template out;
     const figure lines = model.lines();
     out.size = bounds(lines).larger_side();
-    out.half_width = model.half_width();
+    // The widest of the lines, not of the dots: the pulli of a Tamil
+    // consonant is printed twice as wide as its strokes.
+    out.half_width = 0;
+    for (const auto& s : model.strokes)
+        if (length(s.line()) > s.half_width())
+            out.half_width = std::max(out.half_width, s.half_width());
+    if (out.half_width <= 0)
+        out.half_width = model.half_width();
     out.join_allowed = tolerances.join.of(out.half_width, out.size);
     out.tiny = tolerances.tap_move.of(out.half_width, out.size);
     const int n = std::min(static_cast<int>(model.strokes.size()), most_strokes);

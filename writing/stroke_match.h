@@ -30,7 +30,7 @@ struct prepared_template {
     std::vector<template_unit> units; // the single strokes first, in order, then the joined pairs
     int strokes = 0;
     float size = 0;       // the larger side of its bounding box
-    float half_width = 0; // its widest
+    float half_width = 0; // the widest of its strokes that are no dots
     float join_allowed = 0;
     float tiny = 0;       // a written stroke no larger than this is a dot or a tap
 

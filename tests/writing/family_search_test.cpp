@@ -11,14 +11,6 @@ using namespace bram;
 using namespace bram::writing;
 using namespace bram::writing::testing;
 
-const glyph_template& glyph(const std::string& screen)
-{
-    for (const glyph_template* t : glyphs().all)
-        if (t->screen == screen)
-            return *t;
-    throw std::runtime_error("no glyph " + screen);
-}
-
 struct mix_up {
     const char* shown;
     const char* written;

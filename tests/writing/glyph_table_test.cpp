@@ -23,6 +23,7 @@ struct case_result {
     int stroke = 0;                       // the template stroke it is about, 0: any
     std::string looks_like;               // the glyph expected for looks_like
     std::string label;
+    bool any_finding = false;             // rejected for whatever the strokes show
 };
 
 struct row_tally {
@@ -72,6 +73,7 @@ row_tally run_row(const std::string& name, const case_maker& make, family_check 
             if (!c.expected) {
                 right = v.accepted;
             } else if (!v.accepted) {
+                right = c.any_finding;
                 for (const auto& f : v.findings)
                     if (f.kind == *c.expected && (c.stroke == 0 || f.stroke == c.stroke) &&
                         (c.looks_like.empty() || f.looks_like == c.looks_like))
@@ -385,6 +387,39 @@ TEST(glyph_table, faulty_writings_are_rejected_with_their_finding)
             l[k] = *donor;
             add(out, l, free_levels, "stroke " + std::to_string(k + 1) + " replaced", finding_kind::shape,
                 static_cast<int>(k) + 1);
+        }
+    }, family_check::strokes_alone));
+    tally(run_row("one stroke written three stroke widths aside", [&](const glyph_template& t, auto& out,
+                                                                      int& not_applicable) {
+        const lines model = template_lines(t);
+        for (std::size_t k = 0; k < model.size(); ++k) {
+            const float by = 6 * t.strokes[k].half_width();
+            polyline aside;
+            for (vec2 p : model[k])
+                aside.push_back({p.x + by, p.y});
+            // Moved onto another stroke of the glyph (a hump of m onto the
+            // next) it is that stroke again, not this one begun aside.
+            bool clear = !is_dot(model[k]);
+            for (std::size_t j = 0; j < model.size() && clear; ++j)
+                clear = j == k || apart(aside, model[j]) > 3 * allowed(t, j);
+            if (!clear) {
+                ++not_applicable;
+                continue;
+            }
+            lines l = base(t, static_cast<unsigned>(k));
+            for (vec2& p : l[k])
+                p.x += by;
+            add(out, l, {level::starts}, "stroke " + std::to_string(k + 1) + " aside", finding_kind::start,
+                static_cast<int>(k) + 1);
+        }
+    }, family_check::strokes_alone));
+    // Turned well past what a tolerance allows: Write fits no rotation, so the
+    // strokes miss their lines (or a closed one starts elsewhere round it).
+    tally(run_row("turned by 30 degrees", [&](const glyph_template& t, auto& out, int&) {
+        for (float degrees : {-30.0f, 30.0f}) {
+            add(out, transformed(sampled(template_lines(t), 30), glyph_centre(t), 1, degrees, {}), {level::write},
+                "turned", finding_kind::shape);
+            out.back().any_finding = true;
         }
     }, family_check::strokes_alone));
     tally.print("faulty writings rejected with their finding");

@@ -13,14 +13,6 @@ using namespace bram;
 using namespace bram::writing;
 using namespace bram::writing::testing;
 
-const glyph_template& glyph(const std::string& screen)
-{
-    for (const glyph_template* t : glyphs().all)
-        if (t->screen == screen)
-            return *t;
-    throw std::runtime_error("no glyph " + screen);
-}
-
 // A screen's side of the conversation: each stroke judged when lifted; an
 // accepted one moves to the accepted strokes, a rejected one is dropped
 // (the screen shows the fault and the child tries again).

@@ -12,13 +12,7 @@ using namespace bram;
 using namespace bram::writing;
 using namespace bram::writing::testing;
 
-const glyph_template& letter_a()
-{
-    for (const glyph_template* t : glyphs().all)
-        if (t->screen == "English_1")
-            return *t;
-    throw std::runtime_error("no English_1");
-}
+const glyph_template& letter_a() { return glyph("English_1"); }
 
 TEST(odd_input, points_that_are_no_numbers_are_left_out)
 {
@@ -88,6 +82,62 @@ TEST(odd_input, a_page_of_scribbles)
                 kinds += std::string(finding_name(f.kind)) + ":" + std::to_string(f.stroke) + " ";
         }
         EXPECT_GE(extra, 190) << kinds;
+    }
+}
+
+// Written far too small or too large, the glyph is held at the size limit
+// and its strokes miss their lines; the fit says why.
+TEST(odd_input, a_glyph_written_out_of_the_size_range)
+{
+    const glyph_template& a = letter_a();
+    for (float scale : {0.25f, 2.5f}) {
+        const verdict v = check_glyph(a, level::write, written(transformed(template_lines(a), glyph_centre(a), scale, 0, {})));
+        EXPECT_FALSE(v.accepted) << scale;
+        ASSERT_TRUE(v.fit.has_value());
+        EXPECT_FALSE(v.fit->size_in_range);
+        EXPECT_NEAR(v.fit->size, scale, 0.01f);
+    }
+    for (float scale : {0.5f, 1.5f}) {
+        const verdict v = check_glyph(a, level::write, written(transformed(template_lines(a), glyph_centre(a), scale, 0, {})));
+        EXPECT_TRUE(v.accepted) << scale;
+        EXPECT_TRUE(v.fit->size_in_range);
+    }
+}
+
+}
+
+namespace {
+
+// Findings name the template stroke and the child's stroke by their places
+// in what was given, taps and empty strokes counted.
+TEST(findings, name_the_template_stroke_and_the_childs)
+{
+    const glyph_template& a = glyph("English_1");
+    const lines model = sampled(template_lines(a), 20);
+    auto tap = written({{{4, 4}}}, 6, 0.02f).front();
+    for (level at : {level::starts, level::write}) {
+        // The bar first, then the legs: the bar was written too early.
+        auto writing = written({model[2], model[0], model[1]});
+        writing.insert(writing.begin(), tap);
+        verdict v = check_glyph(a, at, writing);
+        ASSERT_EQ(v.findings.size(), 1u);
+        EXPECT_EQ(v.findings[0].kind, finding_kind::order);
+        EXPECT_EQ(v.findings[0].stroke, 3);
+        EXPECT_EQ(v.findings[0].written, 2);
+        // The second leg backwards, after an empty stroke; a scribble at the end.
+        polyline back = model[1];
+        std::reverse(back.begin(), back.end());
+        writing = written({model[0], back, model[2], {{-1, -4}, {1, -3.5f}, {-1, -3}, {1, -2.5f}}});
+        writing.insert(writing.begin() + 1, child_stroke{});
+        v = check_glyph(a, at, writing);
+        ASSERT_EQ(v.findings.size(), 2u);
+        EXPECT_EQ(v.findings[0].kind, finding_kind::direction);
+        EXPECT_EQ(v.findings[0].stroke, 2);
+        EXPECT_EQ(v.findings[0].written, 3);
+        EXPECT_EQ(v.findings[1].kind, finding_kind::extra);
+        EXPECT_EQ(v.findings[1].stroke, 0);
+        EXPECT_EQ(v.findings[1].written, 5);
+        EXPECT_EQ(finding_name(v.findings[1].kind), "extra");
     }
 }
 

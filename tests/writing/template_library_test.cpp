@@ -1,6 +1,7 @@
 // Templates read from the screens: every glyph screen gives its dot path,
 // and files that are missing or broken are logged once and left out.
 #include "tests/writing/writing_fixture.h"
+#include "tracing/glyph_path.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +44,7 @@ TEST(template_library, every_glyph_screen_gives_its_strokes)
 
 TEST(template_library, matches_the_dot_path_of_a_known_screen)
 {
-    const glyph_template* a = nullptr;
-    for (const glyph_template* t : glyphs().all)
-        if (t->screen == "English_1")
-            a = t;
-    ASSERT_NE(a, nullptr);
+    const glyph_template* a = &glyph("English_1");
     // A: the left leg from the apex, the right leg, the bar: 8, 7 and 2 dots.
     ASSERT_EQ(a->strokes.size(), 3u);
     EXPECT_EQ(a->strokes[0].points.size(), 8u);
@@ -89,15 +86,17 @@ TEST_F(screen_files, broken_ones_are_logged_once_and_left_out_of_the_family)
     ASSERT_EQ(family.size(), 1u);
     EXPECT_EQ(family[0].screen, "English_1");
     ASSERT_EQ(log.lines().size(), 5u);
-    EXPECT_TRUE(log.contains("screens/Missing.json: glyph template not read: the file cannot be opened"));
-    EXPECT_TRUE(log.contains("screens/Not_Json.json: glyph template not read: "));
-    EXPECT_TRUE(log.contains("screens/No_Path.json: no entity 'Trace_Path'"));
-    EXPECT_TRUE(log.contains("screens/Short_Trail.json: stroke 2 needs dot 2 but the trail has 1"));
-    EXPECT_TRUE(log.contains("not a count of dots"));
+    EXPECT_TRUE(log.contains("glyph template of 'Missing' not read: unknown screen 'Missing'"));
+    EXPECT_TRUE(log.contains("Not_Json.json: line 1, column"));
+    EXPECT_TRUE(log.contains("No_Path.json: no entity 'Trace_Path'"));
+    EXPECT_TRUE(log.contains("Short_Trail.json: stroke 2 needs dot 2 but the trail has 1"));
+    EXPECT_TRUE(log.contains("Bad_Count.json: entity 'Trace_Path': glyph_path 'strokes' holds -3, not a count of dots"));
+    // Names match without regard to case, as the engine's do.
+    EXPECT_NE(library.glyph("english_1"), nullptr);
     // Asked again, nothing is read or logged again.
     EXPECT_EQ(&library.family(screens), &family);
     EXPECT_EQ(library.glyph("Missing"), nullptr);
-    EXPECT_EQ(log.lines().size(), 5u);
+    EXPECT_EQ(log.lines().size(), 5u) << log.lines().back();
 }
 
 TEST_F(screen_files, dots_are_placed_by_their_parents_positions)
@@ -121,6 +120,19 @@ TEST_F(screen_files, dots_are_placed_by_their_parents_positions)
     // A dot without a half-width is measured at the narrowest.
     EXPECT_FLOAT_EQ(t->strokes[0].points[1].half_width, 0);
     EXPECT_GT(t->strokes[0].half_width(), 0.1f);
+}
+
+// The dot path a glyph screen holds at run time converts as it is.
+TEST(template_library, a_template_is_made_from_a_dot_path)
+{
+    const path_strokes path{{{{0, 1}, 0.4f}, {{0, -1}, 0.5f}}, {}, {{{1, 0}, 0.3f}}};
+    const glyph_template t = make_template("Fixture", path);
+    EXPECT_EQ(t.screen, "Fixture");
+    ASSERT_EQ(t.strokes.size(), 2u); // the empty stroke is left out
+    EXPECT_FLOAT_EQ(t.strokes[0].points[1].at.y, -1);
+    EXPECT_FLOAT_EQ(t.strokes[0].half_width(), 0.45f);
+    EXPECT_FLOAT_EQ(t.half_width(), 0.45f);
+    EXPECT_FLOAT_EQ(t.strokes[1].points[0].at.x, 1);
 }
 
 }
