@@ -83,6 +83,11 @@ int progress_band(int completions)
     return stars_for_completions(completions);
 }
 
+paint progress_band_colour(int band)
+{
+    return band_colours[std::clamp(band, 0, 3)];
+}
+
 std::vector<int> completions_per_day(const std::vector<completion>& record, std::int64_t now)
 {
     std::vector<int> days(progress_days, 0);

@@ -23,5 +23,5 @@ fi
 [ -n "${BRAM_WEB_TEST_ONLY_SETUP:-}" ] && exit 0
 
 echo "== browser tests"
-BRAM_WEB_SITE="$build/site" BRAM_WEB_NODE_MODULES="$modules/node_modules" \
+BRAM_WEB_SITE="$build/site" BRAM_WEB_SHAPING="$build/font-shaping.json" BRAM_WEB_NODE_MODULES="$modules/node_modules" \
   node --test --test-reporter=spec "$root/web/tests/app.test.mjs"

@@ -87,12 +87,13 @@ struct shaping_font::impl {
             return 0;
         std::uint64_t h = 0xcbf29ce484222325ULL;
         for (int i = 0; i < o.n_points; ++i) {
-            mix(h, static_cast<long>(o.points[i].x));
-            mix(h, static_cast<long>(o.points[i].y));
-            mix(h, static_cast<unsigned char>(o.tags[i] & 3)); // on or off the curve, and its order
+            // Fixed widths, so that every build (the browser's long is 32 bits) hashes alike.
+            mix(h, static_cast<std::int32_t>(o.points[i].x));
+            mix(h, static_cast<std::int32_t>(o.points[i].y));
+            mix(h, static_cast<std::uint8_t>(o.tags[i] & 3)); // on or off the curve, and its order
         }
         for (int i = 0; i < o.n_contours; ++i)
-            mix(h, static_cast<int>(o.contours[i]));
+            mix(h, static_cast<std::int32_t>(o.contours[i]));
         return h;
     }
 };

@@ -3,11 +3,15 @@
 // again with the network gone.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { serve } from "../serve.mjs";
 import * as b from "./browser.mjs";
 
 const site = process.env.BRAM_WEB_SITE;
 if (!site) throw new Error("BRAM_WEB_SITE is not set (run scripts/web/test.sh)");
+// Every text of the app shaped with the desktop's full fonts (scripts/web/subset_fonts.sh).
+const shapingFile = process.env.BRAM_WEB_SHAPING;
+if (!shapingFile) throw new Error("BRAM_WEB_SHAPING is not set (run scripts/web/test.sh)");
 
 let browser;
 let server;
@@ -74,6 +78,28 @@ describe("the browser bundle", () => {
       const done = await b.dump(page);
       for (const d of dots) assert.equal(entity(done, d.path).tint[3], 255, `${d.path} not lit`);
       assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("the page's fonts shape every text of the app, the combined letters among them, as the desktop's do", async () => {
+    const want = JSON.parse(readFileSync(shapingFile, "utf8"));
+    const texts = Object.keys(want);
+    // The 216 combined letters and the 31 Tamil glyphs at least, and the menus' labels.
+    assert.ok(texts.filter((t) => /[\u0B80-\u0BFF]/.test(t)).length >= 247, "too few Tamil texts to compare");
+    for (const t of ["\u0B95\u0BCC", "\u0BA9\u0BCC", "ABC", "Parents"]) assert.ok(t in want, `'${t}' is not compared`);
+    const { context, page } = await freshPage();
+    try {
+      const differing = await b.evaluate(page, (expected) => {
+        const out = [];
+        for (const [text, glyphs] of Object.entries(expected)) {
+          const got = window.bramShape(text);
+          if (got !== glyphs) out.push({ text, want: glyphs, got });
+        }
+        return out;
+      }, want);
+      assert.deepEqual(differing.slice(0, 5), [], `${differing.length} of ${texts.length} texts shaped otherwise`);
     } finally {
       await context.close();
     }
