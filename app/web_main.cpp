@@ -9,6 +9,7 @@
 #include "backends/web/web_backend.h"
 #include "engine/dump.h"
 #include "engine/entity.h"
+#include "glyphs/families.h"
 #include "system/fonts/font_files.h"
 #include "system/fonts/shaped_text.h"
 
@@ -128,6 +129,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bram_locate(const char* path)
         g_page.dump = nlohmann::json{{"x", s.x}, {"y", s.y}, {"width", size.x}, {"height", size.y}}.dump();
     }
     return g_page.dump.c_str();
+}
+
+// Adds one completion of a glyph screen to the record, as finishing the
+// glyph would (an accuracy below 0 is none measured): for tests that show a
+// record on the parents' panel. 1 when added, 0 for a screen of no glyph.
+extern "C" EMSCRIPTEN_KEEPALIVE int bram_add_completion(const char* screen, double accuracy)
+{
+    if (!g_page.app || !screen || !find_glyph_screen(screen).family)
+        return 0;
+    g_page.app->w().prefs().record().add_completion(screen, accuracy < 0 ? std::nullopt : std::optional<double>(accuracy));
+    return 1;
 }
 
 // How the page's packed fonts shape the text (text::describe), in the font

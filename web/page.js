@@ -118,12 +118,18 @@
     if (!Module.bramRunning) return null;
     return withText(Module._bram_shape, text);
   };
+  // Adds a completion of the glyph screen to the record (accuracy null: none measured); true when added.
+  window.bramAddCompletion = function (screen, accuracy) {
+    if (!Module.bramRunning) return false;
+    return withText(function (at) { return Module._bram_add_completion(at, accuracy === null ? -1 : accuracy); }, screen, false) === 1;
+  };
   // Calls an exported function with the text as a C string; its answer as text.
-  function withText(fn, text) {
+  function withText(fn, text, answersText) {
     const bytes = Module.lengthBytesUTF8(text) + 1;
     const at = Module._malloc(bytes);
     Module.stringToUTF8(text, at, bytes);
-    const out = Module.UTF8ToString(fn(at));
+    const answer = fn(at);
+    const out = answersText === false ? answer : Module.UTF8ToString(answer);
     Module._free(at);
     return out;
   }

@@ -35,6 +35,23 @@ async function freshPage() {
   return { context, page };
 }
 
+// The parents' panel's rows as the dump shows them, as the desktop's tests read them
+// (tests/navigation/panel_fixture.h): family, glyphs, finished, neatness, and each cell's screen, count and band.
+function panelRows(dump) {
+  const fields = (e, cls) => e.components.find((c) => c.class === cls)?.fields;
+  const rows = [];
+  for (const e of dump.entities) {
+    if (/^Parents_Panel\/Panel\/Rows\/Row_\d+$/.test(e.path)) {
+      const f = fields(e, "progress_row");
+      if (f) rows.push({ family: f.family, glyphs: f.glyphs, finished: f.finished, neatness: f.neatness, cells: [] });
+    } else if (/^Parents_Panel\/Panel\/Rows\/Row_\d+\/Cell_\d+$/.test(e.path) && rows.length) {
+      const f = fields(e, "progress_cell");
+      if (f) rows[rows.length - 1].cells.push([f.screen, f.completions, f.band]);
+    }
+  }
+  return rows;
+}
+
 function entity(dump, path) {
   const e = dump.entities.find((x) => x.path === path);
   assert.ok(e, `no entity '${path}' in the dump of ${dump.screen}`);
@@ -100,6 +117,45 @@ describe("the browser bundle", () => {
         return out;
       }, want);
       assert.deepEqual(differing.slice(0, 5), [], `${differing.length} of ${texts.length} texts shaped otherwise`);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("the parents' panel shows the fixture record's rows and marks as the desktop does, readable on a phone", async () => {
+    const record = JSON.parse(readFileSync(new URL("../../tests/data/progress/panel_record.json", import.meta.url), "utf8"));
+    const want = JSON.parse(readFileSync(new URL("../../tests/data/progress/panel_rows.json", import.meta.url), "utf8"));
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      // A 6-inch phone held sideways.
+      await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 1, hasTouch: true });
+      await b.open(browser, url, { page });
+      const added = await b.evaluate(page, (completions) => completions.every((g) =>
+        g.accuracy.every((a) => window.bramAddCompletion(g.screen, a))), record.completions);
+      assert.ok(added, "the page refused a completion of the fixture");
+      await b.tapEntity(page, "Buttons/Parents");
+      await b.passGate(page);
+      await b.waitFor(page, () => window.bramDump().entities.some((e) => e.path === "Parents_Panel/Panel" && e.active),
+        { what: "the parents' panel" });
+      const d = await b.dump(page);
+      assert.deepEqual(panelRows(d), want);
+      // Every text the panel shows is at least 0.35 world units tall (about 2.5 mm here).
+      const texts = d.entities.filter((e) => e.active && e.path.startsWith("Parents_Panel/Panel/"))
+        .flatMap((e) => e.components.filter((c) => c.class === "mesh_renderer" && c.fields.enabled && c.fields.text)
+          .map((c) => ({ path: e.path, height: c.fields.height })));
+      assert.ok(texts.length > 10, `only ${texts.length} texts on the panel`);
+      for (const t of texts) assert.ok(t.height >= 0.35, `${t.path} is ${t.height} tall`);
+
+      // A tap on the shapes' row shows them large, and back shows the rows.
+      await b.tapEntity(page, "Parents_Panel/Panel/Rows/Row_4");
+      await b.waitFor(page, () => window.bramDump().entities.some((e) => e.path === "Parents_Panel/Panel/Family" && e.active),
+        { timeout: 5000, what: "the shapes large" });
+      assert.equal(entity(await b.dump(page), "Parents_Panel/Panel/Family").components[0].fields.family, "Shapes");
+      await b.tapEntity(page, "Parents_Panel/Panel/Back");
+      await b.waitFor(page, () => window.bramDump().entities.some((e) => e.path === "Parents_Panel/Panel/Rows" && e.active),
+        { timeout: 5000, what: "the rows again" });
+      assert.deepEqual(page.errors, []);
     } finally {
       await context.close();
     }
