@@ -3,7 +3,8 @@
 // the world the screen shows: the rows of every family (a label, the
 // family's neatness and its glyphs in cells, wrapped onto more lines where
 // the screen is narrow), and one family's glyphs large. Every text is at
-// least min_text tall, so that it stays readable on a phone.
+// least min_text tall, so that it stays readable on a phone; a family whose
+// glyphs are wide (the Tamil vowels) gets cells wide enough for them.
 #include <span>
 #include <vector>
 
@@ -22,29 +23,36 @@ struct panel_rect {
 };
 
 struct cell_grid {
-    float cell = 0; // a cell's side
+    float cell_w = 0, cell_h = 0;
     int columns = 1;
     float left = 0, top = 0; // the first cell's top left corner
     // The middle of cell k, row by row.
-    float x(int k) const { return left + (static_cast<float>(k % columns) + 0.5f) * cell; }
-    float y(int k) const { return top - (static_cast<float>(k / columns) + 0.5f) * cell; }
+    float x(int k) const { return left + (static_cast<float>(k % columns) + 0.5f) * cell_w; }
+    float y(int k) const { return top - (static_cast<float>(k / columns) + 0.5f) * cell_h; }
     int lines(int count) const { return (count + columns - 1) / columns; }
+};
+
+// A family as the layout sees it: how many glyphs, and the ink width of its
+// widest glyph text in ems (0 when it shows pictures).
+struct family_size {
+    int count = 0;
+    float widest_em = 0;
 };
 
 struct row_place {
     panel_rect block; // the whole row: what a tap on it opens
     float label_x = 0, label_y = 0, neatness_y = 0;
+    float text = min_text; // the height of its cells' texts
     cell_grid cells;
 };
 
 struct rows_layout {
     float title_y = 0;
-    float text = min_text; // the height of the cells' texts
     std::vector<row_place> rows;
 };
 
-// The rows of families of `counts` glyphs in the area, the title above them.
-rows_layout lay_out_rows(const panel_rect& area, std::span<const int> counts);
+// The rows of the families in the area, the title above them.
+rows_layout lay_out_rows(const panel_rect& area, std::span<const family_size> families);
 
 struct family_layout {
     float title_y = 0, neatness_y = 0;
@@ -53,7 +61,7 @@ struct family_layout {
     cell_grid cells;
 };
 
-// One family of `count` glyphs as large as the area lets them be.
-family_layout lay_out_family(const panel_rect& area, int count);
+// One family as large as the area lets its glyphs be.
+family_layout lay_out_family(const panel_rect& area, family_size family);
 
 }

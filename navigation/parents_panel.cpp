@@ -26,6 +26,7 @@ constexpr float card_band = 1.1f;
 constexpr float title_text = 0.55f;
 constexpr float label_text = 0.45f;
 constexpr float large_title_text = 0.7f;
+constexpr float gap = 0.06f; // between two cells
 
 // The store's reason, cut to what fits on the card's one line.
 std::string card_line(const std::string& reason)
@@ -145,6 +146,15 @@ panel_rect parents_panel::visible() const
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+family_size parents_panel::size_of(std::size_t family) const
+{
+    const auto& f = progress_families()[family];
+    const bool pictures = std::all_of(f.glyphs.begin(), f.glyphs.end(), [](const auto& g) { return g.text.empty(); });
+    // Without the generator's measure a glyph is taken to be an em wide.
+    const float widest = family < glyph_widths.size() ? glyph_widths[family] : 1.f;
+    return {static_cast<int>(f.glyphs.size()), pictures ? 0.f : widest};
+}
+
 void parents_panel::build()
 {
     if (m_built)
@@ -242,9 +252,10 @@ void parents_panel::lay_out()
     const panel_rect rows_area{view.left + margin, bottom + legend_band, view.right - button_column, view.top - margin};
     const float slot = rows_area.width() / 4;
     for (std::size_t b = 0; b < m_swatches.size(); ++b) {
-        const float x = rows_area.left + slot * static_cast<float>(b);
-        at(wd, m_swatches[b], x + 0.3f, bottom + legend_band / 2).require<sprite_renderer>().size = {0.45f, 0.45f};
-        at(wd, m_swatch_words[b], 0.3f + slot / 2 - 0.15f, 0);
+        // The swatch and its words side by side in the middle of their quarter.
+        const float mid = rows_area.left + slot * (static_cast<float>(b) + 0.5f);
+        at(wd, m_swatches[b], mid - 0.95f, bottom + legend_band / 2).require<sprite_renderer>().size = {0.45f, 0.45f};
+        at(wd, m_swatch_words[b], 1.25f, 0);
         set_text(wd, m_swatch_words[b], texts().bands[b], min_text);
     }
     at(wd, m_legend, 0, 0);
@@ -254,10 +265,10 @@ void parents_panel::lay_out()
     }
 
     at(wd, m_title, rows_area.mid_x(), 0);
-    std::vector<int> counts;
-    for (const auto& f : families)
-        counts.push_back(static_cast<int>(f.glyphs.size()));
-    const rows_layout rows = lay_out_rows(rows_area, counts);
+    std::vector<family_size> sizes;
+    for (std::size_t k = 0; k < families.size(); ++k)
+        sizes.push_back(size_of(k));
+    const rows_layout rows = lay_out_rows(rows_area, sizes);
     set_text(wd, m_title, texts().title, title_text);
     wd.entities().require(m_title, "title").local_position.y = rows.title_y;
     for (std::size_t k = 0; k < m_rows.size() && k < rows.rows.size(); ++k) {
@@ -272,8 +283,8 @@ void parents_panel::lay_out()
         for (std::size_t g = 0; g < parts.cells.size(); ++g) {
             const int i = static_cast<int>(g);
             at(wd, parts.cells[g], r.cells.x(i) - ox, r.cells.y(i) - oy).require<sprite_renderer>().size =
-                {r.cells.cell * 0.92f, r.cells.cell * 0.92f};
-            show_glyph(wd, parts.marks[g], families[k].glyphs[g], rows.text, r.cells.cell * 0.7f);
+                {r.cells.cell_w - gap, r.cells.cell_h - gap};
+            show_glyph(wd, parts.marks[g], families[k].glyphs[g], r.text, r.cells.cell_h * 0.7f);
         }
     }
 
@@ -282,12 +293,12 @@ void parents_panel::lay_out()
         const progress_family& f = families[static_cast<std::size_t>(m_family - 1)];
         const panel_rect area{view.left + button_column, bottom + legend_band, view.right - button_column,
             view.top - margin};
-        const family_layout large = lay_out_family(area, static_cast<int>(f.glyphs.size()));
+        const family_layout large = lay_out_family(area, size_of(static_cast<std::size_t>(m_family - 1)));
         set_text(wd, m_large.title, f.label, large_title_text);
         at(wd, m_large.title, area.mid_x(), large.title_y);
         wd.entities().require(m_large.neatness, "neatness").require<mesh_renderer>().height = min_text;
         at(wd, m_large.neatness, area.mid_x(), large.neatness_y);
-        const float side = large.cells.cell;
+        const float side = large.cells.cell_h;
         for (std::size_t g = 0; g < m_large.cells.size(); ++g) {
             entity& cell = wd.entities().require(m_large.cells[g], "cell");
             const bool used = g < f.glyphs.size();
@@ -296,7 +307,7 @@ void parents_panel::lay_out()
                 continue;
             const int i = static_cast<int>(g);
             at(wd, m_large.cells[g], large.cells.x(i), large.cells.y(i)).require<sprite_renderer>().size =
-                {side * 0.92f, side * 0.92f};
+                {large.cells.cell_w - gap * 2, side - gap * 2};
             show_glyph(wd, m_large.marks[g], f.glyphs[g], large.text, side * 0.55f);
             wd.entities().require(m_large.marks[g], "mark").local_position = {0, side * 0.1f, 0};
             at(wd, m_large.counts[g], 0, -side * 0.32f);
@@ -348,6 +359,7 @@ void parents_panel::show(int family)
 {
     build();
     m_family = family;
+    w().entities().require(m_title, "title").set_active(family == 0);
     w().entities().require(m_rows_group, "rows").set_active(family == 0);
     w().entities().require(m_large.group, "family").set_active(family != 0);
     if (back)

@@ -8,11 +8,15 @@
 // button resets the record, and a card says so while the preferences are
 // kept in memory only.
 #include "engine/component.h"
+#include "engine/fields.h"
 #include "navigation/panel_layout.h"
 
 #include <vector>
 
 namespace bram {
+
+// A glyph text at most ten ems wide: wider would leave no room for a row.
+inline constexpr field_range glyph_width_range{0, 10};
 
 class parents_panel : public component {
 public:
@@ -24,6 +28,9 @@ public:
     entity_handle not_saved;
     entity_handle not_saved_headline; // a mesh_renderer that gets the card's text
     entity_handle not_saved_reason;   // a mesh_renderer that gets the store's reason
+    // Each family's widest glyph text, its ink in ems, as the content's generator
+    // measured it with the fonts; the cells are made wide enough for it.
+    std::vector<float> glyph_widths;
 
     // While open, the panel holds the touches again once the gate, asked for a reset, lets go.
     void open_panel();
@@ -45,6 +52,7 @@ public:
         v("not_saved", not_saved);
         v("not_saved_headline", not_saved_headline);
         v("not_saved_reason", not_saved_reason);
+        v("glyph_widths", glyph_widths, glyph_width_range);
         v.internal("family_shown", m_family);
     }
 
@@ -61,6 +69,7 @@ private:
     void lay_out();
     void show_saving_state();
     panel_rect visible() const;
+    family_size size_of(std::size_t family) const;
 
     bool m_built = false;
     int m_family = 0; // the family shown large, 0 for the rows

@@ -4,6 +4,7 @@
 // itself out for the screen with readable text, and its reset, asked of the
 // gate again, empties the record.
 #include "engine/dump.h"
+#include "look/text.h"
 #include "navigation/panel_layout.h"
 #include "navigation/parental_gate.h"
 #include "navigation/parents_panel.h"
@@ -221,16 +222,30 @@ TEST_F(parents_panel_test, a_tap_on_a_row_shows_its_family_large_and_back_shows_
     EXPECT_TRUE(t.log.contains("no family 99"));
 }
 
-// The world box a drawn part covers: a sprite its size, a text its height
-// (its width is the font's; the layout gives texts room for the longest).
+// The world box a drawn part covers: a sprite its size, a text its ink as the fonts draw it.
 struct box {
     float left, bottom, right, top;
     bool inside(const box& o) const { return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top; }
     bool overlaps(const box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
 };
 
-TEST(parents_panel_layout, every_part_lies_in_view_clear_of_the_buttons_with_text_readable_on_a_phone)
+// The ink of a text drawn as the scene draws a mesh_renderer: centred across
+// on its ink and its line centred up and down on the entity.
+box text_ink(look::text_source& fonts, const std::string& text, float height, vec3 at)
 {
+    constexpr int em = 200;
+    const look::alpha_mask m = fonts.render(text, em);
+    const look::ink_box ink = look::find_ink(m);
+    const float unit = height / em;
+    const float half_w = static_cast<float>(ink.width()) * unit / 2;
+    const float mid_row = static_cast<float>(m.height) / 2;
+    return {at.x - half_w, at.y + (mid_row - static_cast<float>(ink.bottom)) * unit, at.x + half_w,
+        at.y + (mid_row - static_cast<float>(ink.top)) * unit};
+}
+
+TEST(parents_panel_layout, every_part_lies_in_view_clear_of_the_buttons_and_each_other_with_text_readable_on_a_phone)
+{
+    look::font_set fonts(look::font_paths::standard(), [](const std::string&) {});
     // A 6-inch phone held sideways, a 4:3 tablet, 16:10, and a 21:9 window.
     const std::pair<int, int> sizes[] = {{844, 390}, {1024, 768}, {1600, 1000}, {2560, 1080}};
     for (const auto& [wd, ht] : sizes) {
@@ -250,8 +265,6 @@ TEST(parents_panel_layout, every_part_lies_in_view_clear_of_the_buttons_with_tex
             t.e(path).get<touch_collider>()->bounds(b);
             return box{b[0], b[1], b[2], b[3]};
         };
-        const box buttons[] = {bounds("Parents_Panel/Panel/Close"), bounds("Parents_Panel/Panel/Reset"),
-            bounds("Parents_Panel/Panel/Back")};
 
         // Rows, then every family large.
         for (int shown = 0; shown <= 6; ++shown) {
@@ -261,8 +274,12 @@ TEST(parents_panel_layout, every_part_lies_in_view_clear_of_the_buttons_with_tex
                 panel.show_rows();
             else
                 panel.show_family(shown);
-            int texts = 0;
-            std::vector<box> cells;
+            std::vector<std::pair<std::string, box>> texts, cells;
+            std::vector<box> buttons;
+            for (const char* b : {"Close", "Reset", "Back"})
+                if (t.e(std::string("Parents_Panel/Panel/") + b).active_in_hierarchy())
+                    buttons.push_back(bounds(std::string("Parents_Panel/Panel/") + b));
+            EXPECT_EQ(buttons.size(), shown == 0 ? 2u : 3u);
             for (const entity* e : t.w->entities().draw_order()) {
                 const std::string path = t.w->entities().path_of(*e);
                 if (!e->active_in_hierarchy() || !path.starts_with("Parents_Panel/Panel/") || path.ends_with("/Shade")
@@ -270,43 +287,76 @@ TEST(parents_panel_layout, every_part_lies_in_view_clear_of_the_buttons_with_tex
                     continue;
                 const vec3 at = e->world_position();
                 if (const auto* m = e->get<mesh_renderer>(); m && m->enabled && !m->text.empty()) {
-                    ++texts;
                     EXPECT_GE(m->height, 0.35f) << path << " '" << m->text << "'";
-                    EXPECT_TRUE((box{at.x, at.y - m->height / 2, at.x, at.y + m->height / 2}.inside(view))) << path;
+                    const box ink = text_ink(fonts, m->text, m->height, at);
+                    EXPECT_TRUE(ink.inside(view)) << path << " '" << m->text << "'";
+                    texts.emplace_back(path, ink);
                 }
                 if (const auto* s = e->get<sprite_renderer>(); s && s->enabled) {
                     const box b{at.x - s->size.x / 2, at.y - s->size.y / 2, at.x + s->size.x / 2, at.y + s->size.y / 2};
                     EXPECT_TRUE(b.inside(view)) << path;
-                    if (e->get<progress_cell>()) {
-                        for (const box& button : buttons)
-                            EXPECT_FALSE(b.overlaps(button)) << path;
-                        cells.push_back(b);
-                    }
+                    if (e->get<progress_cell>())
+                        cells.emplace_back(path, b);
                 }
             }
-            EXPECT_GT(texts, 10);
-            for (std::size_t i = 0; i < cells.size(); ++i)
-                for (std::size_t j = i + 1; j < cells.size(); ++j)
-                    ASSERT_FALSE(cells[i].overlaps(cells[j])) << i << " and " << j;
+            EXPECT_GT(texts.size(), 10u);
+            // No cell or text under a button, on another cell or text, or on a
+            // cell other than the one it is drawn on.
+            auto clear = [&](const std::vector<std::pair<std::string, box>>& parts) {
+                for (const auto& [path, b] : parts)
+                    for (const box& button : buttons)
+                        EXPECT_FALSE(b.overlaps(button)) << path;
+            };
+            clear(cells);
+            clear(texts);
+            auto apart = [](const auto& a, const auto& b) {
+                for (const auto& [pa, ba] : a)
+                    for (const auto& [pb, bb] : b)
+                        if (pa != pb && !pa.starts_with(pb + "/") && !pb.starts_with(pa + "/")) {
+                            EXPECT_FALSE(ba.overlaps(bb)) << pa << " and " << pb;
+                        }
+            };
+            apart(cells, cells);
+            apart(texts, texts);
+            apart(texts, cells);
         }
     }
 }
 
 TEST(parents_panel_layout, an_open_panel_is_laid_out_again_when_the_screen_changes_size)
 {
-    test_world t;
-    t.add_content_screens();
-    ASSERT_TRUE(t.load("Intro"));
-    t.press("Buttons/Parents");
-    adult_passes(t);
-    const float wide_x = t.pos("Parents_Panel/Panel/Rows/Row_1/Cell_26").x;
-    t.w->set_viewport(844, 390);
-    t.frame();
-    const float phone_x = t.pos("Parents_Panel/Panel/Rows/Row_1/Cell_26").x;
-    // The phone's view is wider in world units: the row's last cell moves out to the right.
-    EXPECT_GT(phone_x, wide_x + 1) << wide_x << " " << phone_x;
-    const vec2 hi = t.w->view().world_point(t.w->view().viewport());
-    EXPECT_LT(phone_x, hi.x);
+    // The positions and sizes of the panel's parts, opened at one size.
+    auto laid_out = [](test_world& t) {
+        std::vector<std::string> parts;
+        for (const entity* e : t.w->entities().draw_order()) {
+            const std::string path = t.w->entities().path_of(*e);
+            if (!path.starts_with("Parents_Panel/Panel/") || !e->active_in_hierarchy())
+                continue;
+            const vec3 p = e->world_position();
+            std::string line = path + " " + std::to_string(p.x) + " " + std::to_string(p.y);
+            if (const auto* s = e->get<sprite_renderer>())
+                line += " " + std::to_string(s->size.x) + "x" + std::to_string(s->size.y);
+            parts.push_back(line);
+        }
+        return parts;
+    };
+    auto open_at = [](test_world& t, float width, float height) {
+        t.add_content_screens();
+        t.w->set_viewport(width, height);
+        ASSERT_TRUE(t.load("Intro"));
+        t.press("Buttons/Parents");
+        adult_passes(t);
+    };
+    test_world phone;
+    open_at(phone, 844, 390);
+    test_world resized;
+    open_at(resized, 1600, 1000);
+    const auto before = laid_out(resized);
+    resized.w->set_viewport(844, 390);
+    resized.frame();
+    const auto after = laid_out(resized);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, laid_out(phone));
 }
 
 }

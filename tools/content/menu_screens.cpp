@@ -2,8 +2,12 @@
 
 #include "glyphs/families.h"
 #include "glyphs/tamil_letters.h"
+#include "navigation/progress_families.h"
+#include "system/fonts/glyph_picture.h"
 #include "tools/content/trace_screen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace bram::content {
@@ -83,6 +87,21 @@ ojson buttons_group(std::vector<button_plan> plans)
     return group;
 }
 
+// Each family's widest glyph text, its ink in ems as the fonts draw it (to
+// two places), for the panel to give the family's cells room for it.
+ojson glyph_widths()
+{
+    ojson widths = ojson::array();
+    for (const auto& f : progress_families()) {
+        float widest = 0;
+        for (const auto& g : f.glyphs)
+            if (!g.text.empty())
+                widest = std::max(widest, text::text_ink_width_em(g.text));
+        widths.push_back(std::round(static_cast<double>(widest) * 100) / 100);
+    }
+    return widths;
+}
+
 // The parents' panel: a shade over the menu and a sheet, on which the panel
 // lays out its rows for the screen it is on; a close button and the reset,
 // which asks the gate again, at the right edge, and the way back from one
@@ -94,7 +113,7 @@ ojson parents_panel_entity()
     ojson e = entity_json(root, 0, 0);
     e["components"] = ojson::array({{{"class", "parents_panel"}, {"panel", panel}, {"sheet", panel + "/Sheet"},
         {"back", panel + "/Back"}, {"reset", panel + "/Reset"}, {"not_saved", panel + "/Not_Saved"},
-        {"not_saved_headline", panel + "/Not_Saved/Headline"}, {"not_saved_reason", panel + "/Not_Saved/Reason"}}});
+        {"not_saved_headline", panel + "/Not_Saved/Headline"}, {"not_saved_reason", panel + "/Not_Saved/Reason"}, {"glyph_widths", glyph_widths()}}});
     ojson p = entity_json("Panel", 0, 0);
     p["active"] = false;
     ojson shade = entity_json("Shade", 0, 0);
