@@ -2,6 +2,7 @@
 
 #include "glyphs/families.h"
 #include "glyphs/tamil_letters.h"
+#include "navigation/parental_gate.h"
 
 #include <set>
 
@@ -24,6 +25,12 @@ std::vector<std::string> app_texts(std::istream& lines)
             add(family_text(f, n));
         add(std::string(f.lone.text));
         add(std::string(f.label));
+    }
+    // The gate's sentences are put together from words at run time.
+    for (const char* language : {"en", "ta"}) {
+        add(gate_hold_sentence(language));
+        for (int n = 1; n <= 9; ++n)
+            add(gate_number_sentence(language, n));
     }
     return texts;
 }

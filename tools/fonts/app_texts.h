@@ -1,8 +1,8 @@
 #pragma once
 // Every text the app may draw, for the fonts cut down for the browser: the
 // lines the content's screens and the sources give (scripts/web/font_text.py
-// lists them), the 216 combined Tamil letters, which the app puts together
-// at run time, and every family's glyph texts.
+// lists them), the texts the app puts together at run time (the 216 combined
+// Tamil letters, the parental gate's sentences) and every family's glyph texts.
 #include <istream>
 #include <string>
 #include <vector>
