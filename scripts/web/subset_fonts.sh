@@ -10,7 +10,7 @@
 # OUT_DIR gets fonts/ (laid out as below /usr/share/fonts), font-texts.txt,
 # font-needs/ and font-shaping.json (the full fonts' shaping of every text,
 # for the browser tests). A font is cut again only when what it must keep,
-# or the full font, changed.
+# the full font or this script changed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 [ $# -eq 3 ] || { echo "usage: subset_fonts.sh FONT_NEEDS SCREENS_DIR OUT_DIR" >&2; exit 2; }
@@ -28,7 +28,7 @@ for from_file in "$out"/font-needs.new/*.from; do
   name="$(basename "$from_file" .from)"
   from="$(cat "$from_file")"
   to="$out/fonts/$(cat "$out/font-needs.new/$name.to")"
-  if [ -f "$to" ] && [ ! "$from" -nt "$to" ] &&
+  if [ -f "$to" ] && [ ! "$from" -nt "$to" ] && [ ! "$root/scripts/web/subset_fonts.sh" -nt "$to" ] &&
      cmp -s "$out/font-needs.new/$name.unicodes" "$out/font-needs/$name.unicodes" 2>/dev/null &&
      cmp -s "$out/font-needs.new/$name.gids" "$out/font-needs/$name.gids" 2>/dev/null; then
     continue
