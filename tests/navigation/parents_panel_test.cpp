@@ -246,15 +246,21 @@ box text_ink(look::text_source& fonts, const std::string& text, float height, ve
 TEST(parents_panel_layout, every_part_lies_in_view_clear_of_the_buttons_and_each_other_with_text_readable_on_a_phone)
 {
     look::font_set fonts(look::font_paths::standard(), [](const std::string&) {});
-    // A 6-inch phone held sideways, a 4:3 tablet, 16:10, and a 21:9 window.
-    const std::pair<int, int> sizes[] = {{844, 390}, {1024, 768}, {1600, 1000}, {2560, 1080}};
-    for (const auto& [wd, ht] : sizes) {
-        SCOPED_TRACE(std::to_string(wd) + "x" + std::to_string(ht));
-        test_world t;
+    // A 6-inch phone held sideways, a 4:3 tablet, 16:10, and a 21:9 window;
+    // with the card saying that progress is not saved, which takes room at the bottom.
+    const struct {
+        int wd, ht;
+        std::string not_saved;
+    } cases[] = {{844, 390, ""}, {1024, 768, ""}, {1600, 1000, ""}, {2560, 1080, ""},
+        {844, 390, "it is a folder"}, {1024, 768, "it is a folder"}};
+    for (const auto& [wd, ht, reason] : cases) {
+        SCOPED_TRACE(std::to_string(wd) + "x" + std::to_string(ht) + " " + reason);
+        reasoned_prefs store(reason);
+        test_world t(&store);
         t.add_content_screens();
         t.w->set_viewport(static_cast<float>(wd), static_cast<float>(ht));
         ASSERT_TRUE(t.load("Intro"));
-        add_fixture_record(t.prefs.record());
+        add_fixture_record(t.w->prefs().record());
         t.press("Buttons/Parents");
         adult_passes(t);
         const vec2 lo = t.w->view().world_point({0, 0});
