@@ -15,6 +15,7 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -132,13 +133,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bram_locate(const char* path)
 }
 
 // Adds one completion of a glyph screen to the record, as finishing the
-// glyph would (an accuracy below 0 is none measured): for tests that show a
+// glyph would (an accuracy below 0, or not a number, is none measured): for tests that show a
 // record on the parents' panel. 1 when added, 0 for a screen of no glyph.
 extern "C" EMSCRIPTEN_KEEPALIVE int bram_add_completion(const char* screen, double accuracy)
 {
     if (!g_page.app || !screen || !find_glyph_screen(screen).family)
         return 0;
-    g_page.app->w().prefs().record().add_completion(screen, accuracy < 0 ? std::nullopt : std::optional<double>(accuracy));
+    const bool measured = std::isfinite(accuracy) && accuracy >= 0;
+    g_page.app->w().prefs().record().add_completion(screen, measured ? std::optional<double>(accuracy) : std::nullopt);
     return 1;
 }
 
