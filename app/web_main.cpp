@@ -9,6 +9,7 @@
 #include "backends/web/web_backend.h"
 #include "engine/dump.h"
 #include "engine/entity.h"
+#include "engine/writing_level.h"
 #include "glyphs/families.h"
 #include "system/fonts/font_files.h"
 #include "system/fonts/shaped_text.h"
@@ -133,14 +134,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bram_locate(const char* path)
 }
 
 // Adds one completion of a glyph screen to the record, as finishing the
-// glyph would (an accuracy below 0, or not a number, is none measured): for tests that show a
-// record on the parents' panel. 1 when added, 0 for a screen of no glyph.
-extern "C" EMSCRIPTEN_KEEPALIVE int bram_add_completion(const char* screen, double accuracy)
+// glyph would (an accuracy below 0, or not a number, is none measured) at
+// the level (0 trace, 1 starts, 2 write): for tests that show a record on the
+// parents' panel. 1 when added, 0 for a screen of no glyph or no such level.
+extern "C" EMSCRIPTEN_KEEPALIVE int bram_add_completion(const char* screen, double accuracy, int level)
 {
-    if (!g_page.app || !screen || !find_glyph_screen(screen).family)
+    const auto written = writing_level_from(level);
+    if (!g_page.app || !screen || !find_glyph_screen(screen).family || !written)
         return 0;
     const bool measured = std::isfinite(accuracy) && accuracy >= 0;
-    g_page.app->w().prefs().record().add_completion(screen, measured ? std::optional<double>(accuracy) : std::nullopt);
+    g_page.app->w().prefs().record().add_completion(
+        screen, measured ? std::optional<double>(accuracy) : std::nullopt, *written);
     return 1;
 }
 

@@ -382,6 +382,11 @@ void paint_button(canvas& c, const std::string& name, const std::string& label, 
             face);
         return;
     }
+    // The pips of the highest level a glyph on the parents' panel was finished at, filling the box's height.
+    if (name == "level_mark_1" || name == "level_mark_2") {
+        paint_level_mark(c, name.back() == '1' ? writing_level::starts : writing_level::write, {w, 0}, h / 0.32f);
+        return;
+    }
     // A glyph's cell on the parents' panel, in the colour of how often it was finished.
     if (name.starts_with("band_") && name.size() == 6 && name[5] >= '0' && name[5] <= '3') {
         const paint face = progress_band_colour(name[5] - '0');

@@ -77,8 +77,8 @@ void label(canvas& c, text_source& text, const std::string& s, float x, float y,
     paint_text_fitted(c, text, s, {x + w / 2, y + h / 2}, w, h, colour, text_fit::line);
 }
 
-// The highest level a glyph was finished at, in its cell's top right
-// corner: nothing for a trace, one pip for Starts, two for Write.
+}
+
 void paint_level_mark(canvas& c, writing_level level, point top_right, float cell)
 {
     const int pips = static_cast<int>(level);
@@ -88,8 +88,6 @@ void paint_level_mark(canvas& c, writing_level level, point top_right, float cel
         c.fill([&](point p) { return sd_circle(p, at, r + cell * 0.03f); }, rgb(255, 255, 255));
         c.fill([&](point p) { return sd_circle(p, at, r); }, level_mark);
     }
-}
-
 }
 
 int progress_band(int completions)

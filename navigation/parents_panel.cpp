@@ -2,8 +2,10 @@
 
 #include "engine/builtins.h"
 #include "engine/component_registry.h"
+#include "engine/handler_stop.h"
 #include "engine/neatness_trend.h"
 #include "engine/world.h"
+#include "engine/writing_level.h"
 #include "navigation/parents_panel_texts.h"
 #include "navigation/progress_families.h"
 #include "navigation/progress_marks.h"
@@ -85,8 +87,29 @@ void add_cell(world& w, entity& parent, int k, std::vector<entity_handle>& cells
     entity& mark = w.create_entity("Mark", &c);
     w.add_component<mesh_renderer>(mark, "mesh_renderer");
     w.add_component<sprite_renderer>(mark, "sprite_renderer");
+    // The pips of the highest level it was finished at, in the cell's top right corner.
+    w.add_component<sprite_renderer>(w.create_entity("Level", &c), "sprite_renderer").enabled = false;
     cells.push_back(cell);
     marks.push_back({mark.id()});
+}
+
+// The cell's child that shows the level's pips.
+entity& pips_of(const entity& cell)
+{
+    for (entity* child : cell.children())
+        if (child->name() == "Level")
+            return *child;
+    throw handler_stop("a cell of the parents' panel has no 'Level'");
+}
+
+// The level's pips in the top right corner of a cell drawn w x h.
+void place_pips(world& w, entity_handle cell, float width, float height)
+{
+    entity& pips = pips_of(w.entities().require(cell, "cell"));
+    const float side = std::min(width, height);
+    auto& s = pips.require<sprite_renderer>();
+    s.size = {side * 0.53f, side * 0.32f};
+    pips.local_position = {width / 2 - s.size.x / 2, height / 2 - s.size.y / 2, 0};
 }
 
 // Shows the glyph on its mark: its text, or a shape's picture.
@@ -115,6 +138,12 @@ int mark_cells(world& w, const progress_family& f, const std::vector<entity_hand
         mark.completions = record.completion_count(mark.screen);
         mark.band = stars_for_completions(mark.completions);
         c.require<sprite_renderer>().picture = band_picture(mark.band);
+        const auto level = record.highest_level(mark.screen);
+        mark.level = level ? std::string(field_word(*level)) : std::string();
+        auto& pips = pips_of(c).require<sprite_renderer>();
+        pips.enabled = level && *level != writing_level::trace;
+        if (pips.enabled)
+            pips.picture = {picture_kind::button, "level_mark_" + std::to_string(static_cast<int>(*level))};
         finished += mark.completions > 0 ? 1 : 0;
     }
     return finished;
@@ -284,6 +313,7 @@ void parents_panel::lay_out()
             const int i = static_cast<int>(g);
             at(wd, parts.cells[g], r.cells.x(i) - ox, r.cells.y(i) - oy).require<sprite_renderer>().size =
                 {r.cells.cell_w - gap, r.cells.cell_h - gap};
+            place_pips(wd, parts.cells[g], r.cells.cell_w - gap, r.cells.cell_h - gap);
             show_glyph(wd, parts.marks[g], families[k].glyphs[g], r.text, r.cells.cell_h * 0.7f);
         }
     }
@@ -308,6 +338,7 @@ void parents_panel::lay_out()
             const int i = static_cast<int>(g);
             at(wd, m_large.cells[g], large.cells.x(i), large.cells.y(i)).require<sprite_renderer>().size =
                 {large.cells.cell_w - gap * 2, side - gap * 2};
+            place_pips(wd, m_large.cells[g], large.cells.cell_w - gap * 2, side - gap * 2);
             show_glyph(wd, m_large.marks[g], f.glyphs[g], large.text, side * 0.55f);
             wd.entities().require(m_large.marks[g], "mark").local_position = {0, side * 0.1f, 0};
             at(wd, m_large.counts[g], 0, -side * 0.32f);

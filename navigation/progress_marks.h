@@ -32,11 +32,13 @@ public:
     std::string screen;
     int completions = 0;
     int band = 0; // 0 not yet, 1 finished, 2 from 3 times, 3 from 10 times
+    std::string level; // the highest level it was finished at ("trace", "starts", "write"); empty when never
     void visit_fields(field_visitor& v) override
     {
         v.internal("screen", screen);
         v.internal("completions", completions);
         v.internal("band", band);
+        v.internal("level", level);
     }
 };
 

@@ -118,10 +118,12 @@
     if (!Module.bramRunning) return null;
     return withText(Module._bram_shape, text);
   };
-  // Adds a completion of the glyph screen to the record (accuracy null: none measured); true when added.
-  window.bramAddCompletion = function (screen, accuracy) {
+  // Adds a completion of the glyph screen to the record (accuracy null: none measured) at the
+  // level "trace" (when not given), "starts" or "write"; true when added.
+  window.bramAddCompletion = function (screen, accuracy, level) {
     if (!Module.bramRunning) return false;
-    return withText(function (at) { return Module._bram_add_completion(at, accuracy === null ? -1 : accuracy); }, screen, false) === 1;
+    const n = ["trace", "starts", "write"].indexOf(level || "trace");
+    return withText(function (at) { return Module._bram_add_completion(at, accuracy === null ? -1 : accuracy, n); }, screen, false) === 1;
   };
   // Calls an exported function with the text as a C string; its answer as text.
   function withText(fn, text, answersText) {

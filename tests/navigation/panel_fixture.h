@@ -2,9 +2,11 @@
 // The parents' panel's fixture record (tests/data/progress/panel_record.json,
 // which the browser's tests read too) and the rows and marks a dump shows.
 #include "engine/completion_record.h"
+#include "engine/writing_level.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -21,14 +23,18 @@ inline nlohmann::json read_json(const std::string& file)
 inline void add_fixture_record(completion_record& record)
 {
     const auto fixture = read_json(std::string(BRAM_TEST_DATA_DIR) + "/progress/panel_record.json");
-    for (const auto& glyph : fixture["completions"])
+    for (const auto& glyph : fixture["completions"]) {
+        const std::string word = glyph.value("level", "trace");
+        const auto* at = std::find(std::begin(writing_level_words), std::end(writing_level_words), word);
+        const auto level = static_cast<writing_level>(at - std::begin(writing_level_words));
         for (const auto& a : glyph["accuracy"])
             record.add_completion(glyph["screen"].get<std::string>(),
-                a.is_null() ? std::nullopt : std::optional<double>(a.get<double>()));
+                a.is_null() ? std::nullopt : std::optional<double>(a.get<double>()), level);
+    }
 }
 
 // The panel's rows as a dump shows them: each row's family, its glyphs,
-// how many were finished, its neatness, and each cell's screen, count and band.
+// how many were finished, its neatness, and each cell's screen, count, band and highest level.
 inline nlohmann::json panel_rows(const nlohmann::json& dump)
 {
     const std::regex row(R"(Parents_Panel/Panel/Rows/Row_(\d+))");
@@ -51,7 +57,7 @@ inline nlohmann::json panel_rows(const nlohmann::json& dump)
                 {"neatness", (*f)["neatness"]}, {"cells", nlohmann::json::array()}});
         } else if (std::regex_match(path, m, cell) && !rows.empty()) {
             if (const auto* f = fields_of(e, "progress_cell"))
-                rows.back()["cells"].push_back({(*f)["screen"], (*f)["completions"], (*f)["band"]});
+                rows.back()["cells"].push_back({(*f)["screen"], (*f)["completions"], (*f)["band"], (*f)["level"]});
         }
     }
     return rows;

@@ -178,11 +178,18 @@ TEST_F(parents_panel_test, the_fixture_records_rows_and_marks_are_those_the_brow
     // What the reference holds, in words: twelve times is the top band, neater traces are told.
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0]["family"], "A-Z");
-    EXPECT_EQ(rows[0]["cells"][0], nlohmann::json({"English_1", 12, 3}));
+    EXPECT_EQ(rows[0]["cells"][0], nlohmann::json({"English_1", 12, 3, "write"}));
+    EXPECT_EQ(rows[0]["cells"][2], nlohmann::json({"English_3", 0, 0, ""}));
+    EXPECT_EQ(rows[2]["cells"][6], nlohmann::json({"Number_7", 3, 2, "starts"}));
     EXPECT_EQ(rows[0]["neatness"], "neater");
     EXPECT_EQ(rows[3]["neatness"], "less neat");
     EXPECT_EQ(rows[2]["neatness"], "steady");
-    EXPECT_EQ(rows[5]["cells"][0], nlohmann::json({"mei_1", 1, 1}));
+    EXPECT_EQ(rows[5]["cells"][0], nlohmann::json({"mei_1", 1, 1, "trace"}));
+    // Two pips on a glyph written free-hand, none on one only traced.
+    const std::string cells = "Parents_Panel/Panel/Rows/";
+    EXPECT_EQ(t.e(cells + "Row_1/Cell_1/Level").get<sprite_renderer>()->picture.text(), "button:level_mark_2");
+    EXPECT_TRUE(t.e(cells + "Row_1/Cell_1/Level").get<sprite_renderer>()->enabled);
+    EXPECT_FALSE(t.e(cells + "Row_6/Cell_1/Level").get<sprite_renderer>()->enabled);
 }
 
 TEST_F(parents_panel_test, a_tap_on_a_row_shows_its_family_large_and_back_shows_the_rows)

@@ -36,7 +36,8 @@ async function freshPage() {
 }
 
 // The parents' panel's rows as the dump shows them, as the desktop's tests read them
-// (tests/navigation/panel_fixture.h): family, glyphs, finished, neatness, and each cell's screen, count and band.
+// (tests/navigation/panel_fixture.h): family, glyphs, finished, neatness, and each cell's screen, count, band
+// and highest level.
 function panelRows(dump) {
   const fields = (e, cls) => e.components.find((c) => c.class === cls)?.fields;
   const rows = [];
@@ -46,7 +47,7 @@ function panelRows(dump) {
       if (f) rows.push({ family: f.family, glyphs: f.glyphs, finished: f.finished, neatness: f.neatness, cells: [] });
     } else if (/^Parents_Panel\/Panel\/Rows\/Row_\d+\/Cell_\d+$/.test(e.path) && rows.length) {
       const f = fields(e, "progress_cell");
-      if (f) rows[rows.length - 1].cells.push([f.screen, f.completions, f.band]);
+      if (f) rows[rows.length - 1].cells.push([f.screen, f.completions, f.band, f.level]);
     }
   }
   return rows;
@@ -132,7 +133,7 @@ describe("the browser bundle", () => {
       await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 1, hasTouch: true });
       await b.open(browser, url, { page });
       const added = await b.evaluate(page, (completions) => completions.every((g) =>
-        g.accuracy.every((a) => window.bramAddCompletion(g.screen, a))), record.completions);
+        g.accuracy.every((a) => window.bramAddCompletion(g.screen, a, g.level))), record.completions);
       assert.ok(added, "the page refused a completion of the fixture");
       await b.tapEntity(page, "Buttons/Parents");
       await b.passGate(page);
