@@ -127,7 +127,9 @@ async function session(page) {
 export async function evaluate(page, fn, ...args) {
   const expression = `(${fn})(...${JSON.stringify(args)})`;
   if (firefox) {
-    const realm = page.mainFrame().mainRealm().realm;
+    // puppeteer's own BiDi realm of the page (not public API; the lock pins a version that has it).
+    const realm = page.mainFrame().mainRealm?.().realm;
+    if (!realm?.evaluate) throw new Error("this puppeteer-core has no BiDi realm at page.mainFrame().mainRealm().realm");
     const r = await realm.evaluate(`(async () => JSON.stringify({ value: await ${expression} }))()`, true,
       { resultOwnership: "none", userActivation: false });
     if (r.type === "exception") throw new Error("in the page: " + (r.exceptionDetails.text || "an exception"));
