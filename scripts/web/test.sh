@@ -24,11 +24,11 @@ fi
 # Only the bundle and the modules (for the measurements).
 [ -n "${BRAM_WEB_TEST_ONLY_SETUP:-}" ] && exit 0
 
-# Every engine runs, also after one fails; the status says whether all passed.
+# Every test file runs in every engine, also after one fails; the status says whether all passed.
 status=0
 for engine in ${BRAM_WEB_BROWSERS:-chromium firefox}; do
   echo "== browser tests in $engine"
   BRAM_BROWSER="$engine" BRAM_WEB_SITE="$build/site" BRAM_WEB_NODE_MODULES="$modules/node_modules" \
-    node --test --test-reporter=spec "$root/web/tests/app.test.mjs" || status=1
+    node --test --test-reporter=spec "$root"/web/tests/*.test.mjs || status=1
 done
 exit $status

@@ -17,7 +17,10 @@ let requests = 0;
 
 before(async () => {
   ({ server, url } = await serve(site));
-  server.on("request", () => requests++);
+  // The page's requests: not the browser's own checks for a newer worker script
+  // (marked "Service-Worker: script"), which Firefox makes after a reload even
+  // while the page is held offline.
+  server.on("request", (req) => { if (req.headers["service-worker"] !== "script") requests++; });
   browser = await b.launch();
 });
 after(async () => {

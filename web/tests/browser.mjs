@@ -196,14 +196,36 @@ export async function locate(page, path) {
 }
 
 // One finger on the page, in CSS pixels: touch events through the DevTools
-// protocol, or BiDi's touch pointer actions in Firefox.
+// protocol, or BiDi's touch pointer actions in Firefox. Firefox hands a BiDi
+// action on to the page after the call returns, so each waits there until the
+// page has seen its touch event; else a down and an up could reach the app in
+// one frame. A move to the pixel the finger is on makes no event and is left out.
 async function finger(page) {
   if (firefox) {
-    let touch;
+    const seen = () => evaluate(page, () => {
+      if (window.bramTouchEvents === undefined) {
+        window.bramTouchEvents = 0;
+        for (const type of ["touchstart", "touchmove", "touchend"])
+          window.addEventListener(type, () => { window.bramTouchEvents++; }, { capture: true, passive: true });
+      }
+      return window.bramTouchEvents;
+    });
+    const delivered = async (send) => {
+      const before = await seen();
+      await send();
+      await waitFor(page, (n) => window.bramTouchEvents > n, { timeout: 5000, what: "the touch to reach the page" }, before);
+    };
+    let touch, at;
+    const pixel = (p) => ({ x: Math.round(p.x), y: Math.round(p.y) });
     return {
-      down: async (p) => { touch = await page.touchscreen.touchStart(p.x, p.y); },
-      move: (p) => touch.move(p.x, p.y),
-      up: () => touch.end(),
+      down: (p) => delivered(async () => { at = pixel(p); touch = await page.touchscreen.touchStart(at.x, at.y); }),
+      move: async (p) => {
+        const to = pixel(p);
+        if (to.x === at.x && to.y === at.y) return;
+        at = to;
+        await delivered(() => touch.move(to.x, to.y));
+      },
+      up: () => delivered(() => touch.end()),
     };
   }
   const cdp = await session(page);
