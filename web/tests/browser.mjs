@@ -83,7 +83,6 @@ async function launchFirefox() {
       "webgl.force-enabled": true,
       // As on a phone or tablet: no sound before the person has touched the page.
       "media.autoplay.default": 1,
-      "media.autoplay.block-webaudio": true,
       // The clipboard is read back without the paste prompt a person would see.
       "dom.events.testing.asyncClipboard": true,
       // The page's clock to the microsecond, as in Chromium, not rounded to whole milliseconds.
