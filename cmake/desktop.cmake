@@ -25,7 +25,10 @@ list(JOIN BRAM_CATEGORIES_XML "\n" BRAM_CATEGORIES_XML)
 set(bram_desktop_src "${PROJECT_SOURCE_DIR}/cmake/desktop")
 set(bram_desktop_out "${PROJECT_BINARY_DIR}/desktop")
 file(MAKE_DIRECTORY "${bram_desktop_out}")
-find_program(BRAM_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(BRAM_RSVG_CONVERT rsvg-convert)
+if(NOT BRAM_RSVG_CONVERT)
+  message(FATAL_ERROR "rsvg-convert renders the desktop icons: install Debian's librsvg2-bin (scripts/setup.sh does)")
+endif()
 find_program(BRAM_GZIP gzip REQUIRED)
 
 # The releases, newest first, as metadata and as a Debian changelog.

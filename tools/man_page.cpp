@@ -82,9 +82,13 @@ int main(int argc, char** argv)
         << "The preferences and the record of finished glyphs (SQLite); without XDG_DATA_HOME,\n"
         << ".IR ~/.local/share/brambleton/prefs.db .\n"
         << ".TP\n.I /usr/share/brambleton/content\n"
-        << "The screens, found from the binary's folder as\n.IR ../share/brambleton/content .\n"
+        << "The screens (of the package; the app finds them from its own folder as\n"
+        << ".IR ../share/brambleton/content ,\n"
+        << "wherever it is installed).\n"
         << ".SH SEE ALSO\n"
-        << "The automation scripts, the dump format and the preference store are described in\n"
-        << ".IR /usr/share/doc/brambleton/README.md .\n";
+        << "The automation scripts, the dump format and the preference store are described in the README.md\n"
+        << "installed with the documentation,\n"
+        << ".I /usr/share/doc/brambleton/README.md\n"
+        << "from the package.\n";
     return out.good() ? 0 : 1;
 }
