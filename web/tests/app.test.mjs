@@ -145,7 +145,7 @@ describe(`the browser bundle in ${b.engine}`, () => {
       await b.allowClipboard(context, new URL(url).origin);
       await page.bringToFront();
       assert.equal(await b.evaluate(page, () => typeof navigator.share), "undefined",
-        "this Chromium has a share sheet: the clipboard path is not what runs");
+        `this ${b.engine} has a share sheet: the clipboard path is not what runs`);
       await b.tapEntity(page, "Buttons/Share");
       assert.equal(await b.evaluate(page, () => document.getElementById("note").hidden), true);
       await b.passGate(page);
