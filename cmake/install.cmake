@@ -17,6 +17,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "A child of three to seven picks a glyph from a menu and traces it with a"
   "finger or the mouse over a dotted outline: the dots light up in stroke order,"
   "the next ones are previewed, and a completion effect plays after the last dot."
+  "Two more levels have the child write the glyph from its stroke starts over a"
+  "faint model, and then alone, each stroke judged as the finger lifts."
   "There are the English capital and small letters, the numbers 1 to 10, ten"
   "shapes, the Tamil vowels and consonants, the Tamil combined letters written"
   "free-hand on a black board, and a drawing board with four chalk colours."
