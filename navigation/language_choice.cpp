@@ -1,5 +1,6 @@
 #include "navigation/language_choice.h"
 
+#include "engine/builtins.h"
 #include "engine/component_registry.h"
 #include "engine/world.h"
 
@@ -29,7 +30,28 @@ void apply_language_choice(world& w)
 void language_choice::start()
 {
     setting = w().const_prefs().get_int(ui_language_key);
+    show_choice();
+}
+
+void language_choice::update()
+{
+    // A language that changed elsewhere (a preference read late) shows here too.
+    if (language != w().texts().language())
+        show_choice();
+}
+
+void language_choice::show_choice()
+{
     language = w().texts().language();
+    for (const auto& h : buttons) {
+        entity* e = w().entities().resolve(h);
+        auto* b = e ? e->get<button>() : nullptr;
+        auto* s = e ? e->get<sprite_renderer>() : nullptr;
+        if (!b || !s)
+            continue;
+        const char* l = language_of(b->arg);
+        s->picture = picture_name::parse(l && language == l ? "button:label_chosen" : "button:label");
+    }
 }
 
 void language_choice::choose_language(int value)
@@ -41,7 +63,7 @@ void language_choice::choose_language(int value)
     w().prefs().set_int(ui_language_key, value);
     apply_language_choice(w());
     setting = value;
-    language = w().texts().language();
+    show_choice();
 }
 
 void register_language_choice(component_registry& registry)

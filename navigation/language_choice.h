@@ -28,17 +28,26 @@ void apply_language_choice(world& w);
 
 // The buttons of the parents' panel: choose_language(value) keeps the choice
 // (0 for the system's) and shows the interface in it at once.
+// Its buttons (choose_language with the setting as their argument) show
+// which language is in force: that one's tile is framed.
 class language_choice : public component {
 public:
+    std::vector<entity_handle> buttons;
     std::string language; // the language in force, for the dump
     int setting = 0;      // what "ui_language" holds
     void start() override;
+    void update() override;
     void choose_language(int value);
     void visit_fields(field_visitor& v) override
     {
+        v("buttons", buttons);
         v("language", language);
         v("setting", setting);
     }
+
+private:
+    // Frames the button of the language in force.
+    void show_choice();
 };
 
 void register_language_choice(component_registry& registry);

@@ -1,5 +1,8 @@
 #include "navigation/language_choice.h"
 
+#include "engine/dump.h"
+#include "navigation/parents_panel.h"
+
 #include "texts/catalogues.h"
 
 #include "../support/test_world.h"
@@ -65,6 +68,45 @@ TEST(language_choice, choosing_keeps_the_choice_and_translates_the_screen_at_onc
     choice.choose_language(0); // back to the system's
     EXPECT_EQ(choice.language, "en");
     EXPECT_EQ(c.t.e("Title").get<mesh_renderer>()->text, "Neatness");
+}
+
+}
+}
+
+namespace bram {
+namespace {
+
+// On the parents' panel: choosing Tamil shows the panel in Tamil at once,
+// frames the Tamil button, and is kept; the menu's other screens follow.
+TEST(language_choice, the_parents_panel_chooses_and_shows_the_language)
+{
+    language_choice_world c("en");
+    c.t.add_content_screens();
+    ASSERT_TRUE(c.t.load("Intro"));
+    c.t.frame();
+    c.t.e("Parents_Panel").get<parents_panel>()->open_panel();
+    c.t.frame();
+    auto picture = [&](const char* path) { return c.t.e(path).get<sprite_renderer>()->picture.text(); };
+    auto title = [&] { return c.t.e("Parents_Panel/Panel/Title").get<mesh_renderer>()->text; };
+    EXPECT_EQ(title(), "What has been practised");
+    EXPECT_EQ(picture("Parents_Panel/Panel/Language_English"), "button:label_chosen");
+    EXPECT_EQ(picture("Parents_Panel/Panel/Language_Tamil"), "button:label");
+
+    c.t.press("Parents_Panel/Panel/Language_Tamil");
+    c.t.frame();
+    EXPECT_EQ(c.t.prefs.get_int(ui_language_key), 2);
+    EXPECT_EQ(c.t.w->texts().language(), "ta");
+    EXPECT_EQ(title(), "பயிற்சி செய்தவை");
+    EXPECT_EQ(c.t.e("Parents_Panel/Panel/Reset").get<button>()->label, "மீட்டமை");
+    EXPECT_EQ(picture("Parents_Panel/Panel/Language_Tamil"), "button:label_chosen");
+    EXPECT_EQ(picture("Parents_Panel/Panel/Language_English"), "button:label");
+    const auto dump = nlohmann::json::parse(dump_text(*c.t.w));
+    EXPECT_EQ(dump["language"], "ta");
+
+    c.t.press("Parents_Panel/Panel/Language_English");
+    c.t.frame();
+    EXPECT_EQ(title(), "What has been practised");
+    EXPECT_EQ(c.t.prefs.get_int(ui_language_key), 1);
 }
 
 }
