@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace bram {
 
@@ -42,11 +44,26 @@ void show_me::show_parts(bool on)
 {
     if (entity* t = w().entities().resolve(tip))
         t->set_active(on);
-    if (entity* s = w().entities().resolve(starts))
-        s->set_active(on);
+    entity* s = w().entities().resolve(starts);
+    if (!s)
+        return;
+    s->set_active(on);
+    // A stroke played alone marks only its own start.
+    const auto& marks = s->children();
+    for (std::size_t k = 0; k < marks.size(); ++k)
+        marks[k]->set_active(m_stroke == 0 || k + 1 == static_cast<std::size_t>(m_stroke));
 }
 
-void show_me::play()
+void show_me::play() { play_strokes(0, std::numeric_limits<std::size_t>::max()); }
+
+void show_me::play_stroke(int stroke)
+{
+    if (stroke < 1)
+        throw handler_stop("no stroke " + std::to_string(stroke) + " to show");
+    play_strokes(static_cast<std::size_t>(stroke - 1), static_cast<std::size_t>(stroke));
+}
+
+void show_me::play_strokes(std::size_t first, std::size_t last)
 {
     const entity* holder = w().entities().resolve(path);
     const auto* p = holder ? holder->get<glyph_path>() : nullptr;
@@ -58,14 +75,29 @@ void show_me::play()
     for (const auto& s : m_path)
         m_stroke_lengths.push_back(stroke_length(s));
     m_length = path_length(m_path);
-    if (m_path.empty() || !glyph_shown())
+    if (m_path.empty() || !glyph_shown() || first >= m_path.size())
         return;
+    m_first = first;
+    m_last = std::min(last, m_path.size());
+    m_stroke = m_last - m_first == m_path.size() ? 0 : static_cast<int>(first + 1);
+    m_start = 0;
+    for (std::size_t s = 0; s < m_first; ++s)
+        m_start += m_stroke_lengths[s];
     m_waiting = false;
     m_playing = true;
-    m_along = 0;
+    m_held_at_start = w().input().pointer().held;
+    m_along = m_start;
     m_drawn.assign(m_path.size(), -1);
     show_parts(true);
-    draw_to(0);
+    draw_to(m_start);
+}
+
+float show_me::played_length() const
+{
+    float end = m_start;
+    for (std::size_t s = m_first; s < m_last && s < m_stroke_lengths.size(); ++s)
+        end += m_stroke_lengths[s];
+    return end;
 }
 
 void show_me::stop()
@@ -74,6 +106,8 @@ void show_me::stop()
     m_playing = false;
     m_along = 0;
     m_progress = 0;
+    m_held_at_start = false;
+    m_stroke = 0;
     if (!was)
         return;
     show_parts(false);
@@ -85,7 +119,9 @@ void show_me::stop()
 void show_me::update()
 {
     const pointer_state& p = w().input().pointer();
-    if (p.went_down || p.held) {
+    if (!p.held)
+        m_held_at_start = false;
+    if (p.went_down || (p.held && !m_held_at_start)) {
         // A touch ends it, and a child who touches needs no showing.
         m_waiting = false;
         stop();
@@ -106,11 +142,12 @@ void show_me::update()
         return;
     }
     m_along += speed * static_cast<float>(w().dt());
-    if (m_along >= m_length + speed * end_hold) {
+    const float end = played_length();
+    if (m_along >= end + speed * end_hold) {
         stop();
         return;
     }
-    draw_to(std::min(m_along, m_length));
+    draw_to(std::min(m_along, end));
 }
 
 void show_me::draw_to(float along)
@@ -119,10 +156,12 @@ void show_me::draw_to(float along)
     // Each line only grows: the points passed since the last frame are added
     // after the ones drawn, so a backend draws only the new part.
     float start = 0;
-    for (std::size_t s = 0; s < m_path.size() && along >= start; ++s) {
+    for (std::size_t s = 0; s < m_last && s < m_path.size() && along >= start; ++s) {
         const auto& stroke = m_path[s];
         const float local = std::min(along - start, m_stroke_lengths[s]);
         start += m_stroke_lengths[s];
+        if (s < m_first)
+            continue;
         line_renderer* line = line_of(w(), lines, s);
         if (!line || local <= m_drawn[s])
             continue;

@@ -36,12 +36,22 @@ public:
 
     // Plays from the start (also while playing); nothing on a screen without a path.
     void play();
+    // Plays stroke `stroke` (from 1) alone, with only its start marked: the
+    // answer to a trace that keeps going wrong. A touch held as it begins
+    // does not end it; the next press does.
+    void play_stroke(int stroke);
     // Ends it and takes its drawing away.
     void stop();
 
     bool playing() const { return m_playing; }
-    // How far the tip has got, 0 to 1.
-    float progress() const { return m_length > 0 ? std::min(1.0f, m_along / m_length) : 0.0f; }
+    // How far the tip has got along what it plays, 0 to 1.
+    float progress() const
+    {
+        const float part = played_length() - m_start;
+        return part > 0 ? std::clamp((m_along - m_start) / part, 0.0f, 1.0f) : 0.0f;
+    }
+    // The stroke played alone (from 1); 0 while the whole glyph plays.
+    int stroke() const { return m_stroke; }
 
     void visit_fields(field_visitor& v) override
     {
@@ -56,11 +66,16 @@ public:
         v.internal("progress", m_progress);
         v.internal("length", m_length);
         v.internal("waiting", m_waiting);
+        v.internal("stroke", m_stroke);
     }
 
 private:
     bool glyph_shown() const;
     void show_parts(bool on);
+    // Where what plays ends, world units along the path.
+    float played_length() const;
+    // Plays strokes from `first` (from 0) up to before `last`.
+    void play_strokes(std::size_t first, std::size_t last);
     // Extends the trace from where it was drawn to `along` world units.
     void draw_to(float along);
 
@@ -72,6 +87,11 @@ private:
     float m_length = 0;
     float m_along = 0;
     float m_idle = 0;
+    int m_stroke = 0;        // the stroke played alone (from 1); 0: the whole glyph
+    std::size_t m_first = 0; // the strokes played: from m_first up to before m_last
+    std::size_t m_last = 0;
+    float m_start = 0;       // where the first of them starts, world units along the path
+    bool m_held_at_start = false;
     // How far each stroke's line is drawn, in world units along it.
     std::vector<float> m_drawn;
 };
