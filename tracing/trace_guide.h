@@ -39,6 +39,8 @@ public:
 
     // The next move as it stood at the end of the last frame.
     const next_move& move() const { return m_move; }
+    // How often the current stroke was shown again.
+    int replays() const { return m_replays; }
 
     void visit_fields(field_visitor& v) override
     {
