@@ -55,6 +55,22 @@ protected:
                 return &e;
         return nullptr;
     }
+    // Script lines tracing the capital A of the dump `start`: one continuous
+    // press per stroke, through the dots' positions, ending lifted.
+    static std::string trace_of_a(const json& start)
+    {
+        std::ostringstream script;
+        const std::vector<int> stroke_starts = {1, 9, 16};
+        for (int k = 1; k <= 17; ++k) {
+            const auto& p = (*entity(start, "Glyph/Dots/dot_" + std::to_string(k)))["position"];
+            bool begins = std::find(stroke_starts.begin(), stroke_starts.end(), k) != stroke_starts.end();
+            if (begins && k > 1)
+                script << "up\n";
+            script << (begins ? "down " : "move ") << p[0].get<double>() << " " << p[1].get<double>() << "\n";
+        }
+        script << "up\n";
+        return script.str();
+    }
 
     fs::path dir;
 };
@@ -66,18 +82,7 @@ TEST_F(binary, tracing_the_capital_a_headless_ends_with_the_completion_effect)
     ASSERT_EQ(start["screen"], "English_1");
     ASSERT_FALSE((*entity(start, "Effects"))["active"].get<bool>());
 
-    // One continuous press per stroke, through the dots' positions.
-    std::ostringstream script;
-    std::vector<int> stroke_starts = {1, 9, 16};
-    for (int k = 1; k <= 17; ++k) {
-        const auto& p = (*entity(start, "Glyph/Dots/dot_" + std::to_string(k)))["position"];
-        bool begins = std::find(stroke_starts.begin(), stroke_starts.end(), k) != stroke_starts.end();
-        if (begins && k > 1)
-            script << "up\n";
-        script << (begins ? "down " : "move ") << p[0].get<double>() << " " << p[1].get<double>() << "\n";
-    }
-    script << "up\nwait 0.6\n";
-    write("trace.txt", script.str());
+    write("trace.txt", trace_of_a(start) + "wait 0.6\n");
     ASSERT_EQ(run("--headless --screen English_1 --script " + (dir / "trace.txt").string() + " --dump " +
                   (dir / "end.json").string()),
         0)
@@ -612,15 +617,7 @@ TEST_F(binary, the_answers_to_a_trace_and_the_way_on_are_in_the_dump)
     std::ostringstream script;
     script << "frames 2\ndown 4 3\nmove 3.8 2.5\nmove 3.6 2\ndump " << (dir / "held.json").string() << "\n";
     script << "up\ndown 4 3\nup\nframes 2\ndump " << (dir / "replay.json").string() << "\n";
-    const std::vector<int> stroke_starts = {1, 9, 16};
-    for (int k = 1; k <= 17; ++k) {
-        const auto& p = (*entity(start, "Glyph/Dots/dot_" + std::to_string(k)))["position"];
-        bool begins = std::find(stroke_starts.begin(), stroke_starts.end(), k) != stroke_starts.end();
-        if (begins && k > 1)
-            script << "up\n";
-        script << (begins ? "down " : "move ") << p[0].get<double>() << " " << p[1].get<double>() << "\n";
-    }
-    script << "up\nwait 0.6\n";
+    script << trace_of_a(start) << "wait 0.6\n";
     write("script.txt", script.str());
     ASSERT_EQ(run("--headless --screen English_1 --script " + (dir / "script.txt").string() + " --dump " +
                   (dir / "end.json").string()),
