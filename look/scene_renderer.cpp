@@ -1,5 +1,6 @@
 #include "look/scene_renderer.h"
 
+#include "look/background.h"
 #include "look/cues.h"
 #include "look/damage.h"
 #include "look/hash_mix.h"
@@ -207,13 +208,12 @@ void scene_renderer::draw_background(const world& w)
         m_background_w = width;
         m_background_h = height;
         m_bands.clear();
-        const int top[3] = {226, 240, 252};
-        const int bottom[3] = {255, 247, 232};
         for (int y = 0; y < height; ++y) {
             float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.f;
+            const std::array<int, 3> at = background_at(t);
             std::array<std::uint8_t, 3> c;
-            for (int k = 0; k < 3; ++k)
-                c[k] = static_cast<std::uint8_t>(std::lround(static_cast<float>(top[k]) + static_cast<float>(bottom[k] - top[k]) * t));
+            for (std::size_t k = 0; k < 3; ++k)
+                c[k] = static_cast<std::uint8_t>(at[k]);
             if (!m_bands.empty() && m_bands.back().colour == c)
                 ++m_bands.back().rows;
             else
