@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace bram::content {
 
@@ -340,16 +341,29 @@ ojson trace_screen(const trace_screen_params& p)
     return screen_json(p.screen, entities);
 }
 
-glyph_placement place_glyph(const glyph_geometry& g, const std::string& picture)
+glyph_placement place_glyph(const glyph_geometry& g, const std::string& plain)
 {
     glyph_placement out;
     out.box = {{glyph_box_x, glyph_box_y}, glyph_box_size};
-    if (picture.empty()) {
+    out.picture = plain;
+    if (plain.empty()) {
         out.dots = lay_out_dots(g, out.box, nullptr);
         return out;
     }
+    // A heavier letter names its gain as a share of the box it is drawn in.
+    auto heavier_in = [&](const glyph_box& box) {
+        if (g.heavier <= 0 || !text::has_tamil(plain))
+            return plain;
+        char share[32];
+        std::snprintf(share, sizeof share, "%.4f", static_cast<double>(g.heavier / box.size));
+        return plain + std::string(text::heavier_mark) + share;
+    };
+    std::string picture = plain;
     if (text::has_tamil(picture)) {
         // Bounds of the ink and the dots in the unit box, from the usual box.
+        // The plain letter's: a heavier one grows by half its gain on each
+        // side, into the room the box keeps for the touch areas, and keeps
+        // its size, so its dots stand as far apart.
         screen_ink ink = render_picture_ink(picture, out.box, 40);
         vec2 lo{1, 1}, hi{0, 0};
         auto grow = [&](vec2 u) {
@@ -363,7 +377,9 @@ glyph_placement place_glyph(const glyph_geometry& g, const std::string& picture)
         for (auto u : sample_dots(g))
             grow(u);
         out.box = widened_box(lo, hi);
+        picture = heavier_in(out.box);
     }
+    out.picture = picture;
     screen_ink ink = render_picture_ink(picture, out.box, fine_px_per_unit);
     ink_depth depth = measure_depth(ink);
     out.dots = lay_out_dots(g, out.box, &depth);

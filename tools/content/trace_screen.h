@@ -71,6 +71,7 @@ struct glyph_placement {
     glyph_box box;
     std::vector<vec2> dots;
     std::vector<float> ink_reach; // per dot; empty for a shape
+    std::string picture;          // the picture as placed: a heavier Tamil letter names its gain
 };
 glyph_placement place_glyph(const glyph_geometry& g, const std::string& picture);
 
