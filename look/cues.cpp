@@ -22,8 +22,9 @@ constexpr float ring_inner = 0.536f;
 constexpr float arrow_side = 1.1f;
 constexpr float arrow_along = 0.45f;
 constexpr float arrow_across = 0.38f;
-// How far a previewed dot's centre must stay outside the ring and the arrow.
-constexpr float clearance = 0.03f;
+// How far a previewed dot's centre must stay outside the ring and the arrow,
+// their soft edges and white outlines included.
+constexpr float clearance = 0.06f;
 
 bool is_previewed(const sprite_renderer& s)
 {
@@ -117,14 +118,17 @@ std::vector<next_cue> next_cues(const world& w)
         cue.dot_size = std::max(std::fabs(s->size.x), std::fabs(s->size.y));
         cue.bounce = c->bounce;
         const float units = cue_units(cue.dot_size);
-        // The ring keeps its band off the previewed dots' centres; it stays
-        // round the dot itself, never smaller than it.
+        // The ring keeps its band off the previewed dots' centres: smaller, or
+        // where that would bring it onto the dot itself, larger, round them.
+        const float least_ring = (cue.dot_size * 0.5f + clearance) / ring_inner;
         cue.ring = units;
-        for (int round = 0; round < 2; ++round)
+        for (int round = 0; round < 3; ++round)
             for (point q : previews) {
                 const float d = length(q - cue.at);
-                if (d >= 1e-3f && d >= cue.ring * ring_inner - clearance && d <= cue.ring * ring_outer + clearance)
-                    cue.ring = std::max(cue.dot_size * 0.5f / ring_inner, (d - clearance) / ring_outer - 1e-4f);
+                if (d < 1e-3f || d < cue.ring * ring_inner - clearance || d > cue.ring * ring_outer + clearance)
+                    continue;
+                const float smaller = (d - clearance) / ring_outer - 1e-4f;
+                cue.ring = smaller >= least_ring ? smaller : (d + clearance) / ring_inner + 1e-4f;
             }
         const float way_len = std::hypot(c->way.x, c->way.y);
         if (way_len > 0.5f) {

@@ -1,5 +1,6 @@
 #include "look/frame.h"
 #include "look/text.h"
+#include "tracing/trace_guide.h"
 #include "tests/support/canvas_surface.h"
 #include "tests/support/test_world.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace bram::look {
@@ -262,6 +264,57 @@ TEST(frame, the_answers_to_a_trace_going_wrong_show_in_the_frame)
     t.wait(0.5);
     f.draw();
     EXPECT_TRUE(chalked(f.at_world(mid_stroke().x, mid_stroke().y))) << "the stroke's trace";
+}
+
+}
+}
+
+namespace bram::look {
+namespace {
+
+// The cue never covers the centre of a previewed dot: at every step of a
+// trace of each Tamil letter (where the dots stand closest), the pixels at
+// the previewed dots' centres are the same with the cue drawn as without it.
+TEST(frame, the_cue_leaves_every_previewed_dot_s_centre_uncovered)
+{
+    const std::vector<std::string> screens = {"Tamil_12", "Tamil_6", "Tamil_2", "Tamil_3", "mei_6", "English_1"};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen);
+        test_world t;
+        t.add_content_screens();
+        t.w->set_viewport(width, height);
+        ASSERT_TRUE(t.load(screen));
+        t.frame();
+        auto& cue = *t.e("Glyph/Guide").get<move_cue>();
+        int steps = 0, with_arrow = 0;
+        for (int k = 1; k <= 80 && cue.dot != entity_handle{}; ++k) {
+            one_frame with(*t.w);
+            with.draw();
+            for (const next_cue& c : next_cues(*t.w))
+                with_arrow += c.has_way ? 1 : 0;
+            const entity_handle cued = cue.dot;
+            cue.dot = {};
+            one_frame without(*t.w);
+            without.draw();
+            cue.dot = cued;
+            for (const entity* d : t.w->entities().draw_order()) {
+                const auto* s = d->get<sprite_renderer>();
+                if (!s || s->picture.kind != picture_kind::dot || !d->active_in_hierarchy() || s->tint.a == 0 || s->tint.a == 255)
+                    continue;
+                const vec3 p = d->world_position();
+                const paint a = with.at_world(p.x, p.y), b = without.at_world(p.x, p.y);
+                EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << d->name() << " covered at step " << k;
+            }
+            ++steps;
+            // On to the next dot, a press on it.
+            const int next = t.e("Glyph/Guide").get<trace_guide>()->move().dot;
+            ASSERT_GT(next, 0);
+            t.down_at(dot(next));
+            t.up();
+        }
+        EXPECT_GT(steps, 10);
+        EXPECT_GT(with_arrow * 2, steps) << "most cues keep their arrow";
+    }
 }
 
 }
