@@ -36,8 +36,8 @@
 namespace bram::text {
 
 // The mark of a heavier Tamil glyph picture, and the most it may add: a
-// twentieth of the picture's height closes no counter of the shipped letters
-// it is used on, and more would blot them.
+// twentieth of the picture's height; the shipped letters use up to 0.028, and
+// much more would close the small loops of the dense ones.
 inline constexpr std::string_view heavier_mark = "|heavier:";
 inline constexpr float most_heavier = 0.05f;
 
