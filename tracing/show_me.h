@@ -1,8 +1,9 @@
 #pragma once
 // The "show me" demonstration: a chalk tip moves along each stroke of the
 // glyph in writing order, leaving a trace, with the start of every stroke
-// marked. It plays when the child presses the "show me" button, and on its
-// own the first time a glyph is opened, after a second without a touch. It
+// marked. It plays when the child presses the "show me" button, on its own
+// the first time a glyph is opened, after a second without a touch, and one
+// stroke alone when a trace keeps going wrong (trace_guide.h). It
 // only draws: the dots, the touch flag and the log are left alone, and a
 // touch ends it at once and then counts as any other touch.
 #include "engine/component.h"

@@ -78,13 +78,13 @@ void trace_guide::settle()
     const pointer_state& p = w().input().pointer();
     const vec3 w3 = w().view().screen_to_world({p.screen.x, p.screen.y, 0});
     const vec2 at{w3.x, w3.y};
-    const bool glyph_left = m_move.dot != 0;
+    const bool dots_left = m_move.dot != 0;
     if (p.went_down) {
         m_pressing = !w().input().modal() && in_trace_area(at.x, at.y);
         if (m_pressing) {
             m_press_lit = lit_now;
             extend_finger(at, true);
-            if (glyph_left && !hits_next(at)) {
+            if (dots_left && !hits_next(at)) {
                 ++m_misses;
                 if (auto* cue = owner().get<move_cue>())
                     cue->bounce = bounce_time;
@@ -92,7 +92,7 @@ void trace_guide::settle()
         }
     } else if (m_pressing && p.held) {
         extend_finger(at, false);
-        if (glyph_left && !lit_now) {
+        if (dots_left && !lit_now) {
             m_touch_unlit += static_cast<float>(w().dt());
             if (m_touch_unlit >= unlit_touch) {
                 m_touch_unlit = 0;
@@ -103,7 +103,7 @@ void trace_guide::settle()
     if (m_pressing && (p.went_up || !p.held)) {
         m_pressing = false;
         clear_finger();
-        if (glyph_left && !m_press_lit && ++m_presses_unlit >= empty_presses) {
+        if (dots_left && !m_press_lit && ++m_presses_unlit >= empty_presses) {
             m_presses_unlit = 0;
             replay_stroke();
         }
