@@ -99,6 +99,7 @@ void register_builtin_components(component_registry& registry)
     registry.add<edge_anchor>("edge_anchor");
     registry.add<move_cue>();
     registry.add<pulse>();
+    registry.add<cue_mark>("cue_mark");
 }
 
 }

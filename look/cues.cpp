@@ -88,11 +88,65 @@ float bounce_lift(float bounce, float dot_size)
     return bounce_lift_most(dot_size) * fade * std::fabs(std::sin(bounce * 2.5f * 2 * std::numbers::pi_v<float>));
 }
 
+namespace {
+
+// The dots previewed now, where the cue must leave their centres uncovered.
+std::vector<point> previewed_dots(const world& w)
+{
+    std::vector<point> out;
+    for (const entity* d : w.entities().draw_order()) {
+        const auto* s = d->get<sprite_renderer>();
+        if (s && s->enabled && s->picture.kind == picture_kind::dot && is_previewed(*s) && d->active_in_hierarchy()) {
+            const vec3 p = d->world_position();
+            out.push_back({p.x, p.y});
+        }
+    }
+    return out;
+}
+
+// A cue at `at` for a dot of `dot_size`, its arrow along `way` (zero: none),
+// sized and placed clear of the previewed dots' centres.
+next_cue cue_at(point at, float dot_size, vec2 way_given, const std::vector<point>& previews)
+{
+    next_cue cue;
+    cue.at = at;
+    cue.dot_size = dot_size;
+    const float units = cue_units(dot_size);
+    // The ring keeps its band off the previewed dots' centres: smaller, or
+    // where that would bring it onto the dot itself, larger, round them.
+    const float least_ring = (dot_size * 0.5f + clearance) / ring_inner;
+    cue.ring = units;
+    for (int round = 0; round < 3; ++round)
+        for (point q : previews) {
+            const float d = length(q - at);
+            if (d < 1e-3f || d < cue.ring * ring_inner - clearance || d > cue.ring * ring_outer + clearance)
+                continue;
+            const float smaller = (d - clearance) / ring_outer - 1e-4f;
+            cue.ring = smaller >= least_ring ? smaller : (d + clearance) / ring_inner + 1e-4f;
+        }
+    const float way_len = std::hypot(way_given.x, way_given.y);
+    if (way_len < 1e-3f)
+        return cue;
+    const point way{way_given.x / way_len, way_given.y / way_len};
+    std::vector<point> others;
+    for (point q : previews)
+        if (length(q - at) >= 1e-3f)
+            others.push_back(q);
+    if (auto a = fit_arrow(at, way, units, cue.ring, others)) {
+        cue.has_way = true;
+        cue.way = way;
+        cue.arrow_at = a->at;
+        cue.arrow_side = a->side;
+    }
+    return cue;
+}
+
+}
+
 std::vector<next_cue> next_cues(const world& w)
 {
     std::vector<next_cue> out;
-    std::vector<point> previews;
-    bool previews_taken = false;
+    const std::vector<point> previews = previewed_dots(w);
     for (const entity* e : w.entities().draw_order()) {
         const auto* c = e->get<move_cue>();
         if (!c || !e->active_in_hierarchy())
@@ -101,50 +155,19 @@ std::vector<next_cue> next_cues(const world& w)
         const auto* s = dot ? dot->get<sprite_renderer>() : nullptr;
         if (!s || !dot->active_in_hierarchy() || !s->enabled || s->tint.a == 0)
             continue;
-        if (!previews_taken) {
-            for (const entity* d : w.entities().draw_order()) {
-                const auto* ds = d->get<sprite_renderer>();
-                if (ds && ds->enabled && ds->picture.kind == picture_kind::dot && is_previewed(*ds) && d->active_in_hierarchy()) {
-                    const vec3 p = d->world_position();
-                    previews.push_back({p.x, p.y});
-                }
-            }
-            previews_taken = true;
-        }
-        next_cue cue;
-        cue.dot = dot->id();
         const vec3 p = dot->world_position();
-        cue.at = {p.x, p.y};
-        cue.dot_size = std::max(std::fabs(s->size.x), std::fabs(s->size.y));
+        next_cue cue = cue_at({p.x, p.y}, std::max(std::fabs(s->size.x), std::fabs(s->size.y)), c->way, previews);
+        cue.dot = dot->id();
         cue.bounce = c->bounce;
-        const float units = cue_units(cue.dot_size);
-        // The ring keeps its band off the previewed dots' centres: smaller, or
-        // where that would bring it onto the dot itself, larger, round them.
-        const float least_ring = (cue.dot_size * 0.5f + clearance) / ring_inner;
-        cue.ring = units;
-        for (int round = 0; round < 3; ++round)
-            for (point q : previews) {
-                const float d = length(q - cue.at);
-                if (d < 1e-3f || d < cue.ring * ring_inner - clearance || d > cue.ring * ring_outer + clearance)
-                    continue;
-                const float smaller = (d - clearance) / ring_outer - 1e-4f;
-                cue.ring = smaller >= least_ring ? smaller : (d + clearance) / ring_inner + 1e-4f;
-            }
-        const float way_len = std::hypot(c->way.x, c->way.y);
-        if (way_len > 0.5f) {
-            const point way{c->way.x / way_len, c->way.y / way_len};
-            std::vector<point> others;
-            for (point q : previews)
-                if (length(q - cue.at) >= 1e-3f)
-                    others.push_back(q);
-            if (auto a = fit_arrow(cue.at, way, units, cue.ring, others)) {
-                cue.has_way = true;
-                cue.way = way;
-                cue.arrow_at = a->at;
-                cue.arrow_side = a->side;
-            }
-        }
         out.push_back(cue);
+    }
+    // Marked stroke starts: the same ring and arrow, where the screen puts them.
+    for (const entity* e : w.entities().draw_order()) {
+        const auto* mark = e->get<cue_mark>();
+        if (!mark || !e->active_in_hierarchy())
+            continue;
+        const vec3 p = e->world_position();
+        out.push_back(cue_at({p.x, p.y}, mark->size, mark->way, previews));
     }
     return out;
 }

@@ -27,9 +27,10 @@ struct next_cue {
 };
 
 // The cues of the world as it stands: one for each active move_cue whose dot
-// is shown. The ring shrinks, and the arrow shrinks or moves beside the dot,
-// where they would cover the centre of a previewed dot; with no room at all
-// the arrow is left out.
+// is shown, then one for each active cue_mark. The ring shrinks (or grows
+// round), and the arrow shrinks or moves beside the dot, where they would
+// cover the centre of a previewed dot; with no room at all the arrow is left
+// out.
 std::vector<next_cue> next_cues(const world& w);
 
 // The cue's measure for a dot of `dot_size` world units: the dot's size, but

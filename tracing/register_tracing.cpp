@@ -2,6 +2,7 @@
 
 #include "engine/component_registry.h"
 #include "tracing/glyph_stars.h"
+#include "tracing/free_writing.h"
 #include "tracing/letters_all.h"
 #include "tracing/next_pulse.h"
 #include "tracing/show_me.h"
@@ -20,6 +21,7 @@ void register_tracing_components(component_registry& registry)
     register_trace_guide(registry);
     register_next_pulse(registry);
     register_glyph_stars(registry);
+    register_free_writing(registry);
 }
 
 }

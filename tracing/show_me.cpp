@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <string>
 
 namespace bram {
 
@@ -44,60 +42,52 @@ void show_me::show_parts(bool on)
 {
     if (entity* t = w().entities().resolve(tip))
         t->set_active(on);
-    entity* s = w().entities().resolve(starts);
-    if (!s)
-        return;
-    s->set_active(on);
-    // A stroke played alone marks only its own start.
-    const auto& marks = s->children();
-    for (std::size_t k = 0; k < marks.size(); ++k)
-        marks[k]->set_active(m_stroke == 0 || k + 1 == static_cast<std::size_t>(m_stroke));
+    if (entity* s = w().entities().resolve(starts))
+        s->set_active(on && m_with_starts);
 }
 
-void show_me::play() { play_strokes(0, std::numeric_limits<std::size_t>::max()); }
-
-void show_me::play_stroke(int stroke)
-{
-    if (stroke < 1)
-        throw handler_stop("no stroke " + std::to_string(stroke) + " to show");
-    play_strokes(static_cast<std::size_t>(stroke - 1), static_cast<std::size_t>(stroke));
-}
-
-void show_me::play_strokes(std::size_t first, std::size_t last)
+void show_me::play()
 {
     const entity* holder = w().entities().resolve(path);
     const auto* p = holder ? holder->get<glyph_path>() : nullptr;
     if (!p)
         throw handler_stop("no glyph path to show");
+    begin(p->shape(), 0, true);
+}
+
+void show_me::play_stroke(int k)
+{
+    const entity* holder = w().entities().resolve(path);
+    const auto* p = holder ? holder->get<glyph_path>() : nullptr;
+    if (!p)
+        throw handler_stop("no glyph path to show");
+    path_strokes all = p->shape();
+    if (k < 1 || static_cast<std::size_t>(k) > all.size())
+        throw handler_stop("the glyph has no stroke " + std::to_string(k) + " to show");
+    begin({all[static_cast<std::size_t>(k - 1)]}, static_cast<std::size_t>(k - 1), false);
+    if (m_playing)
+        m_stroke = k;
+}
+
+void show_me::begin(path_strokes strokes, std::size_t first_line, bool with_starts)
+{
     stop();
-    m_path = p->shape();
+    m_path = std::move(strokes);
+    m_first_line = first_line;
+    m_with_starts = with_starts;
     m_stroke_lengths.clear();
     for (const auto& s : m_path)
         m_stroke_lengths.push_back(stroke_length(s));
     m_length = path_length(m_path);
-    if (m_path.empty() || !glyph_shown() || first >= m_path.size())
+    if (m_path.empty() || !glyph_shown())
         return;
-    m_first = first;
-    m_last = std::min(last, m_path.size());
-    m_stroke = m_last - m_first == m_path.size() ? 0 : static_cast<int>(first + 1);
-    m_start = 0;
-    for (std::size_t s = 0; s < m_first; ++s)
-        m_start += m_stroke_lengths[s];
     m_waiting = false;
     m_playing = true;
     m_held_at_start = w().input().pointer().held;
-    m_along = m_start;
+    m_along = 0;
     m_drawn.assign(m_path.size(), -1);
     show_parts(true);
-    draw_to(m_start);
-}
-
-float show_me::played_length() const
-{
-    float end = m_start;
-    for (std::size_t s = m_first; s < m_last && s < m_stroke_lengths.size(); ++s)
-        end += m_stroke_lengths[s];
-    return end;
+    draw_to(0);
 }
 
 void show_me::stop()
@@ -106,13 +96,13 @@ void show_me::stop()
     m_playing = false;
     m_along = 0;
     m_progress = 0;
-    m_held_at_start = false;
     m_stroke = 0;
+    m_held_at_start = false;
     if (!was)
         return;
     show_parts(false);
     for (std::size_t k = 0; k < m_path.size(); ++k)
-        if (auto* l = line_of(w(), lines, k))
+        if (auto* l = line_of(w(), lines, m_first_line + k))
             l->positions.clear();
 }
 
@@ -142,12 +132,11 @@ void show_me::update()
         return;
     }
     m_along += speed * static_cast<float>(w().dt());
-    const float end = played_length();
-    if (m_along >= end + speed * end_hold) {
+    if (m_along >= m_length + speed * end_hold) {
         stop();
         return;
     }
-    draw_to(std::min(m_along, end));
+    draw_to(std::min(m_along, m_length));
 }
 
 void show_me::draw_to(float along)
@@ -156,13 +145,11 @@ void show_me::draw_to(float along)
     // Each line only grows: the points passed since the last frame are added
     // after the ones drawn, so a backend draws only the new part.
     float start = 0;
-    for (std::size_t s = 0; s < m_last && s < m_path.size() && along >= start; ++s) {
+    for (std::size_t s = 0; s < m_path.size() && along >= start; ++s) {
         const auto& stroke = m_path[s];
         const float local = std::min(along - start, m_stroke_lengths[s]);
         start += m_stroke_lengths[s];
-        if (s < m_first)
-            continue;
-        line_renderer* line = line_of(w(), lines, s);
+        line_renderer* line = line_of(w(), lines, m_first_line + s);
         if (!line || local <= m_drawn[s])
             continue;
         auto add = [line](vec2 p) { line->positions.push_back({p.x, p.y, 0}); };
@@ -187,7 +174,10 @@ void show_me::draw_to(float along)
 
 void register_show_me(component_registry& registry)
 {
-    registry.add<show_me>("show_me").op("play", &show_me::play).op("stop", &show_me::stop);
+    registry.add<show_me>("show_me")
+        .op("play", &show_me::play)
+        .op("play_stroke", &show_me::play_stroke)
+        .op("stop", &show_me::stop);
 }
 
 }

@@ -37,22 +37,18 @@ public:
 
     // Plays from the start (also while playing); nothing on a screen without a path.
     void play();
-    // Plays stroke `stroke` (from 1) alone, with only its start marked: the
-    // answer to a trace that keeps going wrong. A touch held as it begins
-    // does not end it; the next press does.
-    void play_stroke(int stroke);
+    // Plays stroke k alone (from 1), from its start, without the other
+    // strokes' start marks: the demonstration of one stroke to try again.
+    // A touch held as it begins does not end it; the next press does.
+    void play_stroke(int k);
     // Ends it and takes its drawing away.
     void stop();
 
     bool playing() const { return m_playing; }
-    // How far the tip has got along what it plays, 0 to 1.
-    float progress() const
-    {
-        const float part = played_length() - m_start;
-        return part > 0 ? std::clamp((m_along - m_start) / part, 0.0f, 1.0f) : 0.0f;
-    }
-    // The stroke played alone (from 1); 0 while the whole glyph plays.
-    int stroke() const { return m_stroke; }
+    // The stroke played alone (from 1); 0 while the whole glyph plays or nothing does.
+    int stroke() const { return m_playing ? m_stroke : 0; }
+    // How far the tip has got, 0 to 1.
+    float progress() const { return m_length > 0 ? std::min(1.0f, m_along / m_length) : 0.0f; }
 
     void visit_fields(field_visitor& v) override
     {
@@ -73,10 +69,7 @@ public:
 private:
     bool glyph_shown() const;
     void show_parts(bool on);
-    // Where what plays ends, world units along the path.
-    float played_length() const;
-    // Plays strokes from `first` (from 0) up to before `last`.
-    void play_strokes(std::size_t first, std::size_t last);
+    void begin(path_strokes strokes, std::size_t first_line, bool with_starts);
     // Extends the trace from where it was drawn to `along` world units.
     void draw_to(float along);
 
@@ -88,13 +81,13 @@ private:
     float m_length = 0;
     float m_along = 0;
     float m_idle = 0;
-    int m_stroke = 0;        // the stroke played alone (from 1); 0: the whole glyph
-    std::size_t m_first = 0; // the strokes played: from m_first up to before m_last
-    std::size_t m_last = 0;
-    float m_start = 0;       // where the first of them starts, world units along the path
-    bool m_held_at_start = false;
     // How far each stroke's line is drawn, in world units along it.
     std::vector<float> m_drawn;
+    // The line of the first stroke played: 0, or the stroke played alone.
+    std::size_t m_first_line = 0;
+    bool m_with_starts = true;
+    int m_stroke = 0; // the stroke played alone (from 1); 0: the whole glyph, or nothing
+    bool m_held_at_start = false;
 };
 
 class component_registry;

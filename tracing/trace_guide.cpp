@@ -61,8 +61,26 @@ bool trace_guide::hits_next(vec2 at) const
     return false;
 }
 
+bool trace_guide::dots_shown() const
+{
+    // Only the level Trace shows the dots; the other levels answer with their own ink.
+    const entity* holder = w().entities().resolve(trail);
+    const auto* dots = holder ? holder->get<letters_all>() : nullptr;
+    const entity* first = dots && !dots->all.empty() ? w().entities().resolve(dots->all.front()) : nullptr;
+    return first && (!first->parent() || first->parent()->active_in_hierarchy());
+}
+
 void trace_guide::settle()
 {
+    if (!dots_shown()) {
+        // The cue's dot is hidden with the others, so the cue is not drawn;
+        // it stands ready for when they are shown again.
+        m_pressing = false;
+        clear_finger();
+        if (auto* cue = owner().get<move_cue>())
+            cue->bounce = 0;
+        return;
+    }
     const std::vector<bool> done = done_flags();
     int done_now = 0;
     for (bool d : done)

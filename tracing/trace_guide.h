@@ -5,7 +5,8 @@
 // press away from the next dot makes that dot bounce and its cue ring flash;
 // two presses in a row that light nothing, or a few seconds of touching
 // without a dot lit, show the current stroke again. It also keeps the
-// screen's move_cue on the dot the child must trace next.
+// screen's move_cue on the dot the child must trace next. All of it only
+// while the dots are shown (the level Trace).
 #include "engine/component.h"
 #include "engine/geometry.h"
 #include "tracing/next_move.h"
@@ -64,6 +65,7 @@ private:
     // After the frame's touches have reached the dots: what the frame's
     // pointer did, and where the cue goes now.
     void settle();
+    bool dots_shown() const;
     // The done flag of every dot in trail order; empty without a trail.
     std::vector<bool> done_flags() const;
     bool hits_next(vec2 at) const;

@@ -4,7 +4,8 @@
 // about 0.8). Thin letters are drawn heavier ("heavier" in the geometry) at
 // the plain letter's size; ஔ gets as much as its dense dots' touch areas
 // still let a trace off the path by nine tenths of the half-width light
-// every dot, which still reaches 0.6.
+// every dot, which still reaches 0.6. The one letter left thin is listed
+// with its reason.
 #include "engine/builtins.h"
 #include "glyphs/glyph_tables.h"
 #include "tests/support/test_world.h"
@@ -19,6 +20,18 @@ namespace bram::testing {
 namespace {
 
 constexpr float least_stroke = 0.6f;
+
+// Where the layout does not allow it, and why. Each is still thinner, so the
+// table stays true.
+struct thin_letter {
+    const char* screen;
+    const char* why;
+};
+constexpr thin_letter thin_letters[] = {
+    {"Tamil_6",
+        "the stroke checker of the levels Starts and Write allows distances in printed half-widths: any heavier "
+        "ஊ and writing it without its short second leg (dots 45 to 47) passes as the whole letter"},
+};
 
 TEST(tamil_strokes, every_printed_stroke_is_at_least_six_tenths_of_a_unit_wide)
 {
@@ -48,7 +61,13 @@ TEST(tamil_strokes, every_printed_stroke_is_at_least_six_tenths_of_a_unit_wide)
                 thin += s;
             }
         }
-        EXPECT_TRUE(thin.empty()) << "strokes thinner than " << least_stroke << " at" << thin;
+        const thin_letter* known = nullptr;
+        for (const auto& k : thin_letters)
+            known = screen == k.screen ? &k : known;
+        if (known)
+            EXPECT_FALSE(thin.empty()) << "no longer thin: take it out of the table (" << known->why << ")";
+        else
+            EXPECT_TRUE(thin.empty()) << "strokes thinner than " << least_stroke << " at" << thin;
         EXPECT_LT(least, 3.0f) << "the picture was measured";
     }
 }

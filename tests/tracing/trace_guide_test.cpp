@@ -22,6 +22,14 @@ std::string dot(int k) { return "Glyph/Dots/dot_" + std::to_string(k); }
 constexpr float empty_x = 4.0f;
 constexpr float empty_y = 3.0f;
 
+// No cue of the next move is drawn: its dot is hidden.
+bool next_cues_empty(test_world& t)
+{
+    const auto* cue = t.e("Glyph/Guide").get<move_cue>();
+    const entity* d = t.w->entities().resolve(cue->dot);
+    return !d || !d->active_in_hierarchy();
+}
+
 struct glyph_screen {
     explicit glyph_screen(const std::string& screen)
     {
@@ -123,8 +131,7 @@ TEST(trace_guide, two_presses_in_a_row_that_light_nothing_show_the_current_strok
     s.tap_empty();
     ASSERT_TRUE(s.demo().playing());
     EXPECT_EQ(s.demo().stroke(), 2) << "the stroke of the next dot, alone";
-    EXPECT_FALSE(s.t.e("Show_Me/Starts/Start_1").active_self());
-    EXPECT_TRUE(s.t.e("Show_Me/Starts/Start_2").active_in_hierarchy()) << "with its own start marked";
+    EXPECT_FALSE(s.t.e("Show_Me/Starts").active_self()) << "without the other strokes' start marks";
     EXPECT_EQ(s.guide().replays(), 1);
 
     // It plays that stroke to its end and goes; the first stroke's line stays empty.
@@ -152,6 +159,28 @@ TEST(trace_guide, touching_four_seconds_without_a_dot_lit_shows_the_stroke_and_t
     s.t.up();
     s.t.down(empty_x, empty_y);
     EXPECT_FALSE(s.demo().playing()) << "the next press ends it";
+}
+
+// At the levels Starts and Write the dots are hidden and the writing has its
+// own ink and answers: the guide draws nothing and shows no stroke again.
+TEST(trace_guide, at_the_levels_without_dots_the_guide_keeps_still)
+{
+    for (const char* level : {"Buttons/Level_Starts", "Buttons/Level_Write"}) {
+        SCOPED_TRACE(level);
+        glyph_screen s("English_1");
+        ASSERT_TRUE(s.loaded);
+        s.t.press(level);
+        s.t.frame();
+        s.t.down(empty_x, empty_y);
+        s.t.move(empty_x - 0.5f, empty_y - 0.5f);
+        EXPECT_TRUE(s.finger().positions.empty());
+        EXPECT_EQ(s.cue().bounce, 0.f);
+        s.t.up();
+        s.tap_empty();
+        s.t.frame();
+        EXPECT_EQ(s.guide().replays(), 0);
+        EXPECT_TRUE(next_cues_empty(s.t));
+    }
 }
 
 // The answers only draw: the same touches on the A with and without them
