@@ -3,6 +3,7 @@
 # its own folder.
 install(TARGETS brambleton RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${BRAM_CONTENT_DIR}/screens DESTINATION ${BRAM_INSTALL_CONTENT_DIR} FILES_MATCHING PATTERN "*.json")
+install(FILES ${BRAM_CONTENT_DIR}/writing/skeletons.json DESTINATION ${BRAM_INSTALL_CONTENT_DIR}/writing)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # `cpack -G DEB` in the build folder makes brambleton_VERSION_ARCH.deb; the
