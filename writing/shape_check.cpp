@@ -22,8 +22,10 @@ constexpr int screening_rounds = 2;
 constexpr std::size_t shortlist = 10;
 constexpr float first_pairing = 3.0f;
 constexpr float last_pairing = 1.5f;
-// Distances count up to this many tolerances in the mismatch score.
+// Distances count up to this many tolerances in the mismatch score, and
+// weigh this much beside the shares not matched.
 constexpr float score_cap = 2.0f;
+constexpr double distance_weight = 0.1;
 // The nearest-point grids: cells along the longer side, and the room round
 // the points they cover, as a share of that side.
 constexpr int grid_cells = 64;
@@ -235,7 +237,10 @@ letter_fit fit_prepared(const auto& c, const letter_form& letter, const auto& l,
     out.coverage = static_cast<float>(covered) / static_cast<float>(nl);
     out.precision = static_cast<float>(near) / static_cast<float>(nc);
     out.extra = static_cast<int>(nc) - near;
-    out.mismatch = static_cast<float>(score / static_cast<double>(nl) + chalk_score / static_cast<double>(nc));
+    // The shares not matched, and a little of how far off the rest lies,
+    // which tells apart two letters that both match every share.
+    const double mean_off = (score / static_cast<double>(nl) + chalk_score / static_cast<double>(nc)) / 2;
+    out.mismatch = static_cast<float>((1 - out.coverage) + (1 - out.precision) + distance_weight * mean_off);
     // The letter over the chalk: the inverse of the chalk's way into the unit box.
     out.placed.scale = 1 / s.scale;
     out.placed.angle = -s.angle;

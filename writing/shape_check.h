@@ -22,11 +22,11 @@ namespace bram::writing {
 // The thresholds, chosen from the tables of good and wrong writings in
 // tests/writing (docs/board-check.md gives the rates they reach).
 struct check_settings {
-    float tolerance = 0.1f;         // letter sizes: how far chalk may lie from the centre line
-    float coverage_needed = 0.82f;  // share of the letter's points
-    float precision_needed = 0.82f; // share of the chalk's points
-    // Another letter fits clearly better when its mismatch score is lower by this much.
-    float clearly_better = 0.08f;
+    float tolerance = 0.08f;       // letter sizes: how far chalk may lie from the centre line
+    float coverage_needed = 0.9f;  // share of the letter's points
+    float precision_needed = 0.9f; // share of the chalk's points
+    // Another letter fits clearly better when its mismatch is lower by this much.
+    float clearly_better = 0.02f;
     float largest_turn_deg = 12; // a child's writing leans; more is another shape
 };
 
@@ -48,7 +48,7 @@ struct letter_fit {
     placement placed;
     float coverage = 0;
     float precision = 0;
-    float mismatch = 0;       // 0 for a perfect fit, up to 2 for none: the mean capped distance both ways
+    float mismatch = 0;       // 0 for a perfect fit, about 2 for none: the shares not matched, and a little of the distance
     std::vector<int> missing; // the letter's points with no chalk near them
     int extra = 0;            // chalk points (as resampled) far from the letter
     bool passes(const check_settings& s) const { return coverage >= s.coverage_needed && precision >= s.precision_needed; }

@@ -22,7 +22,7 @@ inline constexpr float fixture_board_height = 9.4f;
 struct hand {
     float size = 0.6f;      // the letter's larger side as a share of the board's height (a third to all of it)
     float lean_deg = 0;     // turned anticlockwise
-    float wobble = 0.025f;  // a slow sideways wander, in letter sizes
+    float wobble = 0.03f;   // a slow sideways wander, in letter sizes
     float shake = 0.006f;   // a fast one, in letter sizes
     bool reverse = false;   // every other stroke written backwards
     bool shuffle = false;   // the strokes in another order
@@ -120,8 +120,9 @@ inline writing::chalk write_on_board(const std::vector<std::vector<vec2>>& lines
             }
         }
         // The wander: sideways to the line, slow and fast.
+        const std::vector<vec2> true_line = frames;
         for (std::size_t k = 0; k < frames.size(); ++k) {
-            const vec2 prev = frames[k > 0 ? k - 1 : k], next = frames[k + 1 < frames.size() ? k + 1 : k];
+            const vec2 prev = true_line[k > 1 ? k - 2 : 0], next = true_line[std::min(k + 2, frames.size() - 1)];
             vec2 n{-(next.y - prev.y), next.x - prev.x};
             const float len = std::hypot(n.x, n.y);
             if (len > 0)

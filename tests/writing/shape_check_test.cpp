@@ -3,6 +3,7 @@
 // leaned, ordered and broken; wrong writings are refused and say why.
 #include "tests/support/writing_fixture.h"
 #include "glyphs/tamil_letters.h"
+#include "writing/fit.h"
 #include "writing/shape_check.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ const std::vector<hand>& good_hands()
     static const std::vector<hand> hands = {
         {.size = 0.34f, .lean_deg = -8},
         {.size = 1.0f, .lean_deg = 8, .reverse = true, .shuffle = true},
-        {.size = 0.6f, .lean_deg = 3, .wobble = 0.035f, .shake = 0.008f, .pieces = 6},
+        {.size = 0.6f, .lean_deg = 3, .wobble = 0.045f, .shake = 0.008f, .pieces = 6},
         {.size = 0.45f, .lean_deg = -5, .reverse = true, .shuffle = true, .pieces = 3},
     };
     return hands;
@@ -152,7 +153,125 @@ TEST(shape_check_table, good_writings_of_every_letter_are_accepted)
     for (const auto& [set, t] : per_set)
         t.print();
     all.print();
-    EXPECT_GE(all.rate(), 0.97);
+    EXPECT_GE(all.rate(), 0.99);
+}
+
+// The points of a letter a writing leaves out for "a stroke missing": the
+// chain nearest a quarter of the letter's points (at least a tenth, at
+// most two thirds); a letter of one chain loses the middle third of it.
+std::vector<bool> left_out_part(const letter_form& f)
+{
+    const int n = static_cast<int>(f.points.size());
+    std::vector<bool> drop(f.points.size(), false);
+    int best_begin = -1, best_end = -1, begin = 0;
+    for (int end : f.chain_ends) {
+        const int size = end - begin;
+        if (size * 10 >= n && size * 3 <= n * 2 &&
+            (best_begin < 0 || std::abs(size * 4 - n) < std::abs((best_end - best_begin) * 4 - n))) {
+            best_begin = begin;
+            best_end = end;
+        }
+        begin = end;
+    }
+    if (best_begin < 0) {
+        const int first = f.chain_ends.front();
+        best_begin = first / 3;
+        best_end = 2 * first / 3;
+    }
+    for (int k = best_begin; k < best_end; ++k)
+        drop[static_cast<std::size_t>(k)] = true;
+    return drop;
+}
+
+// A writing of the letter: the hands vary with the case's number.
+hand some_hand(std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> u(0, 1);
+    return {.size = 0.4f + 0.5f * u(rng), .lean_deg = -6 + 12 * u(rng), .reverse = u(rng) < 0.5f, .shuffle = true,
+            .pieces = 1 + static_cast<int>(3 * u(rng))};
+}
+
+TEST(shape_check_table, wrong_writings_are_refused_and_say_what_is_wrong)
+{
+    std::mt19937 rng(2);
+    struct row {
+        tally refused, told;
+    };
+    std::map<std::string, row> rows;
+    auto count = [&](const std::string& kind, const std::string& name, const writing::check_result& r, bool told) {
+        auto& t = rows[kind];
+        t.refused.what = kind + ": refused";
+        t.told.what = kind + ": says what is wrong";
+        t.refused.add(r.outcome == verdict::rejected, name + ": " + describe(r));
+        t.told.add(r.outcome == verdict::rejected && told, name + ": " + describe(r));
+    };
+    auto named = [](const writing::check_result& r, const letter_form& written) {
+        return r.looks_like && r.looks_like->name == written.name;
+    };
+
+    // The combined letters: the sign left out, a neighbouring sign, another consonant.
+    const std::pair<int, int> neighbours[] = {{3, 4}, {5, 6}, {7, 8}, {10, 11}};
+    for (int c = 1; c <= 18; ++c) {
+        for (int v = 2; v <= 12; ++v) {
+            const letter_form& bare = combined(c, 1);
+            auto r = check(write_on_board(chains_of(bare), some_hand(rng), rng), combined(c, v));
+            count("combined letters, vowel sign left out", combined(c, v).name, r, named(r, bare));
+        }
+        for (auto [shorter, longer] : neighbours) {
+            const letter_form& written = combined(c, shorter);
+            auto r = check(write_on_board(chains_of(written), some_hand(rng), rng), combined(c, longer));
+            count("combined letters, the neighbouring sign (ki for kii)", combined(c, longer).name, r, named(r, written));
+            const letter_form& other = combined(c, longer);
+            auto back = check(write_on_board(chains_of(other), some_hand(rng), rng), combined(c, shorter));
+            count("combined letters, the neighbouring sign (kii for ki)", combined(c, shorter).name, back, named(back, other));
+        }
+        for (int v = 1; v <= 12; ++v) {
+            const letter_form& written = combined(c % 18 + 1, v);
+            auto r = check(write_on_board(chains_of(written), some_hand(rng), rng), combined(c, v));
+            count("combined letters, another consonant with the same sign", combined(c, v).name, r, named(r, written));
+        }
+    }
+
+    // Every letter: a stroke missing, a scribble added; glyphs: another of the family.
+    for (const auto& f : forms().all()) {
+        const std::string group = f.name.starts_with("uyir_mei_general") ? "combined letters" : "glyphs";
+        const auto whole = chains_of(f);
+        const auto drop = left_out_part(f);
+        auto r = check(write_on_board(chains_of(f, drop), some_hand(rng), rng, &whole), f);
+        int inside = 0;
+        for (int k : r.fit.missing)
+            inside += drop[static_cast<std::size_t>(k)] ? 1 : 0;
+        const bool points_in = !r.fit.missing.empty() && inside * 10 >= static_cast<int>(r.fit.missing.size()) * 6;
+        count(group + ", a stroke missing", f.name, r, points_in || r.looks_like);
+
+        hand h = some_hand(rng);
+        auto c = write_on_board(whole, h, rng);
+        const writing::box b = writing::bounds(c);
+        const float side = std::max(b.width(), b.height());
+        std::uniform_real_distribution<float> u(0, 1);
+        const vec2 at{b.high.x + side * 0.1f, b.low.y + b.height() * u(rng)};
+        c.push_back(scribble(at, side * 0.4f, rng));
+        auto rs = check(c, f);
+        count(group + ", a scribble added", f.name, rs, rs.fit.extra > 0);
+    }
+    for (const auto& f : forms().all()) {
+        if (f.set == writing::tamil_set)
+            continue;
+        auto family = forms().set_of(f.set);
+        const auto at = std::find(family.begin(), family.end(), &f) - family.begin();
+        const letter_form& written = *family[static_cast<std::size_t>(at + 1) % family.size()];
+        auto r = check(write_on_board(chains_of(written), some_hand(rng), rng), f);
+        count("glyphs, the next glyph of the family written", f.name, r, named(r, written));
+    }
+
+    for (const auto& [kind, t] : rows) {
+        t.refused.print();
+        t.told.print();
+    }
+    for (const auto& [kind, t] : rows) {
+        EXPECT_GE(t.refused.rate(), 0.9) << kind;
+        EXPECT_GE(t.told.rate(), 0.75) << kind;
+    }
 }
 
 }
