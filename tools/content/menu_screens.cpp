@@ -339,6 +339,7 @@ named_screen letter_screen()
     p.sprite_caption = true;
     p.back_op = "uyir_mei_back_btn_select";
     p.back_val = "Tamil_Home";
+    p.check_chosen_letter = true;
     p.picture = "glyph:" + combined_letter(1);
     // Until a letter is chosen the caption names the letter the picture shows.
     p.caption = combined_letter(1);
