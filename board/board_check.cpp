@@ -98,14 +98,10 @@ void board_check::start()
 {
     if (!chosen_letter)
         return;
+    // A number out of range leaves no letter; the letter screen's own
+    // loaders already say so, and a press of the tick says it again.
     const int num = w().prefs().get_int("UyirMei");
-    if (num < 1 || num > combined_letter_count) {
-        letter.clear();
-        w().log_line("board_check: \"UyirMei\" holds " + std::to_string(num) + ", not a letter 1 to " +
-                     std::to_string(combined_letter_count) + "; the board's tick checks nothing");
-        return;
-    }
-    letter = writing::combined_letter_name(num);
+    letter = num >= 1 && num <= combined_letter_count ? combined_letter_name(num) : "";
 }
 
 void board_check::update()
@@ -167,6 +163,11 @@ void board_check::check()
     const writing::shape_checker* checker = m_checker ? m_checker->get(why) : nullptr;
     if (!checker) {
         w().log_line("board_check: " + why + "; the board's tick checks nothing");
+        return;
+    }
+    if (letter.empty() && chosen_letter) {
+        w().log_line("board_check: \"UyirMei\" holds " + std::to_string(w().prefs().get_int("UyirMei")) +
+                     ", not a letter 1 to " + std::to_string(combined_letter_count) + "; the board's tick checks nothing");
         return;
     }
     const writing::letter_form* form = checker->forms().find(letter);

@@ -38,8 +38,10 @@ trend_direction family_trend::direction() const
 family_trend trend_of(const std::vector<completion>& record, const std::vector<progress_glyph>& glyphs)
 {
     std::set<std::string_view, std::less<>> screens;
-    for (const auto& g : glyphs)
+    for (const auto& g : glyphs) {
         screens.insert(g.screen);
+        screens.insert(g.also.begin(), g.also.end());
+    }
     // In the order they were made, whatever order the record was kept in.
     std::vector<const completion*> measured;
     for (const auto& c : record)

@@ -118,6 +118,4 @@ std::vector<const letter_form*> letter_forms::set_of(std::string_view set) const
     return out;
 }
 
-std::string combined_letter_name(int number) { return "uyir_mei_general/" + std::to_string(number); }
-
 }

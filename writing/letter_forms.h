@@ -51,8 +51,4 @@ private:
 // aytham and the consonants are told apart from one another.
 inline constexpr std::string_view tamil_set = "tamil";
 
-// The name a combined letter's form and its completions go by: the letter
-// screen's name, a slash and the letter's number ("uyir_mei_general/27").
-std::string combined_letter_name(int number);
-
 }

@@ -2,6 +2,7 @@
 // with "UyirMei" set to a few letters and on a glyph screen, writings made
 // from the letters' own forms are drawn on the board by a script and
 // checked; the dumps say what the check found.
+#include "glyphs/tamil_letters.h"
 #include "writing/letter_forms.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ TEST_F(board_tick, a_good_writing_of_the_chosen_letter_is_accepted_and_recorded)
         SCOPED_TRACE(number);
         fs::remove(dir / "prefs.db");
         choose_letter(number);
-        const std::string name = bram::writing::combined_letter_name(number);
+        const std::string name = bram::combined_letter_name(number);
         json d = run("uyir_mei_general", std::string(open_board) + writing_of(form(name), 0.3f, -0.2f, 7) + press_tick);
         const json c = check_of(d);
         EXPECT_EQ(c["letter"], name);
@@ -149,6 +150,18 @@ TEST_F(board_tick, a_good_writing_of_the_chosen_letter_is_accepted_and_recorded)
         EXPECT_TRUE(active(d, "Board_Check/Celebration"));
         EXPECT_FALSE(active(d, "Board_Check/Hint"));
         EXPECT_EQ(completions(), std::vector<std::string>{name});
+
+        // The browser stars the letter's button, and only its.
+        json browser = run("uyir_mei_all", "frames 2\n");
+        std::vector<std::string> starred;
+        for (const auto& e : browser["entities"])
+            if (e["name"] == "Stars")
+                for (const auto& b : browser["entities"])
+                    if (b["path"] == e["parent"])
+                        for (const auto& comp : b["components"])
+                            if (comp["class"] == "button" && comp["fields"]["operation"] == "select_letter")
+                                starred.push_back(std::to_string(comp["fields"]["arg"].get<int>()));
+        EXPECT_EQ(starred, std::vector<std::string>{std::to_string(number)});
     }
 }
 
@@ -159,10 +172,10 @@ TEST_F(board_tick, another_letter_written_is_named_and_shown_beside_the_right_on
         SCOPED_TRACE(chosen);
         fs::remove(dir / "prefs.db");
         choose_letter(chosen);
-        const std::string other = bram::writing::combined_letter_name(written);
+        const std::string other = bram::combined_letter_name(written);
         json d = run("uyir_mei_general", std::string(open_board) + writing_of(form(other), -0.5f, -0.5f, 5) + press_tick);
         const json c = check_of(d);
-        EXPECT_EQ(c["letter"], bram::writing::combined_letter_name(chosen));
+        EXPECT_EQ(c["letter"], bram::combined_letter_name(chosen));
         EXPECT_EQ(c["verdict"], "rejected");
         EXPECT_EQ(c["looks_like"], other);
         EXPECT_TRUE(active(d, "Board_Check/Hint"));

@@ -32,7 +32,7 @@ const writing::letter_forms& forms()
 
 const letter_form& combined(int consonant, int vowel)
 {
-    const letter_form* f = forms().find(writing::combined_letter_name((consonant - 1) * 12 + vowel));
+    const letter_form* f = forms().find(combined_letter_name((consonant - 1) * 12 + vowel));
     if (!f)
         throw std::runtime_error("no form for combined letter");
     return *f;
@@ -92,7 +92,7 @@ TEST(shape_check_forms, every_glyph_screen_and_combined_letter_has_a_form)
     EXPECT_EQ(per_set["Number_"], 10);
     EXPECT_EQ(per_set["Shape_"], 10);
     for (int n = 1; n <= combined_letter_count; ++n)
-        EXPECT_NE(forms().find(writing::combined_letter_name(n)), nullptr) << n;
+        EXPECT_NE(forms().find(combined_letter_name(n)), nullptr) << n;
 }
 
 TEST(shape_check, an_empty_board_gets_no_verdict)

@@ -277,7 +277,7 @@ named_screen browser()
     ojson controller = {{"class", "uyir_mei_cmn"}};
     for (int k = 1; k <= 5; ++k)
         controller["page_" + std::to_string(k)] = "Pages/Page_" + std::to_string(k);
-    manager["components"] = ojson::array({controller, {{"class", "page_visible"}}});
+    manager["components"] = ojson::array({controller, {{"class", "page_visible"}}, {{"class", "letter_stars"}}});
     e.push_back(manager);
     e.push_back(title_entity("உயிர்மெய்"));
     ojson pages = entity_json("Pages", 0, 0);

@@ -75,7 +75,7 @@ int main(int argc, char** argv)
         }
     for (int n = 1; n <= combined_letter_count; ++n) {
         std::string error;
-        add(skeleton_of_picture("glyph:" + combined_letter(n), &error), writing::combined_letter_name(n),
+        add(skeleton_of_picture("glyph:" + combined_letter(n), &error), combined_letter_name(n),
             std::string(writing::tamil_set), error);
     }
     if (problems)
