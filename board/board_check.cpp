@@ -5,6 +5,7 @@
 #include "engine/world.h"
 #include "glyphs/tamil_letters.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bram {
@@ -14,9 +15,17 @@ namespace {
 // How long the hint shows, and how fast its missing parts pulse.
 constexpr float hint_seconds = 3;
 constexpr float pulse_per_second = 1.5f;
-// The chalk colour (white) times these gives the cue colour of the next dot.
+// The chalk colour (white) times these gives the cue colour of the next
+// dot, and the faint letter: white chalk a third of the way from the board.
+// Both are opaque, so a line's overlapping dabs stay even.
 constexpr colorf cue_colour{1.0f, 0.5f, 0.11f, 1.0f};
-constexpr colorf faint_colour{1.0f, 1.0f, 1.0f, 0.35f};
+constexpr colorf faint_colour{0.43f, 0.48f, 0.46f, 1.0f};
+// The board's own colour, as the chalk colour times this: the missing parts
+// pulse between it and the cue colour, never fading away.
+constexpr colorf board_colour{0.12f, 0.19f, 0.16f, 1.0f};
+constexpr float pulse_low = 0.55f;
+// The board's wooden frame, in world units from the edge of its collider.
+constexpr float board_frame = 0.45f;
 constexpr float faint_width = 0.3f;
 constexpr float missing_width = 0.42f;
 // The two small letters of a looks_like: their box's side, and where the
@@ -46,6 +55,35 @@ void add_line(world& w, entity& parent, const std::vector<vec2>& points, float w
     line.material = line_material::chalk_white;
 }
 
+// A box of the world: where the hint may draw.
+struct area {
+    vec2 lo;
+    vec2 hi;
+};
+
+// The placement moved, and made smaller when it must, so that the whole
+// letter lies inside the area.
+writing::placement kept_inside(writing::placement at, const writing::letter_form& form, const area& inside)
+{
+    vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (vec2 u : form.points) {
+        const vec2 p = at.apply(u);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    if (lo.x > hi.x)
+        return at;
+    const vec2 room{inside.hi.x - inside.lo.x, inside.hi.y - inside.lo.y};
+    const float k = std::min({1.0f, room.x / std::max(hi.x - lo.x, 1e-3f), room.y / std::max(hi.y - lo.y, 1e-3f)});
+    const vec2 c{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
+    at.at = {c.x + k * (at.at.x - c.x), c.y + k * (at.at.y - c.y)};
+    at.scale *= k;
+    const vec2 half{(hi.x - lo.x) * k / 2, (hi.y - lo.y) * k / 2};
+    const vec2 to{std::clamp(c.x, inside.lo.x + half.x, inside.hi.x - half.x), std::clamp(c.y, inside.lo.y + half.y, inside.hi.y - half.y)};
+    at.at = {at.at.x + to.x - c.x, at.at.y + to.y - c.y};
+    return at;
+}
+
 // The letter's chains as lines, placed by `at`; only the points `keep`
 // says, broken where it leaves one out.
 template <typename Keep>
@@ -56,8 +94,9 @@ void add_chains(world& w, entity& parent, const writing::letter_form& form, cons
     for (int end : form.chain_ends) {
         std::vector<vec2> run;
         for (int k = begin; k <= end; ++k) {
+            const vec2 p = k < end ? at.apply(form.points[static_cast<std::size_t>(k)]) : vec2{};
             if (k < end && keep(k)) {
-                run.push_back(at.apply(form.points[static_cast<std::size_t>(k)]));
+                run.push_back(p);
                 continue;
             }
             if (!run.empty())
@@ -129,12 +168,15 @@ void board_check::update()
     entity* h = w().entities().resolve(hint);
     if (!h)
         return;
-    const float a = 0.6f + 0.4f * std::sin(m_hint_time * pulse_per_second * 6.2831853f);
+    const float wave = 0.5f + 0.5f * std::sin(m_hint_time * pulse_per_second * 6.2831853f);
+    const float f = pulse_low + (1 - pulse_low) * wave;
+    const colorf now{board_colour.r + (cue_colour.r - board_colour.r) * f, board_colour.g + (cue_colour.g - board_colour.g) * f,
+                     board_colour.b + (cue_colour.b - board_colour.b) * f, 1};
     for (entity* part : h->children())
         if (part->name() == "Missing")
             for (entity* line : part->children())
                 if (auto* r = line->get<line_renderer>())
-                    r->start_color.a = r->end_color.a = a;
+                    r->start_color = r->end_color = now;
 }
 
 writing::chalk board_check::chalk_on_board() const
@@ -206,8 +248,16 @@ void board_check::show_hint(const writing::check_result& r, const writing::lette
     std::vector<bool> is_missing(form.points.size(), false);
     for (int k : r.fit.missing)
         is_missing[static_cast<std::size_t>(k)] = true;
-    add_chains(w(), faint, form, r.fit.placed, faint_width, faint_colour, [](int) { return true; });
-    add_chains(w(), gaps, form, r.fit.placed, missing_width, cue_colour,
+    // A writing near the board's edge may place a part of the letter beyond
+    // it: the hint then moves (and shrinks) onto the board, inside its frame.
+    writing::placement placed = r.fit.placed;
+    if (auto* collider = w().entities().require(board, "board").get<touch_collider>()) {
+        float b[4];
+        collider->bounds(b);
+        placed = kept_inside(placed, form, {{b[0] + board_frame, b[1] + board_frame}, {b[2] - board_frame, b[3] - board_frame}});
+    }
+    add_chains(w(), faint, form, placed, faint_width, faint_colour, [](int) { return true; });
+    add_chains(w(), gaps, form, placed, missing_width, cue_colour,
                [&](int k) { return is_missing[static_cast<std::size_t>(k)]; });
     h.set_active(true);
 

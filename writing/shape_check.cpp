@@ -20,6 +20,10 @@ constexpr float chalk_steps = 60;
 constexpr int fit_rounds = 6;
 constexpr int screening_rounds = 2;
 constexpr std::size_t shortlist = 10;
+// The letter shown is also fitted from guesses of the chalk as a part of it:
+// this much smaller, its centroid these shares of the letter's sides off.
+constexpr float part_scales[] = {1.0f, 0.8f, 0.62f};
+constexpr float part_offsets[] = {-0.25f, 0.0f, 0.25f};
 constexpr float first_pairing = 3.0f;
 constexpr float last_pairing = 1.5f;
 // Distances count up to this many tolerances in the mismatch score, and
@@ -153,7 +157,7 @@ const shape_checker::prepared& shape_checker::of(const letter_form& letter) cons
 namespace {
 
 letter_fit fit_prepared(const auto& c, const letter_form& letter, const auto& l, const check_settings& settings,
-                        int rounds = fit_rounds)
+                        int rounds = fit_rounds, float start_scale = 1, vec2 start_offset = {})
 {
     letter_fit out;
     out.letter = &letter;
@@ -164,10 +168,13 @@ letter_fit fit_prepared(const auto& c, const letter_form& letter, const auto& l,
     const float tol = settings.tolerance * l.size();
     const float largest = settings.largest_turn_deg * 3.14159265f / 180;
 
-    // The first guess: centroids on each other, the spread of the points alike.
+    // The first guess: centroids on each other, the spread of the points
+    // alike; or, for a writing that may be a part of the letter, the chalk
+    // smaller than that and its centroid off the letter's.
     chalk_to_box s;
-    s.scale = c.rms > 0 ? l.rms / c.rms : 1;
-    s.shift = {l.centroid.x - c.centroid.x * s.scale, l.centroid.y - c.centroid.y * s.scale};
+    s.scale = (c.rms > 0 ? l.rms / c.rms : 1) * start_scale;
+    const vec2 at{l.centroid.x + start_offset.x * (l.hi.x - l.lo.x), l.centroid.y + start_offset.y * (l.hi.y - l.lo.y)};
+    s.shift = {at.x - c.centroid.x * s.scale, at.y - c.centroid.y * s.scale};
 
     const std::size_t nc = c.points.size(), nl = l.points.size();
     std::vector<vec2> from, to;
@@ -249,6 +256,28 @@ letter_fit fit_prepared(const auto& c, const letter_form& letter, const auto& l,
     return out;
 }
 
+
+// The letter the screen shows gets more first guesses when the first does
+// not pass: a writing of only a part of it (a consonant without its sign)
+// is then placed where that part lies, so the parts left out are the ones
+// found missing.
+letter_fit fit_target(const auto& c, const letter_form& letter, const auto& l, const check_settings& settings)
+{
+    letter_fit best = fit_prepared(c, letter, l, settings);
+    if (best.passes(settings))
+        return best;
+    for (float scale : part_scales)
+        for (float dx : part_offsets)
+            for (float dy : part_offsets) {
+                if (scale == 1 && dx == 0 && dy == 0)
+                    continue;
+                letter_fit f = fit_prepared(c, letter, l, settings, fit_rounds, scale, {dx, dy});
+                if (f.mismatch < best.mismatch)
+                    best = std::move(f);
+            }
+    return best;
+}
+
 }
 
 vec2 placement::apply(vec2 p) const
@@ -261,7 +290,7 @@ vec2 placement::apply(vec2 p) const
 letter_fit shape_checker::fit(const chalk& writing, const letter_form& letter) const
 {
     const prepared c(resampled_chalk(writing));
-    return fit_prepared(c, letter, of(letter), m_settings);
+    return fit_target(c, letter, of(letter), m_settings);
 }
 
 check_result shape_checker::check(const chalk& writing, const letter_form& target) const
@@ -270,7 +299,7 @@ check_result shape_checker::check(const chalk& writing, const letter_form& targe
     const prepared c(resampled_chalk(writing));
     if (c.points.empty() || target.points.empty())
         return out;
-    out.fit = fit_prepared(c, target, of(target), m_settings);
+    out.fit = fit_target(c, target, of(target), m_settings);
     const auto& all = m_forms.all();
     std::vector<std::pair<float, std::size_t>> screened;
     for (std::size_t k = 0; k < all.size(); ++k) {

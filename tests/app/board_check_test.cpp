@@ -192,14 +192,26 @@ TEST_F(board_tick, another_letter_written_is_named_and_shown_beside_the_right_on
 TEST_F(board_tick, a_missing_vowel_sign_is_drawn_in_and_the_hint_fades_after_three_seconds)
 {
     choose_letter(2); // கா, written as க
-    const std::string writing = writing_of(form("uyir_mei_general/1"), 0, 0, 6);
+    const std::string writing = writing_of(form("uyir_mei_general/1"), 1.5f, 0, 6);
     json d = run("uyir_mei_general", std::string(open_board) + writing + press_tick);
     const json c = check_of(d);
     EXPECT_EQ(c["verdict"], "rejected");
     EXPECT_GT(c["missing"].get<int>(), 0);
     ASSERT_NE(entity(d, "Board_Check/Hint/Missing"), nullptr);
     EXPECT_GT(children(d, "Board_Check/Hint/Missing"), 0u) << "the missing part is drawn";
-    EXPECT_EQ(children(d, "Board_Check/Hint/Letter"), form("uyir_mei_general/2").chain_ends.size()) << "the letter lies faint";
+    EXPECT_GT(children(d, "Board_Check/Hint/Letter"), 0u) << "the letter lies faint";
+    // Written near the board's right edge, the sign would fall beyond it: the hint moves onto the board.
+    const auto& board = (*entity(d, "Black_Board"))["collider"]["bounds"];
+    for (const auto& e : d["entities"])
+        if (e["path"].get<std::string>().starts_with("Board_Check/Hint/"))
+            for (const auto& comp : e["components"])
+                if (comp["class"] == "line_renderer")
+                    for (const auto& p : comp["fields"]["positions"]) {
+                        EXPECT_GE(p[0].get<double>(), board[0].get<double>());
+                        EXPECT_LE(p[0].get<double>(), board[2].get<double>());
+                        EXPECT_GE(p[1].get<double>(), board[1].get<double>());
+                        EXPECT_LE(p[1].get<double>(), board[3].get<double>());
+                    }
     EXPECT_TRUE(active(d, "Board_Check/Hint"));
 
     json later = run("uyir_mei_general", std::string(open_board) + writing + press_tick + "wait 3.1\n");
