@@ -237,6 +237,27 @@ TEST_F(board_tick, the_tick_shows_only_with_the_board_and_does_nothing_on_an_emp
     EXPECT_EQ(entity(free, "Board_Check"), nullptr);
 }
 
+TEST_F(board_tick, without_letter_forms_the_tick_says_so_and_the_app_goes_on)
+{
+    // A content folder with the screens and no letter forms.
+    fs::create_directories(dir / "content");
+    fs::create_directory_symlink(fs::path(BRAM_CONTENT_DIR) / "screens", dir / "content" / "screens");
+    std::ofstream(dir / "script.txt") << std::string(open_board) + writing_of(form("English_1"), 0, 0, 5) + press_tick +
+            "press Buttons/Glyph\nframes 2\n";
+    const std::string cmd = std::string(BRAM_APP_PATH) + " --headless --screen English_1 --content " + (dir / "content").string() +
+        " --script " + (dir / "script.txt").string() + " --dump " + (dir / "end.json").string() + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(dir / "end.json");
+    const json d = json::parse(in);
+    EXPECT_EQ(check_of(d)["verdict"], "none");
+    bool said = false;
+    for (const auto& line : d["log"])
+        said = said || line.get<std::string>().find("writing/skeletons.json: cannot be read; the board's tick checks nothing") != std::string::npos;
+    EXPECT_TRUE(said) << d["log"].dump();
+    EXPECT_FALSE(active(d, "Black_Board")) << "the board's buttons go on working";
+}
+
 TEST_F(board_tick, on_a_glyph_screen_the_glyph_is_checked_against_its_family)
 {
     json d = run("English_1", std::string(open_board) + writing_of(form("English_1"), 0, -0.3f, 6) + press_tick);

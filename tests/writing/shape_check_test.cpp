@@ -3,6 +3,7 @@
 // leaned, ordered and broken; wrong writings are refused and say why.
 #include "tests/support/writing_fixture.h"
 #include "glyphs/tamil_letters.h"
+#include "writing/checker_on_demand.h"
 #include "writing/fit.h"
 #include "writing/shape_check.h"
 
@@ -93,6 +94,50 @@ TEST(shape_check_forms, every_glyph_screen_and_combined_letter_has_a_form)
     EXPECT_EQ(per_set["Shape_"], 10);
     for (int n = 1; n <= combined_letter_count; ++n)
         EXPECT_NE(forms().find(combined_letter_name(n)), nullptr) << n;
+}
+
+TEST(shape_check_forms, a_broken_forms_file_is_refused_with_what_is_wrong)
+{
+    struct row {
+        const char* text;
+        const char* says;
+    };
+    const row rows[] = {
+        {"", "not a JSON object"},
+        {"[1, 2]", "not a JSON object"},
+        {R"({"letters": []})", "needs \"spacing\" and \"letters\""},
+        {R"({"spacing": 0, "letters": []})", "\"spacing\" is not between 0 and 1"},
+        {R"({"spacing": 0.025, "letters": [{"name": "A"}]})", "letter 1: needs a \"name\" and a \"set\""},
+        {R"({"spacing": 0.025, "letters": [{"name": "A", "set": "s", "chains": []}]})", "letter 'A': needs a list of \"chains\""},
+        {R"({"spacing": 0.025, "letters": [{"name": "A", "set": "s", "chains": [[1, 2, 3]]}]})", "a chain is a list of x, y pairs"},
+        {R"({"spacing": 0.025, "letters": [{"name": "A", "set": "s", "chains": [[1, "y"]]}]})", "something other than numbers"},
+        {R"({"spacing": 0.025, "letters": [{"name": "A", "set": "s", "chains": [[1, 1001]]}]})", "outside the unit box"},
+        {R"({"spacing": 0.025, "letters": [{"name": "A", "set": "s", "chains": [[1, 1]]}, {"name": "A", "set": "s", "chains": [[2, 2]]}]})",
+            "letter 'A' is given twice"},
+    };
+    for (const auto& r : rows) {
+        auto parsed = writing::letter_forms::parse(r.text, "skeletons.json");
+        ASSERT_FALSE(parsed) << r.text;
+        EXPECT_NE(parsed.message().find(r.says), std::string::npos) << parsed.message();
+        EXPECT_EQ(parsed.message().rfind("skeletons.json: ", 0), 0u) << parsed.message();
+    }
+    // Read back as written.
+    auto again = writing::letter_forms::parse(writing::letter_forms::write(forms().all(), forms().spacing()), "again");
+    ASSERT_TRUE(again) << again.message();
+    ASSERT_EQ(again->all().size(), forms().all().size());
+    EXPECT_EQ(again->all()[7].points.size(), forms().all()[7].points.size());
+    EXPECT_EQ(again->all()[7].chain_ends, forms().all()[7].chain_ends);
+}
+
+TEST(shape_check_forms, a_missing_forms_file_gives_no_checker_and_says_so_each_time)
+{
+    writing::checker_on_demand letters("/nonexistent/skeletons.json");
+    std::string why;
+    EXPECT_EQ(letters.get(why), nullptr);
+    EXPECT_EQ(why, "/nonexistent/skeletons.json: cannot be read");
+    why.clear();
+    EXPECT_EQ(letters.get(why), nullptr);
+    EXPECT_EQ(why, "/nonexistent/skeletons.json: cannot be read");
 }
 
 TEST(shape_check, an_empty_board_gets_no_verdict)
