@@ -90,7 +90,8 @@ std::vector<finding> alignment_findings(const alignment& aligned, const prepared
             return k > after && k < before && (s.tiny == model.single(k).dot);
         });
         if (slot != unclaimed.end()) {
-            out.push_back({finding_kind::shape, *slot + 1, s.index + 1, {}});
+            const bool moved = moved_from_start(s.line, model.single(*slot));
+            out.push_back({moved ? finding_kind::start : finding_kind::shape, *slot + 1, s.index + 1, {}});
             unclaimed.erase(slot);
         } else {
             out.push_back({finding_kind::extra, 0, s.index + 1, {}});

@@ -218,7 +218,9 @@ figure_fit fit_figure(const figure& f, const figure& model, const fit_limits& li
             out.scale_measured = false;
     }
     out.size = 1 / scale;
-    out.size_in_range = out.size >= limits.least_size && out.size <= limits.most_size;
+    // A thousandth either way is rounding, not a child's writing.
+    constexpr float rounding = 1e-3f;
+    out.size_in_range = out.size >= limits.least_size * (1 - rounding) && out.size <= limits.most_size * (1 + rounding);
     const float size = std::clamp(out.size, limits.least_size, limits.most_size);
     const vec2 from = ink_centroid(f);
     const vec2 to = ink_centroid(model);

@@ -1,6 +1,7 @@
 #include "writing/glyph_template.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace bram::writing {
 
@@ -51,8 +52,10 @@ polyline child_stroke::line() const
 {
     polyline out;
     out.reserve(points.size());
+    // A point that is no number (a broken touch report) is left out.
     for (const auto& p : points)
-        out.push_back(p.at);
+        if (std::isfinite(p.at.x) && std::isfinite(p.at.y))
+            out.push_back(p.at);
     return out;
 }
 

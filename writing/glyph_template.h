@@ -64,6 +64,7 @@ struct timed_point {
 struct child_stroke {
     std::vector<timed_point> points; // from press to lift
 
+    // Its points' places, leaving out any that is not a finite number.
     polyline line() const;
     // Seconds from press to lift.
     float duration() const;

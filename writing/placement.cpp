@@ -8,22 +8,23 @@ namespace {
 
 bool is_tiny(const polyline& line, float tiny) { return bounds(line).larger_side() <= tiny; }
 
-placed_writing place_with(const std::vector<child_stroke>& writing, const similarity& transform,
+}
+
+placed_writing moved(const std::vector<child_stroke>& writing, const similarity& transform,
     const prepared_template& model)
 {
     placed_writing out;
     for (std::size_t k = 0; k < writing.size(); ++k) {
-        if (writing[k].points.empty())
+        const polyline line = writing[k].line();
+        if (line.empty())
             continue;
         written_stroke s;
-        s.line = transform.apply(writing[k].line());
+        s.line = transform.apply(line);
         s.index = static_cast<int>(k);
         s.tiny = is_tiny(s.line, model.tiny);
         out.strokes.push_back(std::move(s));
     }
     return out;
-}
-
 }
 
 placed_writing place(const std::vector<child_stroke>& writing, level at, const prepared_template& model,
@@ -43,7 +44,7 @@ placed_writing place(const std::vector<child_stroke>& writing, level at, const p
         fit = fit_figure(lines, model_part, tolerances.fit);
         transform = fit->transform;
     }
-    placed_writing out = place_with(writing, transform, model);
+    placed_writing out = moved(writing, transform, model);
     for (auto& s : out.strokes)
         s.tap = s.tiny && writing[static_cast<std::size_t>(s.index)].duration() < tolerances.tap_seconds;
     out.fit = fit;
@@ -61,11 +62,11 @@ placed_writing refit(const std::vector<child_stroke>& writing, const placed_writ
     if (lines.empty() || part.empty())
         return out;
     const figure_fit fit = fit_figure(lines, part, tolerances.fit);
-    placed_writing moved = place_with(writing, fit.transform, model);
-    for (std::size_t k = 0; k < moved.strokes.size(); ++k)
-        moved.strokes[k].tap = placed.strokes[k].tap;
-    moved.fit = fit;
-    return moved;
+    placed_writing again = moved(writing, fit.transform, model);
+    for (std::size_t k = 0; k < again.strokes.size(); ++k)
+        again.strokes[k].tap = placed.strokes[k].tap;
+    again.fit = fit;
+    return again;
 }
 
 namespace {
@@ -118,7 +119,10 @@ placed_alignment place_and_align(const glyph_template& source, const prepared_te
         part.erase(part.begin() + static_cast<std::ptrdiff_t>(k));
         consider(try_fit(writing, first, written_all, part, model, tolerances));
     }
-    for (std::size_t k = 0; written_all.size() > 1 && k < written_all.size(); ++k) {
+    // Without each written stroke only while they are few: a page of
+    // scribbles is told apart from the glyph without trying each.
+    const bool few = written_all.size() <= 2 * whole.size() + 4;
+    for (std::size_t k = 0; few && written_all.size() > 1 && k < written_all.size(); ++k) {
         std::vector<int> written_part = written_all;
         written_part.erase(written_part.begin() + static_cast<std::ptrdiff_t>(k));
         consider(try_fit(writing, first, written_part, whole, model, tolerances));

@@ -16,6 +16,10 @@ struct placed_writing {
     std::optional<figure_fit> fit; // Write only
 };
 
+// The writing moved by `transform`, its strokes of no points left out.
+placed_writing moved(const std::vector<child_stroke>& writing, const similarity& transform,
+    const prepared_template& model);
+
 // The writing in the template's frame, fitted at Write onto `model_part`
 // (the template strokes it is meant to be).
 placed_writing place(const std::vector<child_stroke>& writing, level at, const prepared_template& model,

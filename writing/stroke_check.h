@@ -42,22 +42,25 @@ struct finding {
 struct verdict {
     bool accepted = false;
     std::vector<finding> findings; // empty when accepted
-    // Write: how the writing was fitted onto the template.
+    // Write: how the writing was fitted onto the template. A writing smaller
+    // than 0.5x or larger than 1.5x is fitted at that limit, so its strokes
+    // miss their lines; size_in_range says so, for a screen to tell the child.
     std::optional<figure_fit> fit;
 };
 
 // The whole glyph: every template stroke in order matched with the child's
 // strokes (two template strokes that meet end to start may be one stroke of
 // the writing, one template stroke may be written in pieces), one finding
-// per fault. Taps (see check_tolerances) are ignored. At Write the writing is
-// fitted onto the template first.
+// per fault. Taps (see check_tolerances) are ignored. At Trace and Starts the
+// writing is compared where it was written; at Write it is fitted onto the
+// template first.
 verdict check_glyph(const glyph_template& model, level at, const std::vector<child_stroke>& writing,
     const check_tolerances& tolerances = {});
 
 // The same, and when the writing fits another glyph of the family clearly
 // better than the one shown (see search_family), it is not accepted and the
-// one finding is looks_like: a rounded V on the U's screen is a U even where
-// it lies within the V's tolerance.
+// one finding is looks_like: a U written on the V's screen is told as a U
+// even where it lies within the V's tolerance.
 verdict check_glyph(const glyph_template& model, level at, const std::vector<child_stroke>& writing,
     const family_templates& family, const check_tolerances& tolerances = {});
 
@@ -69,15 +72,22 @@ enum class lift_outcome {
 
 struct lift_verdict {
     lift_outcome outcome = lift_outcome::undecided;
-    int covered = 0;               // accepted: how many template strokes they were (a joined stroke is two)
-    std::vector<finding> findings; // rejected: what is wrong (template strokes counted from 1 over the whole glyph)
+    // accepted: how many template strokes they were (a joined stroke is two;
+    // none when they finished the stroke accepted last: at Write a straight
+    // first stroke lifted on the way is taken whole, nothing yet telling its
+    // size, and its rest comes after).
+    int covered = 0;
+    // rejected: what is wrong (template strokes counted from 1 over the whole
+    // glyph, the child's strokes from 1 in `since`).
+    std::vector<finding> findings;
 };
 
 // Judges the writing when the finger lifts. `accepted` template strokes are
 // done; `since` are the child's strokes after them, the last one just lifted;
 // `earlier` are the child's strokes that were accepted, which at Write anchor
-// the fit (it may be empty: the fit is then made from `since` alone, keeping
-// the template's scale where a side has no extent).
+// the fit (it may be empty: the fit is then made from `since` alone, a
+// straight stroke measured along its length, a dot keeping the template's
+// scale, the size held to 0.5x to 1.5x either way).
 lift_verdict judge_lift(const glyph_template& model, level at, int accepted, const std::vector<child_stroke>& since,
     const std::vector<child_stroke>& earlier = {}, const check_tolerances& tolerances = {});
 

@@ -104,7 +104,14 @@ prepared_template prepare(const glyph_template& model, const check_tolerances& t
     prepared_template out;
     const figure lines = model.lines();
     out.size = bounds(lines).larger_side();
-    out.half_width = model.half_width();
+    // The widest of the lines, not of the dots: the pulli of a Tamil
+    // consonant is printed twice as wide as its strokes.
+    out.half_width = 0;
+    for (const auto& s : model.strokes)
+        if (length(s.line()) > s.half_width())
+            out.half_width = std::max(out.half_width, s.half_width());
+    if (out.half_width <= 0)
+        out.half_width = model.half_width();
     out.join_allowed = tolerances.join.of(out.half_width, out.size);
     out.tiny = tolerances.tap_move.of(out.half_width, out.size);
     const int n = std::min(static_cast<int>(model.strokes.size()), most_strokes);
@@ -175,6 +182,15 @@ comparison compare(std::span<const vec2> written, const template_unit& unit)
     c.forward = frechet_distance(w, unit.samples) / allowed;
     c.backward = frechet_distance(w, unit.reversed) / allowed;
     return c;
+}
+
+bool moved_from_start(std::span<const vec2> written, const template_unit& unit)
+{
+    if (written.empty() || unit.dot)
+        return false;
+    const vec2 by{unit.samples.front().x - written.front().x, unit.samples.front().y - written.front().y};
+    const polyline moved = similarity{1, by}.apply(written);
+    return compare(moved, unit).good();
 }
 
 polyline joined(const std::vector<written_stroke>& written, int first, int last)

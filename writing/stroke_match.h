@@ -30,7 +30,7 @@ struct prepared_template {
     std::vector<template_unit> units; // the single strokes first, in order, then the joined pairs
     int strokes = 0;
     float size = 0;       // the larger side of its bounding box
-    float half_width = 0; // its widest
+    float half_width = 0; // the widest of its strokes that are no dots
     float join_allowed = 0;
     float tiny = 0;       // a written stroke no larger than this is a dot or a tap
 
@@ -57,6 +57,10 @@ struct comparison {
 };
 // Only `shape` is measured when it is over the limit.
 comparison compare(std::span<const vec2> written, const template_unit& unit);
+
+// Whether the writing, moved to start where the unit starts, is the unit:
+// the right stroke begun in the wrong place.
+bool moved_from_start(std::span<const vec2> written, const template_unit& unit);
 
 // The child's strokes in the template's frame: the taps left out, each
 // with its place (from 0) in what was given.

@@ -1,8 +1,5 @@
 #include "writing/template_library.h"
 
-#include "engine/screen_library.h"
-
-#include <fstream>
 #include <sstream>
 
 namespace bram::writing {
@@ -128,37 +125,25 @@ result<glyph_template> read_template(const json& screen, const std::string& labe
     return out;
 }
 
-template_library::template_library(std::filesystem::path screens, app_log& log)
-    : m_screens(std::move(screens)), m_log(log)
+template_library::template_library(const std::filesystem::path& screens, app_log& log) : m_log(log), m_screens(log)
 {
+    m_screens.add_directory(screens);
 }
 
 const glyph_template* template_library::glyph(const std::string& screen)
 {
     if (auto it = m_loaded.find(screen); it != m_loaded.end())
         return it->second ? &*it->second : nullptr;
-    const std::filesystem::path file = m_screens / (screen + ".json");
-    const std::string label = "screens/" + screen + ".json";
     std::optional<glyph_template> loaded;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        m_log.write(label + ": glyph template not read: the file cannot be opened");
+    auto source = m_screens.read(screen);
+    if (!source) {
+        m_log.write("glyph template of '" + screen + "' not read: " + source.message());
+    } else if (auto t = read_template(source->document, source->label); !t) {
+        m_log.write("glyph template of '" + screen + "' not read: " + t.message());
     } else {
-        std::stringstream text;
-        text << in.rdbuf();
-        auto parsed = parse_json_text(text.str());
-        if (!parsed) {
-            m_log.write(label + ": glyph template not read: " + parsed.message());
-        } else {
-            auto t = read_template(*parsed, label);
-            if (!t)
-                m_log.write("glyph template not read: " + t.message());
-            else {
-                loaded = t.take();
-                if (loaded->screen.empty())
-                    loaded->screen = screen;
-            }
-        }
+        loaded = t.take();
+        if (loaded->screen.empty())
+            loaded->screen = source->name;
     }
     auto [it, added] = m_loaded.emplace(screen, std::move(loaded));
     return it->second ? &*it->second : nullptr;

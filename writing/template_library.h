@@ -6,6 +6,7 @@
 // its own and its parents' positions) are the template's points.
 #include "engine/log.h"
 #include "engine/result.h"
+#include "engine/screen_library.h"
 #include "writing/glyph_template.h"
 
 #include <filesystem>
@@ -23,12 +24,14 @@ result<glyph_template> read_template(const nlohmann::json& screen, const std::st
 
 class template_library {
 public:
-    // `screens` is the folder of screen files (content/screens).
-    template_library(std::filesystem::path screens, app_log& log);
+    // `screens` is the folder of screen files (content/screens), indexed
+    // once as the engine indexes it.
+    template_library(const std::filesystem::path& screens, app_log& log);
 
-    // The template of one screen (the file SCREEN.json), read the first
-    // time it is asked for and kept; nullptr, with one log line the first
-    // time, when the file is missing or broken.
+    // The template of one screen (the file SCREEN.json, the name matched
+    // without regard to case), read the first time it is asked for and
+    // kept; nullptr, with one log line the first time, when the file is
+    // missing or broken.
     const glyph_template* glyph(const std::string& screen);
 
     // The templates of a family's screens, in the order given, those that
@@ -37,8 +40,8 @@ public:
     const family_templates& family(const std::vector<std::string>& screens);
 
 private:
-    std::filesystem::path m_screens;
     app_log& m_log;
+    screen_library m_screens;
     std::map<std::string, std::optional<glyph_template>> m_loaded; // by screen; empty: could not be read
     std::map<std::vector<std::string>, family_templates> m_families;
 };

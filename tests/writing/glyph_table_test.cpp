@@ -23,6 +23,7 @@ struct case_result {
     int stroke = 0;                       // the template stroke it is about, 0: any
     std::string looks_like;               // the glyph expected for looks_like
     std::string label;
+    bool any_finding = false;             // rejected for whatever the strokes show
 };
 
 struct row_tally {
@@ -55,7 +56,8 @@ using case_maker = std::function<void(const glyph_template&, std::vector<case_re
 // without its lowest bar is an F, which the family row covers).
 enum class family_check { with_family, strokes_alone };
 
-row_tally run_row(const std::string& name, const case_maker& make, family_check family = family_check::with_family)
+row_tally run_row(const std::string& name, const case_maker& make, family_check family = family_check::with_family,
+    const check_tolerances& tolerances = {}, bool quiet = false)
 {
     row_tally tally;
     tally.name = name;
@@ -64,12 +66,14 @@ row_tally run_row(const std::string& name, const case_maker& make, family_check 
         make(*t, cases, tally.not_applicable);
         for (const auto& c : cases) {
             ++tally.cases;
-            const verdict v = family == family_check::with_family ? check_glyph(*t, c.at, c.writing, glyphs().family(*t))
-                                          : check_glyph(*t, c.at, c.writing);
+            const verdict v = family == family_check::with_family
+                ? check_glyph(*t, c.at, c.writing, glyphs().family(*t), tolerances)
+                : check_glyph(*t, c.at, c.writing, tolerances);
             bool right = false, exact = false;
             if (!c.expected) {
                 right = v.accepted;
             } else if (!v.accepted) {
+                right = c.any_finding;
                 for (const auto& f : v.findings)
                     if (f.kind == *c.expected && (c.stroke == 0 || f.stroke == c.stroke) &&
                         (c.looks_like.empty() || f.looks_like == c.looks_like))
@@ -82,6 +86,8 @@ row_tally run_row(const std::string& name, const case_maker& make, family_check 
                 tally.wrong.push_back(t->screen + " " + c.label + " at " + level_name(c.at) + ": " + describe(v));
         }
     }
+    if (quiet)
+        return tally;
     std::cout << "  " << name << ": " << tally.right << "/" << tally.cases << " right";
     if (tally.exact > 0)
         std::cout << " (" << tally.exact << " with that finding alone)";
@@ -99,6 +105,22 @@ void expect_all_right(const row_tally& t)
                                 << (t.wrong.empty() ? "" : t.wrong.front());
     EXPECT_GT(t.cases, 0) << t.name << " made no cases";
 }
+
+// The rows' cases added up, each row checked as it comes.
+struct rates {
+    int total = 0;
+    int right = 0;
+    void operator()(const row_tally& t)
+    {
+        expect_all_right(t);
+        total += t.cases;
+        right += t.right;
+    }
+    void print(const char* what) const
+    {
+        std::cout << what << ": " << right << " of " << total << " (" << (total ? 100.0 * right / total : 0) << "%)\n";
+    }
+};
 
 void add(std::vector<case_result>& out, const lines& l, std::initializer_list<level> levels, std::string label,
     std::optional<finding_kind> expected = std::nullopt, int stroke = 0, float speed = 6.0f, float dot_hold = 0.05f)
@@ -125,12 +147,7 @@ TEST(glyph_table, good_writings_are_accepted)
     std::cout << "good writings, accepted of all:\n";
     const std::initializer_list<level> all_levels{level::trace, level::starts, level::write};
     const std::initializer_list<level> free_levels{level::starts, level::write};
-    int total = 0, right = 0;
-    auto tally = [&](const row_tally& t) {
-        expect_all_right(t);
-        total += t.cases;
-        right += t.right;
-    };
+    rates tally;
     tally(run_row("the template itself", [&](const glyph_template& t, auto& out, int&) {
         add(out, template_lines(t), all_levels, "itself");
     }));
@@ -210,8 +227,7 @@ TEST(glyph_table, good_writings_are_accepted)
             }
         add(out, l, {level::write}, "combined", std::nullopt, 0, 40.0f, 0.0f);
     }));
-    std::cout << "good writings: " << right << " of " << total << " accepted ("
-              << (total ? 100.0 * right / total : 0) << "%)\n";
+    tally.print("good writings accepted");
 }
 
 }
@@ -314,12 +330,7 @@ TEST(glyph_table, faulty_writings_are_rejected_with_their_finding)
 {
     std::cout << "faulty writings, rejected with the finding made of all:\n";
     const std::initializer_list<level> free_levels{level::starts, level::write};
-    int total = 0, right = 0;
-    auto tally = [&](const row_tally& t) {
-        expect_all_right(t);
-        total += t.cases;
-        right += t.right;
-    };
+    rates tally;
     auto base = [](const glyph_template& t, unsigned seed) {
         return jittered(sampled(template_lines(t), 30), third_of_half_widths(t), seed);
     };
@@ -378,8 +389,40 @@ TEST(glyph_table, faulty_writings_are_rejected_with_their_finding)
                 static_cast<int>(k) + 1);
         }
     }, family_check::strokes_alone));
-    std::cout << "faulty writings: " << right << " of " << total << " rejected with their finding ("
-              << (total ? 100.0 * right / total : 0) << "%)\n";
+    tally(run_row("one stroke written three stroke widths aside", [&](const glyph_template& t, auto& out,
+                                                                      int& not_applicable) {
+        const lines model = template_lines(t);
+        for (std::size_t k = 0; k < model.size(); ++k) {
+            const float by = 6 * t.strokes[k].half_width();
+            polyline aside;
+            for (vec2 p : model[k])
+                aside.push_back({p.x + by, p.y});
+            // Moved onto another stroke of the glyph (a hump of m onto the
+            // next) it is that stroke again, not this one begun aside.
+            bool clear = !is_dot(model[k]);
+            for (std::size_t j = 0; j < model.size() && clear; ++j)
+                clear = j == k || apart(aside, model[j]) > 3 * allowed(t, j);
+            if (!clear) {
+                ++not_applicable;
+                continue;
+            }
+            lines l = base(t, static_cast<unsigned>(k));
+            for (vec2& p : l[k])
+                p.x += by;
+            add(out, l, {level::starts}, "stroke " + std::to_string(k + 1) + " aside", finding_kind::start,
+                static_cast<int>(k) + 1);
+        }
+    }, family_check::strokes_alone));
+    // Turned well past what a tolerance allows: Write fits no rotation, so the
+    // strokes miss their lines (or a closed one starts elsewhere round it).
+    tally(run_row("turned by 30 degrees", [&](const glyph_template& t, auto& out, int&) {
+        for (float degrees : {-30.0f, 30.0f}) {
+            add(out, transformed(sampled(template_lines(t), 30), glyph_centre(t), 1, degrees, {}), {level::write},
+                "turned", finding_kind::shape);
+            out.back().any_finding = true;
+        }
+    }, family_check::strokes_alone));
+    tally.print("faulty writings rejected with their finding");
 }
 
 TEST(glyph_table, another_glyph_of_the_family_looks_like_it)
@@ -397,6 +440,64 @@ TEST(glyph_table, another_glyph_of_the_family_looks_like_it)
         }
     });
     expect_all_right(t);
+}
+
+}
+
+namespace {
+
+// The tolerances were chosen from these rows: the hardest good writings
+// (turned by 8 degrees and jittered, at Write) and the faults closest to
+// right (a stroke swapped for another glyph's, three allowances away where
+// it was put; a stroke backwards). Tighter, good writings fail; looser,
+// faults pass. The defaults lie inside, with room on both sides.
+TEST(glyph_table, the_tolerances_sit_between_rejecting_good_and_passing_faulty)
+{
+    auto good = [](const glyph_template& t, std::vector<case_result>& out, int&) {
+        for (float degrees : {-8.0f, 8.0f})
+            add(out, jittered(transformed(template_lines(t), glyph_centre(t), 1, degrees, {}), third_of_half_widths(t), 2),
+                {level::write}, "turned and jittered");
+    };
+    auto faulty = [](const glyph_template& t, std::vector<case_result>& out, int&) {
+        const lines model = template_lines(t);
+        for (std::size_t k = 0; k < model.size(); ++k) {
+            if (is_dot(model[k]))
+                continue;
+            if (const auto donor = other_glyphs_stroke(t, k, static_cast<unsigned>(k) * 7 + 3)) {
+                lines l = sampled(model, 30);
+                l[k] = *donor;
+                add(out, l, {level::write}, "replaced", finding_kind::shape, static_cast<int>(k) + 1);
+            }
+        }
+    };
+    struct setting {
+        float half_widths;
+        float size_share;
+    };
+    const check_tolerances defaults;
+    const setting settings[] = {{1.5f, 0.03f}, {defaults.shape.half_widths, defaults.shape.size_share}, {3.0f, 0.06f},
+        {4.0f, 0.08f}};
+    std::cout << "shape and start allowed (half-widths + share of the glyph's size): good accepted, faulty caught\n";
+    int strict_good_failures = 0, loose_faulty_failures = 0;
+    for (const setting& s : settings) {
+        check_tolerances t;
+        t.shape = t.start = {s.half_widths, s.size_share};
+        const row_tally g = run_row("good", good, family_check::strokes_alone, t, true);
+        const row_tally f = run_row("faulty", faulty, family_check::strokes_alone, t, true);
+        std::cout << "  " << s.half_widths << " + " << s.size_share << ": " << g.right << "/" << g.cases << ", "
+                  << f.right << "/" << f.cases << "\n";
+        const bool is_default = s.half_widths == defaults.shape.half_widths;
+        if (is_default) {
+            EXPECT_EQ(g.right, g.cases);
+            EXPECT_EQ(f.right, f.cases);
+        }
+        if (s.half_widths < defaults.shape.half_widths)
+            strict_good_failures = std::max(strict_good_failures, g.cases - g.right);
+        if (s.half_widths > defaults.shape.half_widths)
+            loose_faulty_failures = std::max(loose_faulty_failures, f.cases - f.right);
+    }
+    EXPECT_GT(strict_good_failures, 0) << "no tighter setting rejected a good writing";
+    EXPECT_GT(loose_faulty_failures, 0) << "no looser setting let a fault pass";
 }
 
 }

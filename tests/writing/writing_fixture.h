@@ -12,6 +12,7 @@
 #include <map>
 #include <numbers>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,15 @@ inline const glyph_set& glyphs()
 {
     static const glyph_set set;
     return set;
+}
+
+// The template of a glyph screen; the test stops when there is none.
+inline const glyph_template& glyph(const std::string& screen)
+{
+    for (const glyph_template* t : glyphs().all)
+        if (t && t->screen == screen)
+            return *t;
+    throw std::runtime_error("no glyph screen " + screen);
 }
 
 // A writing in the making: the template's dots as polylines.
