@@ -13,6 +13,7 @@ cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" || { cat 
 app="$work/prefix/bin/brambleton"
 [ -x "$app" ] || fail "no binary at $app"
 [ -f "$work/prefix/share/brambleton/content/screens/English_1.json" ] || fail "no screens under share/brambleton/content"
+[ -f "$work/prefix/share/brambleton/content/writing/skeletons.json" ] || fail "no letter forms under share/brambleton/content"
 
 # Runs the installed app headless on SCREEN; prints the dumped screen name.
 run() {
