@@ -3,6 +3,7 @@
 #include "engine/dot_tints.h"
 #include "glyphs/families.h"
 #include "tools/content/screen_ink.h"
+#include "tools/content/writing_parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,9 @@ namespace {
 
 // The width of the demonstration's trace, in world units.
 constexpr float demo_width = 0.22f;
+// Where the board's tick sits in the right column, and its size.
+constexpr float board_check_row = -2.88f;
+constexpr float board_check_size = 1.2f;
 
 // Keeps the screen files short and stable: world positions to a thousandth.
 double round_to(float v, int places)
@@ -299,10 +303,12 @@ ojson trace_screen(const trace_screen_params& p)
     add(edge_button("Board", right, row(2), "black_board_select", "button:board"));
     add(edge_button("Glyph", right, row(3), "normal_board_select", "button:glyph"));
     {
-        // The board's tick, below the board switches; it shows while the board does.
-        auto tick = edge_button("Board_Check", right, row(4), "check", "button:board_check");
+        // The board's tick, in the right column's free row between Write and
+        // Next, as large as the level buttons; it shows while the board does.
+        auto tick = edge_button("Board_Check", right, board_check_row, "check", "button:board_check");
         tick.target = "Board_Check";
         tick.component = "board_check";
+        tick.width = tick.height = board_check_size;
         ojson e = button_entity(tick);
         e["active"] = false;
         buttons["children"].push_back(e);
@@ -327,10 +333,14 @@ ojson trace_screen(const trace_screen_params& p)
         previous.arg = p.number;
         add(previous);
     }
+    if (!p.glyph_class.empty())
+        for (const auto& b : level_buttons())
+            buttons["children"].push_back(level_button_entity(b));
     entities.push_back(buttons);
     if (!p.glyph_class.empty()) {
         entities.push_back(show_me_entity(at, strokes, dot_size));
         entities.push_back(trace_path_entity(p, strokes));
+        entities.push_back(writing_entity({at, strokes, dot_size, !p.track.empty()}));
     }
     for (const auto& extra : p.extra_entities)
         entities.push_back(extra);
