@@ -214,6 +214,21 @@ TEST_F(board_tick, a_missing_vowel_sign_is_drawn_in_and_the_hint_fades_after_thr
                     }
     EXPECT_TRUE(active(d, "Board_Check/Hint"));
 
+    // The missing parts pulse: their colour moves between two looks.
+    const fs::path a = dir / "a.json", b = dir / "b.json";
+    run("uyir_mei_general", std::string(open_board) + writing + press_tick + "wait 0.1\ndump " + a.string() + "\nwait 0.3\ndump " +
+            b.string() + "\n");
+    auto missing_colour = [&](const fs::path& file) {
+        std::ifstream in(file);
+        const json dumped = json::parse(in);
+        for (const auto& e : dumped["entities"])
+            if (e["parent"] == "Board_Check/Hint/Missing")
+                return e["components"][0]["fields"]["start_color"];
+        return json();
+    };
+    EXPECT_FALSE(missing_colour(a).is_null());
+    EXPECT_NE(missing_colour(a), missing_colour(b));
+
     json later = run("uyir_mei_general", std::string(open_board) + writing + press_tick + "wait 3.1\n");
     EXPECT_FALSE(active(later, "Board_Check/Hint"));
     EXPECT_EQ(check_of(later)["verdict"], "rejected") << "the verdict stays for the dump";
