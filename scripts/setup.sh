@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on Debian 12, if it is missing.
+# Installs what the build and the tests need on Debian 12, if it is missing:
+# among them rsvg-convert for the icons the build renders, and the validators
+# the package test runs (desktop-file-validate, appstreamcli, man, lintian).
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,7 @@ packages=(
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev
   python3
+  librsvg2-bin desktop-file-utils appstream lintian man-db
 )
 
 missing=()

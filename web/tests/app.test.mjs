@@ -1,6 +1,7 @@
-// The browser bundle in headless Chromium: drawn, driven by touch, its
-// preferences kept over a reload, its sound started by a touch, and started
-// again with the network gone.
+// The browser bundle in a headless browser (Chromium or Firefox, see
+// browser.mjs): drawn with WebGL, driven by touch, its preferences kept over
+// a reload, its sound started by a touch, and started again with the network
+// gone.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { serve } from "../serve.mjs";
@@ -16,7 +17,10 @@ let requests = 0;
 
 before(async () => {
   ({ server, url } = await serve(site));
-  server.on("request", () => requests++);
+  // The page's requests: not the browser's own checks for a newer worker script
+  // (marked "Service-Worker: script"), which Firefox makes after a reload even
+  // while the page is held offline.
+  server.on("request", (req) => { if (req.headers["service-worker"] !== "script") requests++; });
   browser = await b.launch();
 });
 after(async () => {
@@ -37,12 +41,14 @@ function entity(dump, path) {
   return e;
 }
 
-describe("the browser bundle", () => {
+describe(`the browser bundle in ${b.engine}`, () => {
   test("draws the main menu on the canvas", async () => {
     const { context, page } = await freshPage();
     try {
       const d = await b.dump(page);
       assert.equal(d.screen, "Intro");
+      // WebGL, not the software renderer a browser without it falls back to.
+      assert.ok(d.log.some((l) => l.includes("drawing with 'opengles2'")), `not drawn with WebGL: ${d.log.join("; ")}`);
       // A drawn menu has buttons and captions in many colours over its background;
       // an empty or single-colour canvas has one or two.
       const v = await b.shownVariety(page);
@@ -122,12 +128,12 @@ describe("the browser bundle", () => {
     const { context, page } = await freshPage();
     try {
       const want = "https://play.google.com/store/apps/details?id=com.Morvanta.Pebblewick";
-      const opened = () => context.targets().filter((t) => t.url().startsWith("https://"));
+      const opened = () => context.targets().map(b.targetUrl).filter((u) => u.startsWith("https://"));
       await b.tapEntity(page, "Buttons/Rate");
       await b.passGate(page);
-      const tab = await context.waitForTarget((t) => t.url() === want, { timeout: 10000 });
+      const tab = await context.waitForTarget((t) => b.targetUrl(t) === want, { timeout: 10000 });
       assert.equal(tab.type(), "page");
-      assert.deepEqual(opened().map((t) => t.url()), [want]);
+      assert.deepEqual(opened(), [want]);
     } finally {
       await context.close();
     }
@@ -136,10 +142,10 @@ describe("the browser bundle", () => {
   test("a share, without a share sheet, puts the message on the clipboard with a note", async () => {
     const { context, page } = await freshPage();
     try {
-      await context.overridePermissions(new URL(url).origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+      await b.allowClipboard(context, new URL(url).origin);
       await page.bringToFront();
       assert.equal(await b.evaluate(page, () => typeof navigator.share), "undefined",
-        "this Chromium has a share sheet: the clipboard path is not what runs");
+        `this ${b.engine} has a share sheet: the clipboard path is not what runs`);
       await b.tapEntity(page, "Buttons/Share");
       assert.equal(await b.evaluate(page, () => document.getElementById("note").hidden), true);
       await b.passGate(page);
