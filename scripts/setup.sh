@@ -14,7 +14,7 @@ packages=(
   fonts-noto-core fonts-sil-andika fonts-dejavu-core
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev
-  python3
+  python3 fonttools
   librsvg2-bin desktop-file-utils appstream lintian man-db
 )
 

@@ -28,7 +28,7 @@ fi
 status=0
 for engine in ${BRAM_WEB_BROWSERS:-chromium firefox}; do
   echo "== browser tests in $engine"
-  BRAM_BROWSER="$engine" BRAM_WEB_SITE="$build/site" BRAM_WEB_NODE_MODULES="$modules/node_modules" \
+  BRAM_BROWSER="$engine" BRAM_WEB_SITE="$build/site" BRAM_WEB_SHAPING="$build/font-shaping.json" BRAM_WEB_NODE_MODULES="$modules/node_modules" \
     node --test --test-reporter=spec "$root"/web/tests/*.test.mjs || status=1
 done
 exit $status
