@@ -29,10 +29,10 @@ constexpr float board_frame = 0.45f;
 constexpr float faint_width = 0.3f;
 constexpr float missing_width = 0.42f;
 // The two small letters of a looks_like: their box's side, and where the
-// written one and the right one sit, at the top left of the board.
+// written one and the right one sit, from the top left corner of the board.
 constexpr float small_side = 1.5f;
-constexpr vec2 written_at{-4.0f, 3.5f};
-constexpr vec2 right_at{-2.2f, 3.5f};
+constexpr vec2 written_from_corner{1.0f, -1.2f};
+constexpr vec2 right_from_corner{2.8f, -1.2f};
 constexpr float mark_side = 0.55f;
 
 void clear_children(world& w, entity& e)
@@ -251,11 +251,15 @@ void board_check::show_hint(const writing::check_result& r, const writing::lette
     // A writing near the board's edge may place a part of the letter beyond
     // it: the hint then moves (and shrinks) onto the board, inside its frame.
     writing::placement placed = r.fit.placed;
+    vec2 corner{-5, 4.7f}; // the top left corner of a trace screen's board
     if (auto* collider = w().entities().require(board, "board").get<touch_collider>()) {
         float b[4];
         collider->bounds(b);
         placed = kept_inside(placed, form, {{b[0] + board_frame, b[1] + board_frame}, {b[2] - board_frame, b[3] - board_frame}});
+        corner = {b[0], b[3]};
     }
+    const vec2 written_at{corner.x + written_from_corner.x, corner.y + written_from_corner.y};
+    const vec2 right_at{corner.x + right_from_corner.x, corner.y + right_from_corner.y};
     add_chains(w(), faint, form, placed, faint_width, faint_colour, [](int) { return true; });
     add_chains(w(), gaps, form, placed, missing_width, cue_colour,
                [&](int k) { return is_missing[static_cast<std::size_t>(k)]; });
