@@ -31,7 +31,7 @@ void register_navigation_components(component_registry& registry)
     registry.add<page_visible>("page_visible");
     registry.add<load_uyir_mei>("load_uyir_mei");
     registry.add<parental_gate>("parental_gate")
-        .op("answer", &parental_gate::answer)
+        .op("press_key", &parental_gate::press_key)
         .op("cancel", &parental_gate::cancel);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/dump.h"
 #include "engine/screen_library.h"
 #include "glyphs/families.h"
+#include "navigation/gate_texts.h"
 #include "navigation/parental_gate.h"
 #include "navigation/screen_catalogue.h"
 #include "tests/support/test_world.h"
@@ -317,16 +318,25 @@ TEST_F(screen_buttons, the_gate_s_sentences_fit_the_narrowest_screen_in_both_lan
         t.down_at("Parental_Gate/Panel/Hand");
         t.wait(2.0);
         t.up();
-        ASSERT_NE(gate.wanted_number(), 0);
+        ASSERT_NE(gate.challenge(), 0);
         // Every sentence stays on the card, clear of its rim.
         auto& sentence = *t.e("Parental_Gate/Panel/Sentence").get<mesh_renderer>();
         const float room = t.e("Parental_Gate/Panel/Card").get<sprite_renderer>()->size.x / 2 - 0.3f;
         EXPECT_LT(content::text_half_width(gate_hold_sentence(language), sentence.height), room);
-        for (int n = 1; n <= 9; ++n) {
-            sentence.text = gate_number_sentence(language, n);
-            EXPECT_LT(content::text_half_width(sentence.text, sentence.height), room) << sentence.text;
-            EXPECT_EQ(dumped(), std::vector<std::string>{}) << n;
+        std::string widest;
+        float widest_half = 0;
+        for (int n = gate_number_min; n <= gate_number_max; ++n) {
+            const std::string text = gate_number_sentence(language, n);
+            const float half = content::text_half_width(text, sentence.height);
+            EXPECT_LT(half, room) << text;
+            if (half > widest_half) {
+                widest = text;
+                widest_half = half;
+            }
         }
+        // The widest question on the screen breaks none of the layout rules.
+        sentence.text = widest;
+        EXPECT_EQ(dumped(), std::vector<std::string>{}) << widest;
     }
 }
 

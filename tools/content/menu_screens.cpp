@@ -130,10 +130,13 @@ named_screen intro_screen()
             {{"class", "socioshare"}}});
     e.push_back(main_menu);
     e.push_back(title_entity("Brambleton"));
-    auto big = [](std::string name, float x, float y, std::string op, std::string label) {
+    auto big = [](std::string name, float x, float y, std::string op, std::string label, std::string picture = {}) {
         auto b = menu_button(std::move(name), x, y, "Main_Menu", "intro", std::move(op), std::move(label));
         b.width = 2.6f;
         b.height = 2.2f;
+        // A picture in place of a word; the label stays for readers of the file and of dumps.
+        if (!picture.empty())
+            b.picture = std::move(picture);
         return b;
     };
     auto edge = [](std::string name, anchor_edge side, float y, float inset, std::string component, std::string op,
@@ -149,9 +152,9 @@ named_screen intro_screen()
     std::vector<button_plan> b = {
         big("English", -4.5f, 1.3f, "english_btn_select", "ABC"),
         big("Numbers", -1.5f, 1.3f, "numbers_btn_select", "123"),
-        big("Shapes", 1.5f, 1.3f, "shapes_btn_select", "shapes"),
+        big("Shapes", 1.5f, 1.3f, "shapes_btn_select", "shapes", "button:shapes"),
         big("Tamil", 4.5f, 1.3f, "tamil_btn_select", "அ ஆ"),
-        big("Board", 0.0f, -1.5f, "board_btn_select", "board"),
+        big("Board", 0.0f, -1.5f, "board_btn_select", "board", "button:board"),
         // Each music button shows the state it stands for: Music_On is shown
         // while the music is off, Music_Off while it plays.
         edge("Music_On", anchor_edge::right, top_row, edge_inset, "intro", "audio_btn_select", "button:music_muted"),
@@ -164,7 +167,7 @@ named_screen intro_screen()
         edge("Share", anchor_edge::right, bottom_row, edge_inset, "socioshare", "OnAndroidTextSharingClick", "button:share"),
     };
     // The parents' page, top left, behind the gate like the ways out.
-    auto parents = edge("Parents", anchor_edge::left, top_row, edge_inset, "parents_panel", "open_panel", "button:label");
+    auto parents = edge("Parents", anchor_edge::left, top_row, edge_inset, "parents_panel", "open_panel", "button:parents");
     parents.target = "Parents_Panel";
     parents.label = "Parents";
     b.push_back(parents);
