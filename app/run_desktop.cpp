@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/frame_loop.h"
 #include "app/progress_grid.h"
+#include "backends/sdl/desktop_shell.h"
 #include "backends/sdl/sdl_backend.h"
 #include "system/ads/ad_sdk.h"
 #include "system/prefs/prefs_location.h"
@@ -25,7 +26,7 @@ int run_desktop(application& app, std::vector<script_command> script)
     settings.probe_file = (o.prefs ? std::filesystem::path(*o.prefs) : default_prefs_path()).parent_path() / "opengl-probe.txt";
     settings.progress = progress_grid_of_families();
 
-    sdl::desktop_shell shell;
+    sdl::desktop_shell shell(o.store_host);
     sdl::sdl_backend desktop(app.w(), shell);
     if (!desktop.open(settings))
         return 1;

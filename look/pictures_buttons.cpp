@@ -165,6 +165,15 @@ float sd_cross(point p)
     return std::min(sd_segment(p, {-0.4f, -0.4f}, {0.4f, 0.4f}, 0.11f), sd_segment(p, {-0.4f, 0.4f}, {0.4f, -0.4f}, 0.11f));
 }
 
+float sd_broken_link(point p)
+{
+    float left = std::fabs(sd_round_box(rotate(p, -pi / 4), {-0.36f, 0}, {0.26f, 0.14f}, 0.14f)) - 0.06f;
+    float right = std::fabs(sd_round_box(rotate(p, -pi / 4), {0.36f, 0}, {0.26f, 0.14f}, 0.14f)) - 0.06f;
+    float sparks = std::min({sd_segment(p, {-0.1f, 0.3f}, {-0.16f, 0.5f}, 0.04f), sd_segment(p, {0.1f, -0.3f}, {0.16f, -0.5f}, 0.04f),
+        sd_segment(p, {0.22f, 0.18f}, {0.4f, 0.26f}, 0.04f)});
+    return std::min({left, right, sparks});
+}
+
 // An open hand, palm towards the viewer: the place a grown-up holds.
 float sd_hand(point p)
 {
@@ -325,6 +334,8 @@ const std::map<std::string, button_style, std::less<>>& styles()
                     strike(c, f, t);
                 }}},
         {"close", {rgb(120, 144, 156), shape(sd_cross)}},
+        // A link that did not open: two links of a chain, apart.
+        {"link_failed", {rgb(198, 40, 40), shape(sd_broken_link)}},
         {"gate_hand", {rgb(255, 183, 77), shape(sd_hand)}},
         {"music_on", {rgb(233, 30, 99), shape(sd_note)}},
         {"music_off",

@@ -12,11 +12,13 @@ struct gate_language {
     const char* hold;
     const char* before_number; // the question is before + words + after
     const char* after_number;
+    const char* link_failed;
 };
 
-const gate_language english = {"For grown-ups", "Hold the hand for two seconds", "Tap the number ", ""};
+const gate_language english = {
+    "For grown-ups", "Hold the hand for two seconds", "Tap the number ", "", "The store could not be opened"};
 const gate_language tamil = {"பெரியவர்களுக்கு", "கையை இரண்டு நொடி அழுத்திப் பிடியுங்கள்", "",
-    " என்ற எண்ணைத் தொடுங்கள்"};
+    " என்ற எண்ணைத் தொடுங்கள்", "கடையைத் திறக்க முடியவில்லை"};
 
 const gate_language& texts(const std::string& language) { return language == "ta" ? tamil : english; }
 
@@ -85,6 +87,8 @@ std::string gate_number_words(const std::string& language, int number)
 std::string gate_title(const std::string& language) { return texts(language).title; }
 
 std::string gate_hold_sentence(const std::string& language) { return texts(language).hold; }
+
+std::string link_failed_sentence(const std::string& language) { return texts(language).link_failed; }
 
 std::string gate_number_sentence(const std::string& language, int number)
 {

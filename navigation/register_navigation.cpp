@@ -4,6 +4,7 @@
 #include "navigation/back_nav.h"
 #include "navigation/browser.h"
 #include "navigation/intro.h"
+#include "navigation/link_note.h"
 #include "navigation/menus.h"
 #include "navigation/parental_gate.h"
 #include "navigation/parents_panel.h"
@@ -27,6 +28,7 @@ void register_navigation_components(component_registry& registry)
         .op("share_btn_select", &intro::share_btn_select);
     register_parents_panel(registry);
     registry.add<dont_destroy>("DontDestroy");
+    registry.add<link_note>("link_note");
     register_browser_controller(registry);
     registry.add<page_visible>("page_visible");
     registry.add<load_uyir_mei>("load_uyir_mei");

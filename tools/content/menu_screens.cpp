@@ -2,6 +2,7 @@
 
 #include "glyphs/families.h"
 #include "glyphs/tamil_letters.h"
+#include "navigation/gate_texts.h"
 #include "tools/content/trace_screen.h"
 
 #include <stdexcept>
@@ -120,6 +121,24 @@ ojson parents_panel_entity()
     return e;
 }
 
+// For the adult, a moment after the gate: a store link did not open. A
+// card under the title, over nothing that takes a touch.
+ojson link_note_entity(const std::string& language)
+{
+    ojson note = entity_json("Link_Note", 0, 3.05f);
+    note["active"] = false;
+    note["components"] =
+        ojson::array({{{"class", "sprite_renderer"}, {"picture", "button:gate_card"}, {"size", {7.6, 1.0}}}});
+    ojson picture = entity_json("Picture", -3.2f, 0);
+    picture["components"] =
+        ojson::array({{{"class", "sprite_renderer"}, {"picture", "button:link_failed"}, {"size", {0.8, 0.8}}}});
+    ojson line = entity_json("Text", 0.4f, 0);
+    line["components"] =
+        ojson::array({{{"class", "mesh_renderer"}, {"text", link_failed_sentence(language)}, {"height", 0.45}}});
+    note["children"] = ojson::array({picture, line});
+    return note;
+}
+
 named_screen intro_screen()
 {
     ojson e = common_entities("Home");
@@ -127,7 +146,7 @@ named_screen intro_screen()
     main_menu["name"] = "Main_Menu";
     main_menu["components"] = ojson::array(
         {{{"class", "intro"}, {"audio_on_btn", "Buttons/Music_On"}, {"audio_off_btn", "Buttons/Music_Off"}},
-            {{"class", "socioshare"}}});
+            {{"class", "socioshare"}}, {{"class", "link_note"}, {"note", "Link_Note"}, {"show_seconds", 4}}});
     e.push_back(main_menu);
     e.push_back(title_entity("Brambleton"));
     auto big = [](std::string name, float x, float y, std::string op, std::string label, std::string picture = {}) {
@@ -175,6 +194,7 @@ named_screen intro_screen()
         b[k].gate = gate_path;
     e.push_back(buttons_group(b));
     e.push_back(parents_panel_entity());
+    e.push_back(link_note_entity("en"));
     e.push_back(parental_gate_entity("en"));
     return {"Intro", screen_json("Intro", e)};
 }
