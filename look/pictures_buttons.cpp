@@ -397,6 +397,11 @@ void paint_button(canvas& c, const std::string& name, const std::string& label, 
         c.fill([&](point) { return -1.f; }, rgb(24, 32, 48, 0.62f));
         return;
     }
+    // The card behind one consonant's forms in the combined-letter browser.
+    if (name == "letter_group") {
+        c.fill([&](point p) { return sd_round_box(p, mid, {w * 0.49f, h * 0.49f}, m * 0.08f); }, rgb(225, 232, 242));
+        return;
+    }
     if (name == "gate_card" || name == "shape_tile") {
         paint face = name == "gate_card" ? rgb(255, 253, 247) : rgb(255, 248, 225);
         paint rim = name == "gate_card" ? rgb(120, 144, 156) : rgb(255, 193, 7);

@@ -11,6 +11,7 @@
 #include "engine/dump.h"
 #include "engine/screen_library.h"
 #include "glyphs/families.h"
+#include "navigation/browser.h"
 #include "navigation/gate_texts.h"
 #include "navigation/parental_gate.h"
 #include "navigation/screen_catalogue.h"
@@ -133,7 +134,7 @@ TEST_P(every_screen_at, keeps_every_button_clear_whole_and_large_enough)
     }
     // The browser's other pages, each reached by its next-page button.
     std::string script;
-    for (int page = 1; page < 5; ++page) {
+    for (int page = 1; page < browser_page_count; ++page) {
         script += "press Pages/Page_" + std::to_string(page) + "/Next_Page\nwait 0.3\n";
         auto found = problems("uyir_mei_all page " + std::to_string(page + 1), dump_of("uyir_mei_all", script));
         all.insert(all.end(), found.begin(), found.end());
