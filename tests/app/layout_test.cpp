@@ -11,6 +11,7 @@
 #include "engine/dump.h"
 #include "engine/screen_library.h"
 #include "glyphs/families.h"
+#include "look/pictures.h"
 #include "navigation/browser.h"
 #include "navigation/gate_texts.h"
 #include "navigation/parental_gate.h"
@@ -338,6 +339,88 @@ TEST_F(screen_buttons, the_gate_s_sentences_fit_the_narrowest_screen_in_both_lan
         // The widest question on the screen breaks none of the layout rules.
         sentence.text = widest;
         EXPECT_EQ(dumped(), std::vector<std::string>{}) << widest;
+    }
+}
+
+}
+}
+
+namespace bram::testing {
+namespace {
+
+// A dump of buttons alone, as check_layout reads it: the view's pixels and
+// each button's box, picture and label.
+struct fixture_button {
+    std::string name;
+    float x, y, side;
+    std::string picture = "button:home";
+    std::string label = "";
+};
+
+json fixture_dump(float width, float height, const std::vector<fixture_button>& buttons)
+{
+    json d;
+    d["viewport"] = {width, height};
+    d["entities"] = json::array();
+    for (const auto& b : buttons) {
+        json e;
+        e["path"] = "Buttons/" + b.name;
+        e["name"] = b.name;
+        e["active"] = true;
+        e["position"] = {b.x, b.y, 0};
+        e["collider"] = {{"shape", "box"}, {"enabled", true},
+            {"bounds", {b.x - b.side / 2, b.y - b.side / 2, b.x + b.side / 2, b.y + b.side / 2}}};
+        e["components"] = json::array({{{"class", "sprite_renderer"}, {"fields", {{"picture", b.picture}, {"size", {b.side, b.side}}}}},
+            {{"class", "button"}, {"fields", {{"label", b.label}}}}});
+        d["entities"].push_back(e);
+    }
+    return d;
+}
+
+TEST(layout_rules, letter_tiles_are_large_where_the_view_has_room_and_keep_their_distance)
+{
+    struct row {
+        const char* what;
+        float width, height;
+        std::vector<fixture_button> buttons;
+        std::vector<std::string> found; // a part of each problem, in order
+    };
+    const std::vector<row> rows = {
+        {"small tiles close together at 16:9", 1920, 1080,
+            {{"Letter_1", 0, 0, 1.3f}, {"Letter_2", 1.45f, 0, 1.3f}},
+            {"Letter_1: the letter tile", "Letter_2: the letter tile", "Letter_1 [-0.65, -0.65 .. 0.65, 0.65] is closer than"}},
+        {"the same at 4:3, where only the gap counts", 2048, 1536,
+            {{"Letter_1", 0, 0, 1.3f}, {"Letter_2", 1.45f, 0, 1.3f}}, {"is closer than"}},
+        {"large tiles with room between them at 16:9", 1920, 1080,
+            {{"Letter_1", 0, 0, 1.6f}, {"Letter_2", 1.9f, 0, 1.6f}, {"Letter_3", 0, -1.9f, 1.6f}}, {}},
+        {"a tile next to another button", 1920, 1080, {{"Letter_1", 0, 0, 1.6f}, {"Home", 0, 0.8f + 0.65f + 0.1f, 1.3f}},
+            {"is closer than"}},
+        {"two buttons that are not tiles may be close", 1920, 1080, {{"Home", 0, 0, 1.3f}, {"Back", 1.5f, 0, 1.3f}}, {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        json d = fixture_dump(r.width, r.height, r.buttons);
+        content::layout_input in;
+        in.dump = &d;
+        auto found = content::check_layout(in);
+        ASSERT_EQ(found.size(), r.found.size()) << ::testing::PrintToString(found);
+        for (std::size_t k = 0; k < found.size(); ++k)
+            EXPECT_NE(found[k].find(r.found[k]), std::string::npos) << found[k];
+    }
+}
+
+TEST(layout_rules, labels_are_measured_by_the_contrast_of_their_colours)
+{
+    // White on the orange label tiles once had: 2.4:1.
+    EXPECT_NEAR(look::contrast_ratio(look::rgb(255, 255, 255), look::rgb(251, 140, 0)), 2.37f, 0.01f);
+    EXPECT_NEAR(look::contrast_ratio(look::rgb(0, 0, 0), look::rgb(255, 255, 255)), 21.f, 0.01f);
+    EXPECT_NEAR(look::contrast_ratio(look::rgb(90, 90, 90), look::rgb(90, 90, 90)), 1.f, 0.001f);
+    // Every label tile reads at 4.5:1, whatever the label: two hundred
+    // labels meet every colour a label can be given.
+    for (int k = 0; k < 200; ++k) {
+        const std::string label = "L" + std::to_string(k);
+        const look::label_look l = look::button_label_look("label", label);
+        EXPECT_GE(look::contrast_ratio(l.tile, l.text), content::min_small_label_contrast) << label;
     }
 }
 
