@@ -288,6 +288,38 @@ TEST_F(screen_buttons, shapes_are_pictures_in_their_menu_and_named_on_their_scre
     }
 }
 
+TEST_F(screen_buttons, the_caption_switches_mark_the_state_in_force)
+{
+    for (const char* screen : {"English_3", "mei_1", "Shape_2", "uyir_mei_general"}) {
+        SCOPED_TRACE(screen);
+        ASSERT_TRUE(t.load(screen));
+        auto marked = [&](const char* b) { return t.e(std::string("Buttons/") + b + "/Chosen").active_in_hierarchy(); };
+        EXPECT_FALSE(marked("Caption_On"));
+        EXPECT_TRUE(marked("Caption_Off")) << "the caption starts hidden";
+        t.press("Buttons/Caption_On");
+        EXPECT_TRUE(marked("Caption_On"));
+        EXPECT_FALSE(marked("Caption_Off"));
+        t.press("Buttons/Caption_On");
+        EXPECT_TRUE(marked("Caption_On")) << "pressing the chosen one again keeps it";
+        t.press("Buttons/Caption_Off");
+        EXPECT_FALSE(marked("Caption_On"));
+        EXPECT_TRUE(marked("Caption_Off"));
+    }
+}
+
+TEST_F(screen_buttons, the_main_menu_shows_pictures_and_its_links_look_unlike_the_menu_button)
+{
+    ASSERT_TRUE(t.load("Intro"));
+    EXPECT_EQ(picture(t, "Buttons/Shapes"), "button:shapes");
+    EXPECT_EQ(picture(t, "Buttons/Board"), "button:board");
+    EXPECT_EQ(picture(t, "Buttons/Parents"), "button:parents");
+    EXPECT_EQ(picture(t, "Buttons/Rate"), "button:rate");
+    EXPECT_EQ(picture(t, "Buttons/More_Apps"), "button:more_apps");
+    // Words are drawn only on the tiles whose labels are the letters and numbers themselves.
+    for (const char* b : {"Buttons/Shapes", "Buttons/Board", "Buttons/Parents", "Buttons/Rate", "Buttons/More_Apps"})
+        EXPECT_FALSE(look::draws_label(picture(t, b).substr(7))) << b;
+}
+
 TEST_F(screen_buttons, the_gate_s_sentences_fit_the_narrowest_screen_in_both_languages)
 {
     for (const char* language : {"en", "ta"}) {
