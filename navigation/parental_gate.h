@@ -108,7 +108,7 @@ private:
 };
 
 // A number from 10 to 99, each as likely, from the system's random source
-// (never from the frame count or the clock, which a child could repeat).
+// (never from the frame count, which is the same at every launch).
 int random_gate_number();
 
 }
