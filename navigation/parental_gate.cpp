@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <random>
 
 namespace bram {
 
 namespace {
+
+constexpr std::int64_t pause_clock_origin = 1767225600; // 2026-01-01T00:00Z
+
+int pause_clock(world& w) { return static_cast<int>(std::clamp<std::int64_t>(w.prefs().record().now() - pause_clock_origin, 0, 1 << 30)); }
 
 bool inside(const entity& e, vec2 p)
 {
@@ -33,6 +38,14 @@ int random_gate_number()
         std::mt19937 fallback(seed);
         return pick(fallback);
     }
+}
+
+void parental_gate::start()
+{
+    // A pause still running when the main menu was left, or the app closed.
+    const int left = w().prefs().get_int(gate_pause_key) - pause_clock(w());
+    if (left > 0)
+        m_pause_until = static_cast<float>(w().time()) + std::min(static_cast<float>(left), pause_seconds);
 }
 
 double parental_gate::pause_left() const { return std::max(0.0, static_cast<double>(m_pause_until) - w().time()); }
@@ -157,6 +170,7 @@ void parental_gate::press_key(int digit)
 void parental_gate::start_pause()
 {
     m_pause_until = static_cast<float>(w().time()) + pause_seconds;
+    w().prefs().set_int(gate_pause_key, pause_clock(w()) + static_cast<int>(std::ceil(pause_seconds)));
     m_waiting = 0;
     m_challenge = 0;
     show(pad, false);

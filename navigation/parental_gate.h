@@ -7,7 +7,8 @@
 // sentence names in words. The number is drawn from the system's random
 // source each time the pad is shown. A wrong entry closes the pad and
 // starts a pause, shown as a ring of dots going out one by one, during
-// which the gate cannot be opened again. The close button or half a minute
+// which the gate cannot be opened again, on this screen or after leaving it
+// or the app ("gate_pause_until"). The close button or half a minute
 // without passing closes the gate and runs nothing. While open, the gate
 // takes every touch.
 #include "engine/builtins.h"
@@ -43,6 +44,8 @@ public:
     float progress_width = 3; // the progress sprite's width when full, world units
     float pause_seconds = 10;
 
+    // Takes up a pause begun before the screen loaded.
+    void start() override;
     // Opens the gate for the button's click (during a pause, only to show
     // the pause); a gate already open keeps its own.
     void hold_click(entity_id button_entity) override;
@@ -106,6 +109,10 @@ private:
     entity_id m_waiting = 0;
     entity_id m_modal_before = 0; // what held the touches when the gate opened
 };
+
+// The preference holding when a pause ends, in seconds of the record's
+// clock since 2026-01-01 (so that it fits an int for decades).
+inline constexpr const char* gate_pause_key = "gate_pause_until";
 
 // A number from 10 to 99, each as likely, from the system's random source
 // (never from the frame count, which is the same at every launch).

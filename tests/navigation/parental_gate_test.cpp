@@ -7,6 +7,7 @@
 #include "tests/support/gate_steps.h"
 #include "tests/support/test_world.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -25,9 +26,10 @@ public:
         t.add_content_screens();
         EXPECT_TRUE(t.load("Intro"));
     }
-    // A new run on the main menu.
+    // A new run on the main menu, with no pause left from the one before.
     void restart()
     {
+        t.prefs.set_int(gate_pause_key, 0);
         t.reset_world();
         ASSERT_TRUE(t.load("Intro"));
     }
@@ -230,6 +232,7 @@ TEST_F(parental_gate_test, a_wrong_number_pauses_the_gate_for_ten_seconds_shown_
     EXPECT_TRUE(ways_out().empty());
 
     // Then the whole way again, and it passes.
+    t.w->prefs().set_int(gate_pause_key, 0); // the record's clock is the wall clock here, which stood still
     t.press("Buttons/Share");
     EXPECT_EQ(gate().phase(), gate_phase::holding);
     pass_gate(t);
@@ -359,6 +362,30 @@ TEST_F(parental_gate_test, after_the_hold_two_random_keys_pass_one_time_in_a_hun
     // five of those either side.
     EXPECT_GT(passed, 840);
     EXPECT_LT(passed, 1160);
+}
+
+TEST_F(parental_gate_test, the_pause_lasts_past_leaving_the_main_menu_and_a_new_launch)
+{
+    // The record's clock, as --clock gives it: moved by hand here.
+    std::int64_t clock = 1767225600 + 86400;
+    t.prefs.record().set_clock([&] { return clock; });
+    t.press("Buttons/Rate");
+    hold_gate_hand(t);
+    enter_gate_number(t, wrong_number());
+    ASSERT_EQ(gate().phase(), gate_phase::pausing);
+    t.press("Parental_Gate/Panel/Close");
+    t.press("Buttons/Numbers");
+    ASSERT_EQ(t.w->current_screen(), "Numbers_All");
+    clock += 4;
+    ASSERT_TRUE(t.load("Intro"));
+    t.press("Buttons/Rate");
+    EXPECT_EQ(gate().phase(), gate_phase::pausing) << "back on the main menu, the pause goes on";
+    EXPECT_NEAR(gate().pause_left(), 6.0, 0.1);
+    // A new launch with the same preferences, after the pause.
+    clock += 7;
+    ASSERT_TRUE(t.load("Intro"));
+    t.press("Buttons/Rate");
+    EXPECT_EQ(gate().phase(), gate_phase::holding);
 }
 
 TEST_F(parental_gate_test, the_gate_closes_by_itself_after_half_a_minute)
