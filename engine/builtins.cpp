@@ -99,6 +99,8 @@ void register_builtin_components(component_registry& registry)
     registry.add<particle_effect>("particle_effect");
     registry.add<edge_anchor>("edge_anchor");
     registry.add<tile_grid>("tile_grid");
+    registry.add<move_cue>();
+    registry.add<pulse>();
     registry.add<cue_mark>("cue_mark");
 }
 

@@ -2,6 +2,7 @@
 
 #include "look/pictures.h"
 #include "system/fonts/glyph_picture.h"
+#include "tools/content/star_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,6 +221,8 @@ std::vector<std::string> check_layout(const layout_input& in)
                 out.push_back(buttons[i].path + " covers " + std::to_string(inked) + " pixels of the glyph's ink");
         }
     }
+    for (auto& breach : check_stars(d))
+        out.push_back(std::move(breach));
     return out;
 }
 

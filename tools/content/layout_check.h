@@ -4,10 +4,11 @@
 // viewport): no picture or text outside the view, buttons at least 1.1
 // world units across, no two buttons overlapping, and no button over a
 // glyph's dots, its ink, the glyph area, the caption, the black board or
-// the title. A menu's letter tiles ("Letter_N") are at least 1.5 units
-// across where the view is 16:9 or wider, and keep 0.25 units from every
-// other button; a label drawn on a tile stands out from it by 4.5:1 when
-// its letters are small, 3:1 when large. Texts are measured in the fonts the desktop draws them with.
+// the title; and the stars beside a glyph keep their rule (star_check.h).
+// A menu's letter tiles ("Letter_N") are at least 1.5 units across where the
+// view is 16:9 or wider, and keep 0.25 units from every other button; a
+// label drawn on a tile stands out from it by 4.5:1 when its letters are
+// small, 3:1 when large. Texts are measured in the fonts the desktop draws them with.
 // While a parental gate is open only its own buttons are touchable, so
 // only they are checked against the rest.
 #include "tools/content/dot_layout.h"
