@@ -6,6 +6,7 @@
 #include "navigation/intro.h"
 #include "navigation/language_choice.h"
 #include "navigation/letter_stars.h"
+#include "navigation/link_note.h"
 #include "navigation/menus.h"
 #include "navigation/parental_gate.h"
 #include "navigation/parents_panel.h"
@@ -30,12 +31,13 @@ void register_navigation_components(component_registry& registry)
     register_parents_panel(registry);
     register_language_choice(registry);
     registry.add<dont_destroy>("DontDestroy");
+    registry.add<link_note>("link_note");
     register_browser_controller(registry);
     registry.add<page_visible>("page_visible");
     registry.add<load_uyir_mei>("load_uyir_mei");
     registry.add<letter_stars>("letter_stars");
     registry.add<parental_gate>("parental_gate")
-        .op("answer", &parental_gate::answer)
+        .op("press_key", &parental_gate::press_key)
         .op("cancel", &parental_gate::cancel);
 }
 
