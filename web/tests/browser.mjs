@@ -330,11 +330,11 @@ export async function passGate(page) {
     const text = window.bramDump().entities.find((x) => x.path === "Parental_Gate/Panel/Sentence").components[0].fields.text;
     return text.startsWith("Tap the number ") && text;
   }, 15000, "the gate's number");
-  const words = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
-  const wanted = String(words.indexOf(asked.split(" ").pop()) + 1);
+  // The number asked for is two digits, entered on the pad key by key.
   const d = await dump(page);
-  const button = d.entities.find((e) => /^Parental_Gate\/Panel\/Number_\d$/.test(e.path) && e.active &&
-    e.components.some((c) => c.class === "button" && c.fields.label === wanted));
-  if (!button) throw new Error(`no number button labelled ${wanted} for '${asked}'`);
-  await tapEntity(page, button.path);
+  const gate = d.entities.find((e) => e.path === "Parental_Gate").components.find((c) => c.class === "parental_gate");
+  const wanted = String(gate.fields.challenge);
+  if (!/^\d\d$/.test(wanted)) throw new Error(`the gate asks for '${wanted}' ('${asked}')`);
+  for (const digit of wanted)
+    await tapEntity(page, `Parental_Gate/Panel/Pad/Key_${digit}`);
 }
