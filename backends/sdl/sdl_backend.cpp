@@ -12,7 +12,6 @@
 #include "system/ads/ad_layer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -55,10 +54,8 @@ sdl_backend::~sdl_backend()
         SDL_DestroyRenderer(m_renderer);
     if (m_window)
         SDL_DestroyWindow(m_window);
-    if (m_sdl) {
-        IMG_Quit();
+    if (m_sdl)
         SDL_Quit();
-    }
 }
 
 void sdl_backend::log(const std::string& line)
@@ -360,15 +357,11 @@ void sdl_backend::present(const world& w)
 
 result<void> sdl_backend::save_png(const std::string& file)
 {
-    auto unread = [&] { return fail("cannot write screenshot '" + printable(file) + "': " + SDL_GetError()); };
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_drawable_w, m_drawable_h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s)
-        return unread();
-    result<void> saved = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0
-        ? sdl::save_png(s, "screenshot", file)
-        : unread();
-    SDL_FreeSurface(s);
-    return saved;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(m_drawable_w) * static_cast<std::size_t>(m_drawable_h) * 4);
+    if (pixels.empty() ||
+        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), m_drawable_w * 4) != 0)
+        return fail("cannot write screenshot '" + printable(file) + "': " + SDL_GetError());
+    return sdl::write_png(pixels, m_drawable_w, m_drawable_h, m_drawable_w * 4, "screenshot", file);
 }
 
 result<void> sdl_backend::capture(world& w, const std::string& file)

@@ -1,7 +1,7 @@
 #pragma once
 // The backend on an SDL window: a window (full screen, or the given size),
 // the look's frames drawn onto it (only what changed) and its sounds into
-// SDL_mixer, the mouse or a touch as the one finger, Escape or the back key
+// SDL's audio device, the mouse or a touch as the one finger, Escape or the back key
 // as back. Links, shares and waiting are the shell's: the desktop's hands
 // links to the system, a web page's to the browser.
 #include "backends/backend.h"
