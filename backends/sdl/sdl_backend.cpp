@@ -420,6 +420,8 @@ result<void> sdl_backend::draw_and_present(const world& w, const char* capture_f
 
 void sdl_backend::end_pass(world& w)
 {
+    if (!m_first_present)
+        m_prober.release();
     collect_probe();
     if (!m_sound_opened) {
         m_sound_opened = true;
