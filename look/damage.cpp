@@ -107,7 +107,7 @@ void damage_tracker::add(pixel_rect r, bool pulse)
         m_steady_change = true;
 }
 
-bool damage_tracker::update(const world& w, const particle_system& fx, bool exact_pulse)
+bool damage_tracker::update(const world& w, const particle_system& fx, const pulse_clock& pulse, bool exact_pulse)
 {
     ++m_pass;
     m_steady_change = false;
@@ -124,8 +124,7 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
         return vec2{s.x, vp.y - s.y};
     };
     const double time = w.time();
-    const std::uint64_t pulse_step =
-        exact_pulse ? mix(0, time) : static_cast<std::uint64_t>(time * pulse_redraws_per_second);
+    const std::uint64_t pulse_step = exact_pulse ? mix(0, pulse.phase_time(time)) : pulse.step(time);
 
     entity_id before = 0;
     m_whole.clear();

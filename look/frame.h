@@ -34,7 +34,8 @@ public:
     }
 
     // After a step: starts the effects it began, moves the particles on and
-    // notes what changed. `panel`: the ad panel covers the window.
+    // notes what changed; a touch or a change wakes the pulse. `panel`: the
+    // ad panel covers the window.
     void after_step(const world& w, bool panel);
     // Something drawn moves on its own and needs frames.
     bool animating(const world& w) const;

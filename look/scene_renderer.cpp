@@ -374,7 +374,8 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
             std::uint8_t alpha = s->tint.a;
             if (is_dot && r.look == dot_look::previewed) {
                 // The way ahead breathes gently, the nearest dot most.
-                float phase = 0.5f + 0.5f * std::sin(2 * std::numbers::pi_v<float> * pulse_hz * static_cast<float>(w.time()));
+                const auto t = static_cast<float>(m_pulse.phase_time(w.time()));
+                float phase = 0.5f + 0.5f * std::sin(2 * std::numbers::pi_v<float> * pulse_hz * t);
                 scale = 1 + 0.12f * (static_cast<float>(s->tint.a) / 100.f) * phase;
                 // An opaque white base, so that the faint orange reads the same on the model and off it.
                 if (m_disc) {

@@ -7,6 +7,7 @@
 #include "look/cues.h"
 #include "look/effects.h"
 #include "look/pictures.h"
+#include "look/pulse.h"
 #include "look/progress_picture.h"
 #include "look/surface.h"
 #include "system/ads/ad_panel.h"
@@ -44,8 +45,11 @@ public:
 
     // Draws one frame onto the surface's target, sized as the world's viewport.
     void draw(const world& w, const particle_system& fx);
-    // Whether the screen moves by itself (previewed dots pulse).
+    // Whether the screen has something that moves by itself (previewed dots pulse).
     bool animating(const world& w) const;
+    // The pulse of the previewed dots: awake, slowing or at rest.
+    pulse_clock& pulse() { return m_pulse; }
+    const pulse_clock& pulse() const { return m_pulse; }
     // An ad's panel over the whole window, with its close button; the
     // layout is in pixels from the top left.
     void draw_ad_panel(const ad_panel_layout& layout, const std::string& ad_unit);
@@ -100,6 +104,7 @@ private:
     std::set<std::string> m_unknown_logged;
     progress_grid m_progress_grid;
     std::uint64_t m_clock = 0;
+    pulse_clock m_pulse;
     std::unique_ptr<surface_picture> m_disc;  // strokes and caps
     std::unique_ptr<surface_picture> m_star;  // sparkles
     std::unique_ptr<surface_picture> m_plain; // confetti

@@ -338,9 +338,9 @@ bool sdl_backend::only_pulse(const world& w) const
     return m_frame->only_pulse(w);
 }
 
-double sdl_backend::pulse_rate() const
+double sdl_backend::until_pulse_step(double time) const
 {
-    return look::damage_tracker::pulse_redraws_per_second;
+    return m_frame->scene().pulse().until_next_step(time);
 }
 
 bool sdl_backend::needs_present() const

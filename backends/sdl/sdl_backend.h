@@ -69,7 +69,7 @@ public:
     void after_step(world& w) override;
     bool animating(const world& w) const override;
     bool only_pulse(const world& w) const override;
-    double pulse_rate() const override;
+    double until_pulse_step(double time) const override;
     bool needs_present() const override;
     void present(const world& w) override;
     result<void> capture(world& w, const std::string& file) override;

@@ -131,6 +131,19 @@ TEST(frame, frames_drawn_in_part_equal_frames_drawn_whole)
             }},
         {"the demonstration drawing its trace", "English_1",
             [](test_world& t, const std::function<void()>& drawn) { frames(t, drawn, 200); }},
+        {"the way ahead left untouched slowing to rest, then woken by a touch", "English_1",
+            [](test_world& t, const std::function<void()>& drawn) {
+                // Drawn every few frames: what changed meanwhile adds up.
+                for (int i = 0; i < 30 * 60 / 7; ++i) {
+                    t.frames(6);
+                    frames(t, drawn, 1);
+                }
+                t.down(6.5f, -4.6f);
+                drawn();
+                t.up();
+                drawn();
+                frames(t, drawn, 30);
+            }},
     };
     for (const scenario& c : cases) {
         SCOPED_TRACE(c.name);
