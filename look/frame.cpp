@@ -54,8 +54,14 @@ frame_composer::drawn frame_composer::draw(const world& w, bool panel, bool exac
     std::vector<pixel_rect> rects = m_damage.take(d.full);
     if (!keeps_frame || !m_partial || panel)
         d.full = true;
+    m_released = false;
     if (d.full) {
         m_scene.draw(w, m_fx);
+        if (w.loads() != m_loads_seen) {
+            m_loads_seen = w.loads();
+            m_scene.forget_unused_pictures();
+            m_released = true;
+        }
     } else {
         for (const pixel_rect& r : rects) {
             d.areas.push_back(r);

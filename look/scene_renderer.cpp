@@ -105,6 +105,16 @@ void scene_renderer::forget_pictures()
     m_cache_bytes = 0;
 }
 
+void scene_renderer::forget_unused_pictures()
+{
+    std::erase_if(m_cache, [&](const auto& entry) {
+        if (entry.second.used == m_clock)
+            return false;
+        m_cache_bytes -= entry.second.bytes();
+        return true;
+    });
+}
+
 const scene_renderer::cached* scene_renderer::store(std::string key, const canvas& c, float ink_mid_x)
 {
     cached entry;

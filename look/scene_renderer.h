@@ -55,6 +55,8 @@ public:
     void draw_ad_panel(const ad_panel_layout& layout, const std::string& ad_unit);
     // Drops every painted picture, as after a change of window size.
     void forget_pictures();
+    // Drops the painted pictures the last frame did not draw (after a new screen's first frame).
+    void forget_unused_pictures();
     std::size_t cached_pictures() const { return m_cache.size(); }
     // The painted pictures' pixels are kept within this many bytes (what one frame draws may go over).
     void set_cache_budget(std::size_t bytes) { m_cache_budget = bytes; }

@@ -383,11 +383,18 @@ result<void> sdl_backend::draw_and_present(const world& w, const char* capture_f
     // after an accelerated present the back buffer is undefined.
     const look::frame_composer::drawn drawn = m_frame->draw(w, panel.has_value(), capture_file != nullptr, m_software);
     const bool full = drawn.full;
+#if defined(__GLIBC__)
+    // The pictures of the screen left are gone: their pages go back to the system.
+    if (m_frame->released_pictures())
+        malloc_trim(0);
+#endif
     std::vector<SDL_Rect> areas;
     for (const look::pixel_rect& r : drawn.areas)
         areas.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
     if (panel)
         m_frame->scene().draw_ad_panel(panel->layout, panel->unit);
+    // The renderer queues its calls: drawing is done once they have run.
+    SDL_RenderFlush(m_renderer);
     double t1 = seconds_now();
     // Read back before presenting: after a present the back buffer's content is undefined.
     result<void> saved;
@@ -397,7 +404,6 @@ result<void> sdl_backend::draw_and_present(const world& w, const char* capture_f
         SDL_RenderPresent(m_renderer);
     } else if (!areas.empty()) {
         // The software renderer draws into the window's own surface: hand over the changed parts only.
-        SDL_RenderFlush(m_renderer);
         SDL_UpdateWindowSurfaceRects(m_window, areas.data(), static_cast<int>(areas.size()));
     }
     double t2 = seconds_now();
