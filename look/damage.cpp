@@ -21,6 +21,8 @@ namespace {
 constexpr float edge_px = 3;
 constexpr float sprite_room = 1.15f;
 constexpr float dot_room = 2.0f;
+// A pulsing dot's own picture at its largest (it grows by up to 12 %), with its white base.
+constexpr float pulse_room = 1.2f;
 
 struct box {
     float x0 = std::numeric_limits<float>::max(), y0 = std::numeric_limits<float>::max();
@@ -135,6 +137,7 @@ bool damage_tracker::update(const world& w, const particle_system& fx, const pul
         const vec2 at = to_px(pos.x, pos.y);
         std::uint64_t sig = mix(mix(mix_start, before), pos);
         box bounds;
+        box pulse_bounds; // a previewed dot's picture: all that a step of its pulse changes
         const line_renderer* grown = nullptr;
         bool draws = false;
         bool whole = false;
@@ -156,8 +159,13 @@ bool damage_tracker::update(const world& w, const particle_system& fx, const pul
                     const float reach = cue_reach(std::fabs(s->size.x));
                     half_x = std::max(std::fabs(s->size.x) * dot_room / 2, reach);
                     half_y = std::max(std::fabs(s->size.y) * dot_room / 2, reach);
-                    if (dot_look_for(s->tint.a) == dot_look::previewed)
+                    if (dot_look_for(s->tint.a) == dot_look::previewed) {
                         whole = true;
+                        const float px = std::fabs(s->size.x) * pulse_room / 2 * ppu;
+                        const float py = std::fabs(s->size.y) * pulse_room / 2 * ppu;
+                        pulse_bounds.add(at.x - px, at.y - py, 0);
+                        pulse_bounds.add(at.x + px, at.y + py, 0);
+                    }
                 }
                 bounds.add(at.x - half_x * ppu, at.y, 0);
                 bounds.add(at.x + half_x * ppu, at.y, 0);
@@ -221,14 +229,20 @@ bool damage_tracker::update(const world& w, const particle_system& fx, const pul
             continue;
         }
         pixel_rect r = bounds.pixels();
+        const pixel_rect pulsing = pulse_bounds.pixels();
         const std::uint64_t pulse = whole ? pulse_step : 0;
         if (whole)
-            m_whole.push_back(r);
+            m_whole.push_back(pulsing);
         if (fresh || d.signature != sig || d.pulse != pulse) {
             const bool pulse_only = !fresh && d.signature == sig;
-            if (!fresh)
-                add(d.rect, pulse_only);
-            add(r, pulse_only);
+            // A step of the pulse changes the dot's picture only, in the same place (the place is in the signature).
+            if (pulse_only) {
+                add(pulsing, true);
+            } else {
+                if (!fresh)
+                    add(d.rect);
+                add(r);
+            }
             d.signature = sig;
             d.pulse = pulse;
             d.rect = r;

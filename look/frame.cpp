@@ -66,7 +66,7 @@ frame_composer::drawn frame_composer::draw(const world& w, bool panel, bool exac
         for (const pixel_rect& r : rects) {
             d.areas.push_back(r);
             m_surface.clip(&r);
-            m_scene.draw(w, m_fx);
+            m_scene.draw(w, m_fx, &r);
         }
         m_surface.clip(nullptr);
     }

@@ -201,7 +201,7 @@ bool scene_renderer::animating(const world& w) const
     return false;
 }
 
-void scene_renderer::draw_background(const world& w)
+void scene_renderer::draw_background(const world& w, const pixel_rect* clip)
 {
     // A soft sky at the top fading to warm paper at the bottom: bands of rows
     // of one colour, filled without blending. No picture of the window's size
@@ -227,16 +227,17 @@ void scene_renderer::draw_background(const world& w)
         }
     }
     for (const band& b : m_bands)
-        m_surface.fill({0, static_cast<float>(b.y), static_cast<float>(width), static_cast<float>(b.rows)},
-            {b.colour[0], b.colour[1], b.colour[2], 255}, false);
+        if (!clip || (b.y < clip->y1 && b.y + b.rows > clip->y0))
+            m_surface.fill({0, static_cast<float>(b.y), static_cast<float>(width), static_cast<float>(b.rows)},
+                {b.colour[0], b.colour[1], b.colour[2], 255}, false);
 }
 
-void scene_renderer::draw(const world& w, const particle_system& fx)
+void scene_renderer::draw(const world& w, const particle_system& fx, const pixel_rect* clip)
 {
     ++m_clock;
     const float ppu = w.view().world_to_screen({1, 0}).x - w.view().world_to_screen({0, 0}).x;
     if (ppu <= 0) {
-        draw_background(w);
+        draw_background(w, clip);
         return;
     }
     const auto& order = w.entities().draw_order();
@@ -260,7 +261,7 @@ void scene_renderer::draw(const world& w, const particle_system& fx)
     if (layered > 0)
         m_surface.draw(*m_layer, nullptr, untinted);
     else
-        draw_background(w);
+        draw_background(w, clip);
     for (std::size_t i = layered; i < order.size(); ++i) {
         if (order[i]->active_in_hierarchy())
             draw_entity(w, *order[i], ppu);

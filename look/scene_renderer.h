@@ -43,8 +43,9 @@ public:
     scene_renderer(const scene_renderer&) = delete;
     scene_renderer& operator=(const scene_renderer&) = delete;
 
-    // Draws one frame onto the surface's target, sized as the world's viewport.
-    void draw(const world& w, const particle_system& fx);
+    // Draws one frame onto the surface's target, sized as the world's viewport;
+    // `clip`, when given, is the only part of it the surface draws into.
+    void draw(const world& w, const particle_system& fx, const pixel_rect* clip = nullptr);
     // Whether the screen has something that moves by itself (previewed dots pulse).
     bool animating(const world& w) const;
     // The pulse of the previewed dots: awake, slowing or at rest.
@@ -80,7 +81,8 @@ private:
     const cached* text_line(const std::string& text, int em_px);
     const cached* store(std::string key, const canvas& c, float ink_mid_x);
     void trim_cache();
-    void draw_background(const world& w);
+    // The background's bands, those that reach into `clip` (null: all).
+    void draw_background(const world& w, const pixel_rect* clip = nullptr);
     void draw_entity(const world& w, const entity& e, float ppu);
     void draw_particles(const world& w, const particle_system& fx, float ppu);
     // A line, or from point `from` on only its new part.

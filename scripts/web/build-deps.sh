@@ -18,7 +18,7 @@ version_of() {
 }
 declare -A version
 # Raise when the way the libraries are built changes, so caches are rebuilt.
-recipe=4
+recipe=3
 key_text="recipe $recipe"$'\n'"$(emcc --version | head -n 1)"$'\n'"$(cat "$here/sdl2-checks.cmake")"
 for s in "${sources[@]}"; do
   version[$s]="$(version_of "$s")"
@@ -52,7 +52,7 @@ done
 
 common=(-G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$prefix"
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF
-  -DCMAKE_C_FLAGS="-fwasm-exceptions -sUSE_SDL=0" -DCMAKE_CXX_FLAGS="-fwasm-exceptions -sUSE_SDL=0"
+  -DCMAKE_C_FLAGS="-fexceptions -sUSE_SDL=0" -DCMAKE_CXX_FLAGS="-fexceptions -sUSE_SDL=0"
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch")
 build() { # name source-dir cmake-args...
   local name="$1" src="$2"
@@ -87,7 +87,7 @@ build harfbuzz "${dir[harfbuzz]}" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -D
 t=$SECONDS
 (cd "${dir[sqlite3]}" && mkdir -p host && cd host && ../configure --disable-tcl > "$work/sqlite.log" 2>&1 &&
   make sqlite3.c >> "$work/sqlite.log" 2>&1) || { tail -n 40 "$work/sqlite.log" >&2; exit 1; }
-emcc -Oz -fwasm-exceptions -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED \
+emcc -Oz -fexceptions -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED \
   -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 -c "${dir[sqlite3]}/host/sqlite3.c" -o "$work/sqlite3.o"
 emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3.o"
 cp "${dir[sqlite3]}/host/sqlite3.h" "${dir[sqlite3]}/host/sqlite3ext.h" "$prefix/include/"
