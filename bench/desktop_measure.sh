@@ -88,7 +88,7 @@ first_paint() {
     fifo="$work/watch.fifo"
     rm -f "$fifo"
     mkfifo "$fifo"
-    "$watcher" 5 > "$fifo" &
+    "$watcher" 20 > "$fifo" &
     watch_pid=$!
     exec 3< "$fifo"
     read -r ready <&3
@@ -153,7 +153,7 @@ measure_first_paint() {
 }
 
 # Starts the app (or the baseline) with $@, waits, measures memory and CPU over the idle time.
-measure_idle() {
+measure_idle() { # label command...; IDLE_FROM seconds after the start (default 2)
     label=$1
     shift
     if [ "$1" = run_other ]; then
@@ -162,7 +162,7 @@ measure_idle() {
         env BRAM_FRAME_TIMING=1 "$@" 2> "$work/idle.err" > /dev/null &
     fi
     app_pid=$!
-    sleep 2
+    sleep "${idle_from:-2}"
     rss=$(rss_mib "$app_pid")
     n=$(threads "$app_pid")
     gl=$(gl_loaded "$app_pid")
@@ -173,7 +173,7 @@ measure_idle() {
     app_pid=""
     share=$(awk -v t="$((c1 - c0))" -v hz="$ticks_per_second" -v s="$idle_seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }')
     frames=$(grep -c '^frame_timing frame=' "$work/idle.err" || true)
-    echo "$label: ${share} % of a core over ${idle_seconds} s idle, ${rss} MiB resident, $n threads, OpenGL loaded: $gl, frames presented: $frames"
+    echo "$label: ${share} % of a core over ${idle_seconds} s from ${idle_from:-2} s after the start, ${rss} MiB resident, $n threads, OpenGL loaded: $gl, frames presented: $frames"
 }
 
 measure_tracing() {
@@ -305,6 +305,10 @@ fi
 if wants idle; then
     measure_idle "main menu left untouched, full screen" "$app" --ads off --prefs "$prefs"
     measure_idle "tracing screen English_1 left untouched, full screen" "$app" --ads off --prefs "$prefs" --screen English_1
+    # Once its pulse has come to rest (20 s awake and 4 s slowing after the demonstration).
+    idle_from=32
+    measure_idle "tracing screen English_1 at rest, full screen" "$app" --ads off --prefs "$prefs" --screen English_1
+    idle_from=2
 fi
 if wants tracing; then measure_tracing; fi
 if wants board; then measure_board; fi

@@ -300,7 +300,6 @@ void sdl_backend::poll(bool scripted)
     SDL_Event e;
     while (!m_quit && SDL_PollEvent(&e))
         handle(e);
-    m_step_started = seconds_now();
 }
 
 void sdl_backend::started(world&)
@@ -318,14 +317,19 @@ std::optional<ad_panel_view> sdl_backend::ad_panel(const world& w) const
 
 frame_input sdl_backend::route_input(const world& w, frame_input in)
 {
+    m_step_started = seconds_now(); // the world's step follows
     return m_ads ? m_ad_router.route(std::move(in), m_ads, w) : in;
 }
 
 void sdl_backend::after_step(world& w)
 {
+    // The world's step is the logic; what follows it (the sounds it started,
+    // which parts of the window it changed) belongs to the frame's drawing.
+    const double stepped = seconds_now();
+    m_step_ms = (stepped - m_step_started) * 1000;
     m_sound->sync(w);
     m_frame->after_step(w, ad_panel(w).has_value());
-    m_step_ms = (seconds_now() - m_step_started) * 1000;
+    m_follow_ms = (seconds_now() - stepped) * 1000;
 }
 
 bool sdl_backend::animating(const world& w) const
@@ -417,7 +421,7 @@ result<void> sdl_backend::draw_and_present(const world& w, const char* capture_f
         for (const auto& a : areas)
             area += static_cast<long long>(a.w) * a.h;
         std::fprintf(stderr, "frame_timing frame=%ld size=%dx%d draw_ms=%.3f present_ms=%.3f step_ms=%.3f drawn=%.1f%%\n",
-            w.frame(), m_drawable_w, m_drawable_h, (t1 - t0) * 1000, (t2 - t1) * 1000, m_step_ms,
+            w.frame(), m_drawable_w, m_drawable_h, m_follow_ms + (t1 - t0) * 1000, (t2 - t1) * 1000, m_step_ms,
             full ? 100.0 : 100.0 * static_cast<double>(area) / std::max(1, m_drawable_w * m_drawable_h));
     }
     m_first_present = false;

@@ -114,7 +114,8 @@ private:
     input_collector m_input;
 
     bool m_quit = false;
-    double m_step_ms = 0;
+    double m_step_ms = 0;   // the world's last step
+    double m_follow_ms = 0; // sound and damage after it
     double m_step_started = 0;
     int m_drawable_w = 0;
     int m_drawable_h = 0;
