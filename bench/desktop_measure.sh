@@ -20,6 +20,9 @@
 # usage: bench/desktop_measure.sh [path/to/brambleton]
 # RUNS (default 7) first-paint runs each; IDLE_SECONDS (default 60);
 # PARTS (default all): some of first_paint memory idle tracing board walk.
+# COMPARE_APP: another build of the app (the one before a change), whose first
+# paint is measured in the same interleaved runs; COMPARE_ARGS: its options
+# (such as --content DIR for a binary outside a build tree).
 # The app prints its frame timings when BRAM_FRAME_TIMING=1; BRAM_NO_PACING=1
 # lets a script's frames follow each other without waiting for real time.
 set -eu
@@ -128,6 +131,10 @@ label_of() { case "$1" in tuxpaint) echo "Tux Paint" ;; gcompris) echo "GCompris
 measure_first_paint() {
     for f in app_full base_full app_win base_win; do : > "$work/fp_$f"; done
     for o in $others; do : > "$work/fp_${o}_full"; done
+    : > "$work/fp_cmp_full"; : > "$work/fp_cmp_win"
+    # The compared app knows this machine's OpenGL as this one does.
+    mkdir -p "$work/cmp_prefs"
+    cp "$work/prefs/opengl-probe.txt" "$work/cmp_prefs/" 2>/dev/null || true
     i=0
     while [ "$i" -lt "$runs" ]; do
         first_paint "$app" --ads off --prefs "$prefs" >> "$work/fp_app_full"
@@ -135,6 +142,12 @@ measure_first_paint() {
         first_paint "$app" --windowed --ads off --prefs "$prefs" >> "$work/fp_app_win"
         first_paint "$baseline" --windowed >> "$work/fp_base_win"
         for o in $others; do first_paint run_other "$o" >> "$work/fp_${o}_full"; done
+        if [ -n "${COMPARE_APP:-}" ]; then
+            # shellcheck disable=SC2086
+            first_paint "$COMPARE_APP" ${COMPARE_ARGS:-} --ads off --prefs "$work/cmp_prefs/prefs.db" >> "$work/fp_cmp_full"
+            # shellcheck disable=SC2086
+            first_paint "$COMPARE_APP" ${COMPARE_ARGS:-} --windowed --ads off --prefs "$work/cmp_prefs/prefs.db" >> "$work/fp_cmp_win"
+        fi
         i=$((i + 1))
     done
     for mode in full win; do
@@ -142,6 +155,10 @@ measure_first_paint() {
         b=$(median < "$work/fp_base_$mode")
         label=$([ "$mode" = full ] && echo "full screen" || echo "1280x800 window")
         line="first paint, $label: app $a ms, baseline $b ms, ratio $(ratio "$a" "$b")"
+        if [ -n "${COMPARE_APP:-}" ]; then
+            c=$(median < "$work/fp_cmp_$mode")
+            line="$line; compared app $c ms (ratio $(ratio "$c" "$b"))"
+        fi
         if [ "$mode" = full ]; then
             for o in $others; do
                 t=$(median < "$work/fp_${o}_$mode")
