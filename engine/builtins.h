@@ -55,6 +55,8 @@ inline constexpr field_range line_points_range{-1000, 1000, 4096};
 inline constexpr field_range colour_range{0, 1};
 // Within ten views of the window's edge.
 inline constexpr field_range inset_range{-100, 100};
+// A direction: only its angle counts, so a unit's length either way is plenty.
+inline constexpr field_range way_range{-1, 1};
 
 // A picture with a tint. `picture` names an authored picture ("dot",
 // "glyph:A", "button:home"); size is in world units.
@@ -220,6 +222,19 @@ public:
     {
         v("edge", edge);
         v("inset", inset, inset_range);
+    }
+};
+
+// The cue of where a stroke starts and the way it goes, drawn as the
+// next-dot cue's ring and arrow at its entity while the entity is active.
+class cue_mark : public component {
+public:
+    vec2 way{1, 0};    // the way the stroke goes from its start; need not be of unit length
+    float size = 0.5f; // the measure of the ring, world units, as a dot's size
+    void visit_fields(field_visitor& v) override
+    {
+        v("way", way, way_range);
+        v("size", size, extent_range);
     }
 };
 

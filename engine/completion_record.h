@@ -3,6 +3,9 @@
 // glyph's screen, the time and how closely the finger followed the path, and
 // the set of glyph screens opened at least once. Kept beside the integer
 // preferences; a tracing screen's own state is never stored.
+#include "engine/writing_level.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -22,6 +25,8 @@ struct completion {
     // Mean distance of the pointer from the dot path while down, in local
     // stroke half-widths; nothing when it was not measured.
     std::optional<double> accuracy;
+    // The help the glyph was written with; a row stored before levels were kept is a trace.
+    writing_level level = writing_level::trace;
 
     bool operator==(const completion&) const = default;
 };
@@ -31,9 +36,10 @@ public:
     virtual ~completion_record() = default;
 
     // Adds one completion of the screen's glyph, stamped with the clock's time.
-    void add_completion(std::string_view screen, std::optional<double> accuracy = std::nullopt)
+    void add_completion(std::string_view screen, std::optional<double> accuracy = std::nullopt,
+                        writing_level level = writing_level::trace)
     {
-        store_completion({std::string(screen), now(), accuracy});
+        store_completion({std::string(screen), now(), accuracy, level});
     }
     // Every completion, oldest first.
     const std::vector<completion>& completions() const { return m_completions; }
@@ -42,6 +48,21 @@ public:
     {
         auto it = m_counts.find(screen);
         return it == m_counts.end() ? 0 : it->second;
+    }
+    // How often the screen's glyph was completed at that level.
+    int completion_count(std::string_view screen, writing_level level) const
+    {
+        return static_cast<int>(std::count_if(m_completions.begin(), m_completions.end(),
+            [&](const completion& c) { return c.screen == screen && c.level == level; }));
+    }
+    // The highest level the screen's glyph was completed at; nothing when never.
+    std::optional<writing_level> highest_level(std::string_view screen) const
+    {
+        std::optional<writing_level> best;
+        for (const auto& c : m_completions)
+            if (c.screen == screen && (!best || c.level > *best))
+                best = c.level;
+        return best;
     }
     // Whether the glyph screen was opened in an earlier visit.
     bool opened_before(std::string_view screen) const { return m_opened.count(screen) != 0; }

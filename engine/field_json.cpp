@@ -85,6 +85,16 @@ public:
                                a.push_back(word_at(f.words, i));
                            out[key] = std::move(a);
                        },
+                       [&](std::vector<field_record>* v) {
+                           json a = json::array();
+                           for (const auto& record : *v) {
+                               json o = json::object();
+                               for (const auto& [name, value] : record)
+                                   std::visit([&, &name = name](const auto& x) { o[name] = x; }, value);
+                               a.push_back(std::move(o));
+                           }
+                           out[key] = std::move(a);
+                       },
                    },
             ref);
     }
@@ -384,6 +394,9 @@ public:
                                    }
                                    f.set(f.value, out);
                                    return {};
+                               },
+                               [&](std::vector<field_record>*) -> result<void> {
+                                   return fail("is not read from screen files");
                                },
                            },
             ref);

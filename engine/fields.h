@@ -47,12 +47,22 @@ struct word_list_field {
     std::span<const std::string_view> words;
 };
 
+// One entry of a record field: a name with a whole number or a text. A
+// record is shown in dumps as an object; records are state of the logic,
+// never read from screen files.
+struct field_entry {
+    std::string key;
+    std::variant<int, std::string> value;
+    bool operator==(const field_entry&) const = default;
+};
+using field_record = std::vector<field_entry>;
+
 // The word that names an enum value in screen files and dumps.
 template <typename E> std::string_view field_word(E value) { return field_words(E{})[static_cast<std::size_t>(value)]; }
 
 using field_ref = std::variant<bool*, int*, float*, std::string*, entity_handle*, std::vector<entity_handle>*,
     std::vector<std::string>*, rgba*, colorf*, vec2*, std::vector<vec3>*, std::vector<int>*, std::vector<float>*,
-    picture_name*, word_field, word_list_field>;
+    picture_name*, word_field, word_list_field, std::vector<field_record>*>;
 
 template <typename T> struct is_enum_list : std::false_type {};
 template <typename E> struct is_enum_list<std::vector<E>> : std::is_enum<E> {};

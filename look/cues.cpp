@@ -94,6 +94,21 @@ std::vector<next_cue> next_cues(const world& w)
         }
         out.push_back(cue);
     }
+    // Marked stroke starts: the same ring and arrow, where the screen puts them.
+    for (const entity* e : w.entities().draw_order()) {
+        const auto* mark = e->get<cue_mark>();
+        if (!mark || !e->active_in_hierarchy())
+            continue;
+        const vec3 p = e->world_position();
+        next_cue cue;
+        cue.at = {p.x, p.y};
+        cue.dot_size = mark->size;
+        if (auto way = unit_towards({0, 0}, {mark->way.x, mark->way.y})) {
+            cue.has_way = true;
+            cue.way = *way;
+        }
+        out.push_back(cue);
+    }
     return out;
 }
 

@@ -22,7 +22,8 @@ struct next_cue {
 
 // The cues of the world as it stands. The way points to the dot after the
 // cued one when that dot is previewed too (the stroke goes on), else it
-// carries on from the dot before (the stroke ends at the cued dot).
+// carries on from the dot before (the stroke ends at the cued dot). Every
+// active cue_mark adds its own cue after the dots'.
 std::vector<next_cue> next_cues(const world& w);
 
 // The cue's measure for a dot of `dot_size` world units: the dot's size, but

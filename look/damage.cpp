@@ -190,6 +190,14 @@ bool damage_tracker::update(const world& w, const particle_system& fx, const pul
                     continue;
                 draws = true;
                 grown = l;
+            } else if (type == typeid(cue_mark)) {
+                // Drawn as the cue's ring and arrow round the entity's place.
+                auto* m = static_cast<const cue_mark*>(c.get());
+                sig = mix(mix(mix(sig, m->way), m->size), 'c');
+                draws = true;
+                const float reach = cue_reach(m->size) * ppu;
+                bounds.add(at.x - reach, at.y - reach, 0);
+                bounds.add(at.x + reach, at.y + reach, 0);
             } else if (type == typeid(button)) {
                 sig = mix(sig, static_cast<const button*>(c.get())->label);
             }

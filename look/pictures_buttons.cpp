@@ -158,6 +158,34 @@ float sd_show_me(point p)
     return std::min(play, trail);
 }
 
+// The three levels, from most help to least: a dotted letter stroke with
+// the finger's line over its first dots; a stroke's start as a ring with the
+// arrow of its way and a free line after it; a free line alone, as written.
+float sd_level_trace(point p)
+{
+    float d = 1e9f;
+    for (int i = 0; i < 5; ++i)
+        d = std::min(d, sd_circle(p, {-0.56f + 0.28f * static_cast<float>(i), 0.42f - 0.21f * static_cast<float>(i)}, 0.09f));
+    return std::min(d, sd_segment(p, {-0.56f, 0.42f}, {-0.0f, 0.0f}, 0.06f));
+}
+
+const std::vector<point>& free_line()
+{
+    static const std::vector<point> line = {{-0.5f, -0.45f}, {-0.3f, 0.05f}, {-0.08f, 0.4f}, {0.1f, 0.05f},
+        {0.3f, -0.35f}, {0.5f, -0.1f}};
+    return line;
+}
+
+float sd_level_starts(point p)
+{
+    float ring = sd_ring(p, {-0.42f, 0.38f}, 0.17f, 0.05f);
+    float arrow = sd_polygon(p, {{0.02f, 0.1f}, {-0.16f, 0.12f}, {-0.05f, 0.27f}}) - 0.02f;
+    std::vector<point> after(free_line().begin() + 2, free_line().end());
+    return std::min({ring, arrow, sd_polyline(p, after, 0.07f)});
+}
+
+float sd_level_write(point p) { return sd_polyline(p, free_line(), 0.08f); }
+
 void tile(canvas& c, const unit_frame& f, paint colour)
 {
     // A darker rim under the tile gives it a little depth.
@@ -250,6 +278,13 @@ const std::map<std::string, button_style, std::less<>>& styles()
             fill_units(c, f, [dir](point p) { return sd_arrow(p, dir); }, white);
         };
     };
+    auto chosen = [](float (*sdf)(point)) {
+        return [sdf](canvas& c, const unit_frame& f, paint) {
+            fill_units(c, f, sdf, white);
+            fill_units(c, f, [](point p) { return std::fabs(sd_round_box(p, {0, 0.02f}, {0.82f, 0.78f}, 0.22f)) - 0.07f; },
+                white);
+        };
+    };
     auto chalk = [](paint colour) {
         return [colour](canvas& c, const unit_frame& f, paint) { chalk_icon(c, f, colour); };
     };
@@ -305,6 +340,14 @@ const std::map<std::string, button_style, std::less<>>& styles()
         {"sibling_app", {rgb(200, 230, 201), [](canvas& c, const unit_frame& f, paint) { apple_icon(c, f); }}},
         {"share", {rgb(0, 137, 123), shape(sd_share)}},
         {"eraser", {rgb(96, 125, 139), [](canvas& c, const unit_frame& f, paint) { eraser_icon(c, f); }}},
+        // The level control: each level is the chosen one in its bright colour
+        // with a thick white frame, the others paler.
+        {"level_trace", {rgb(144, 202, 249), shape(sd_level_trace)}},
+        {"level_starts", {rgb(165, 214, 167), shape(sd_level_starts)}},
+        {"level_write", {rgb(255, 204, 128), shape(sd_level_write)}},
+        {"level_trace_chosen", {rgb(30, 136, 229), chosen(sd_level_trace)}},
+        {"level_starts_chosen", {rgb(67, 160, 71), chosen(sd_level_starts)}},
+        {"level_write_chosen", {rgb(245, 124, 0), chosen(sd_level_write)}},
         {"chalk_white", {palette::board, chalk(rgb(244, 244, 238))}},
         {"chalk_yellow", {palette::board, chalk(rgb(255, 226, 94))}},
         {"chalk_pink", {palette::board, chalk(rgb(248, 143, 190))}},
@@ -352,6 +395,13 @@ void paint_button(canvas& c, const std::string& name, const std::string& label, 
     if (name == "stroke_start") {
         c.fill([&](point p) { return sd_ring(p, mid, m * 0.4f, m * 0.09f); }, white);
         c.fill([&](point p) { return sd_ring(p, mid, m * 0.4f, m * 0.05f); }, rgb(67, 160, 71));
+        return;
+    }
+    // The gentle mark on the level to try next: a star.
+    if (name == "level_star") {
+        unit_frame f{mid.x, mid.y, m / 2};
+        fill_units(c, f, [](point p) { return sd_star(p * 0.62f) / 0.62f; }, palette::star_edge);
+        fill_units(c, f, [](point p) { return sd_star(p * 0.62f) / 0.62f + 0.12f; }, palette::star);
         return;
     }
     if (name == "chalk_mark") {

@@ -17,6 +17,7 @@ const paint ink = palette::caption;
 const paint faint = rgb(150, 160, 180);
 const paint band_colours[4] = {rgb(232, 236, 243), rgb(255, 224, 140), rgb(255, 170, 60), rgb(226, 98, 24)};
 const paint bar = rgb(76, 160, 90);
+const paint level_mark = rgb(57, 73, 171);
 
 // The times the picture's calendar shows, 1900-01-01 to 9999-12-31 (UTC). A
 // time outside them (a damaged or edited record, a clock far off) counts as
@@ -76,6 +77,19 @@ void label(canvas& c, text_source& text, const std::string& s, float x, float y,
     paint_text_fitted(c, text, s, {x + w / 2, y + h / 2}, w, h, colour, text_fit::line);
 }
 
+// The highest level a glyph was finished at, in its cell's top right
+// corner: nothing for a trace, one pip for Starts, two for Write.
+void paint_level_mark(canvas& c, writing_level level, point top_right, float cell)
+{
+    const int pips = static_cast<int>(level);
+    const float r = cell * 0.1f;
+    for (int k = 0; k < pips; ++k) {
+        const point at{top_right.x - r * 1.6f - static_cast<float>(k) * r * 2.4f, top_right.y + r * 1.6f};
+        c.fill([&](point p) { return sd_circle(p, at, r + cell * 0.03f); }, rgb(255, 255, 255));
+        c.fill([&](point p) { return sd_circle(p, at, r); }, level_mark);
+    }
+}
+
 }
 
 int progress_band(int completions)
@@ -110,8 +124,13 @@ canvas paint_progress(const std::vector<completion>& record, std::int64_t clock,
     label(c, text, "What has been practised", margin, margin * 0.5f, w - 2 * margin, line * 1.2f, ink);
 
     std::map<std::string, int, std::less<>> counts;
-    for (const auto& r : record)
+    std::map<std::string, writing_level, std::less<>> highest;
+    for (const auto& r : record) {
         ++counts[r.screen];
+        auto [at, fresh] = highest.try_emplace(r.screen, r.level);
+        if (!fresh && r.level > at->second)
+            at->second = r.level;
+    }
 
     // The grid: one row a family, one cell a glyph, as wide as the longest row.
     std::size_t columns = 1;
@@ -136,6 +155,8 @@ canvas paint_progress(const std::vector<completion>& record, std::int64_t clock,
             box(c, x + cell * 0.05f, y, cell * 0.9f, cell, cell * 0.18f, band_colours[band]);
             label(c, text, glyphs[k].caption, x + cell * 0.15f, y + cell * 0.12f, cell * 0.7f, cell * 0.76f,
                   band == 3 ? rgb(255, 255, 255) : ink);
+            if (auto h = highest.find(glyphs[k].screen); h != highest.end())
+                paint_level_mark(c, h->second, {x + cell * 0.95f, y}, cell);
         }
     }
 

@@ -249,7 +249,8 @@ void scene_renderer::draw(const world& w, const particle_system& fx, const pixel
         if (order[i]->get<particle_effect>())
             particles_after = i;
         if (order[i]->active_in_hierarchy())
-            if (auto* s = order[i]->get<sprite_renderer>(); s && s->enabled && s->picture.kind == picture_kind::dot)
+            if (auto* s = order[i]->get<sprite_renderer>(); (s && s->enabled && s->picture.kind == picture_kind::dot)
+                || order[i]->get<cue_mark>())
                 last_dot = i;
     }
     // The board's still picture may not reach the cues or live particles,

@@ -1,6 +1,7 @@
 #include "tracing/register_tracing.h"
 
 #include "engine/component_registry.h"
+#include "tracing/free_writing.h"
 #include "tracing/letters_all.h"
 #include "tracing/show_me.h"
 #include "tracing/trace_accuracy.h"
@@ -14,6 +15,7 @@ void register_tracing_components(component_registry& registry)
     register_trace_controllers(registry);
     register_trace_accuracy(registry);
     register_show_me(registry);
+    register_free_writing(registry);
 }
 
 }

@@ -43,7 +43,7 @@ void show_me::show_parts(bool on)
     if (entity* t = w().entities().resolve(tip))
         t->set_active(on);
     if (entity* s = w().entities().resolve(starts))
-        s->set_active(on);
+        s->set_active(on && m_with_starts);
 }
 
 void show_me::play()
@@ -52,8 +52,27 @@ void show_me::play()
     const auto* p = holder ? holder->get<glyph_path>() : nullptr;
     if (!p)
         throw handler_stop("no glyph path to show");
+    begin(p->shape(), 0, true);
+}
+
+void show_me::play_stroke(int k)
+{
+    const entity* holder = w().entities().resolve(path);
+    const auto* p = holder ? holder->get<glyph_path>() : nullptr;
+    if (!p)
+        throw handler_stop("no glyph path to show");
+    path_strokes all = p->shape();
+    if (k < 1 || static_cast<std::size_t>(k) > all.size())
+        throw handler_stop("the glyph has no stroke " + std::to_string(k) + " to show");
+    begin({all[static_cast<std::size_t>(k - 1)]}, static_cast<std::size_t>(k - 1), false);
+}
+
+void show_me::begin(path_strokes strokes, std::size_t first_line, bool with_starts)
+{
     stop();
-    m_path = p->shape();
+    m_path = std::move(strokes);
+    m_first_line = first_line;
+    m_with_starts = with_starts;
     m_stroke_lengths.clear();
     for (const auto& s : m_path)
         m_stroke_lengths.push_back(stroke_length(s));
@@ -78,7 +97,7 @@ void show_me::stop()
         return;
     show_parts(false);
     for (std::size_t k = 0; k < m_path.size(); ++k)
-        if (auto* l = line_of(w(), lines, k))
+        if (auto* l = line_of(w(), lines, m_first_line + k))
             l->positions.clear();
 }
 
@@ -123,7 +142,7 @@ void show_me::draw_to(float along)
         const auto& stroke = m_path[s];
         const float local = std::min(along - start, m_stroke_lengths[s]);
         start += m_stroke_lengths[s];
-        line_renderer* line = line_of(w(), lines, s);
+        line_renderer* line = line_of(w(), lines, m_first_line + s);
         if (!line || local <= m_drawn[s])
             continue;
         auto add = [line](vec2 p) { line->positions.push_back({p.x, p.y, 0}); };
@@ -148,7 +167,10 @@ void show_me::draw_to(float along)
 
 void register_show_me(component_registry& registry)
 {
-    registry.add<show_me>("show_me").op("play", &show_me::play).op("stop", &show_me::stop);
+    registry.add<show_me>("show_me")
+        .op("play", &show_me::play)
+        .op("play_stroke", &show_me::play_stroke)
+        .op("stop", &show_me::stop);
 }
 
 }

@@ -36,6 +36,9 @@ public:
 
     // Plays from the start (also while playing); nothing on a screen without a path.
     void play();
+    // Plays stroke k alone (from 1), from its start, without the other
+    // strokes' start marks: the demonstration of one stroke to try again.
+    void play_stroke(int k);
     // Ends it and takes its drawing away.
     void stop();
 
@@ -61,6 +64,7 @@ public:
 private:
     bool glyph_shown() const;
     void show_parts(bool on);
+    void begin(path_strokes strokes, std::size_t first_line, bool with_starts);
     // Extends the trace from where it was drawn to `along` world units.
     void draw_to(float along);
 
@@ -74,6 +78,9 @@ private:
     float m_idle = 0;
     // How far each stroke's line is drawn, in world units along it.
     std::vector<float> m_drawn;
+    // The line of the first stroke played: 0, or the stroke played alone.
+    std::size_t m_first_line = 0;
+    bool m_with_starts = true;
 };
 
 class component_registry;

@@ -142,7 +142,11 @@ inspection inspect(const std::filesystem::path& path, int busy_timeout_ms)
     // A newer version may keep its record differently; then it is left unread.
     if (record_tables == 2) {
         int bad = 0;
-        rc = each_row(raw, "SELECT screen, time, accuracy FROM completions ORDER BY rowid", [&](sqlite3_stmt* row) {
+        layout.record_has_level = completions_have_level(raw);
+        const char* const select = layout.record_has_level
+            ? "SELECT screen, time, accuracy, level FROM completions ORDER BY rowid"
+            : "SELECT screen, time, accuracy, NULL FROM completions ORDER BY rowid";
+        rc = each_row(raw, select, [&](sqlite3_stmt* row) {
             const int accuracy_type = sqlite3_column_type(row, 2);
             if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER
                 || (accuracy_type != SQLITE_NULL && accuracy_type != SQLITE_FLOAT && accuracy_type != SQLITE_INTEGER)) {
@@ -152,6 +156,16 @@ inspection inspect(const std::filesystem::path& path, int busy_timeout_ms)
             completion c{text_of(row, 0), sqlite3_column_int64(row, 1), std::nullopt};
             if (accuracy_type != SQLITE_NULL)
                 c.accuracy = sqlite3_column_double(row, 2);
+            // A level that names none is kept as the row's only fault: the completion counts, as a trace.
+            if (sqlite3_column_type(row, 3) != SQLITE_NULL) {
+                const auto level = sqlite3_column_type(row, 3) == SQLITE_INTEGER
+                    ? writing_level_from(sqlite3_column_int64(row, 3))
+                    : std::nullopt;
+                if (level)
+                    c.level = *level;
+                else
+                    ++result.unknown_levels;
+            }
             result.completions.push_back(std::move(c));
         });
         if (rc == SQLITE_OK)

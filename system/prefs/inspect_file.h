@@ -30,6 +30,7 @@ struct inspection {
     value_map values;
     int unreadable = 0; // rows whose key is not text or whose value is not an int
     int unreadable_record = 0; // completions whose screen, time or accuracy is of the wrong type
+    int unknown_levels = 0; // completions whose level names none; they count as traces
     std::vector<completion> completions;
     std::set<std::string, std::less<>> opened;
 };

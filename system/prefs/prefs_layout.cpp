@@ -38,6 +38,15 @@ const column_info* find_column(const std::vector<column_info>& columns, std::str
 
 }
 
+bool completions_have_level(sqlite3* db)
+{
+    bool found = false;
+    each_row(db, "PRAGMA table_info(completions)", [&](sqlite3_stmt* row) {
+        found = found || same_word(text_of(row, 1), "level");
+    });
+    return found;
+}
+
 bool is_store_table(std::string_view name, int version)
 {
     return name == "prefs" || (version >= 2 && (name == "completions" || name == "glyphs_opened"));
@@ -58,7 +67,9 @@ bool is_compatible_layout(const std::vector<column_info>& columns)
 bool needs_migration(const layout_found& found)
 {
     const bool newer = found.version > layout_version;
-    return !newer && (found.version < layout_version || found.rebuild || !found.has_table || !found.has_record);
+    return !newer
+        && (found.version < layout_version || found.rebuild || !found.has_table || !found.has_record
+            || !found.record_has_level);
 }
 
 int migrate(sqlite3* db, const layout_found& found)
@@ -87,6 +98,9 @@ int migrate(sqlite3* db, const layout_found& found)
     // Version 2: the record of finished glyphs.
     if (rc == SQLITE_OK && !found.has_record)
         rc = step(create_record_sql);
+    // Version 3: every completion is kept, those already there without a level (a trace).
+    if (rc == SQLITE_OK && !completions_have_level(db))
+        rc = step(add_level_sql);
     // A later version adds its step here, run when the file's version is older.
     const std::string set_version = "PRAGMA user_version = " + std::to_string(layout_version);
     if (rc == SQLITE_OK)

@@ -4,7 +4,9 @@
 // prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL) and nothing else.
 // Version 2 adds the record of finished glyphs: completions(screen TEXT NOT
 // NULL, time INTEGER NOT NULL, accuracy REAL), one row per completion, and
-// glyphs_opened(screen TEXT PRIMARY KEY).
+// glyphs_opened(screen TEXT PRIMARY KEY). Version 3 adds the level each
+// completion was written at: completions.level INTEGER (0 trace, 1 starts,
+// 2 write; NULL, as in every row of an older file, is a trace).
 #include "system/prefs/sqlite_db.h"
 
 #include <string>
@@ -13,7 +15,7 @@
 
 namespace bram::prefs {
 
-constexpr int layout_version = 2;
+constexpr int layout_version = 3;
 
 constexpr const char* create_table_sql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 // Touches only the key and value columns, so the other columns of a newer
@@ -30,9 +32,15 @@ constexpr const char* add_count_sql =
     " RETURNING value";
 // The record of finished glyphs, added by version 2.
 constexpr const char* create_record_sql =
-    "CREATE TABLE IF NOT EXISTS completions(screen TEXT NOT NULL, time INTEGER NOT NULL, accuracy REAL);"
+    "CREATE TABLE IF NOT EXISTS completions(screen TEXT NOT NULL, time INTEGER NOT NULL, accuracy REAL, level INTEGER);"
     "CREATE TABLE IF NOT EXISTS glyphs_opened(screen TEXT PRIMARY KEY);";
-constexpr const char* add_completion_sql = "INSERT INTO completions(screen, time, accuracy) VALUES(?1, ?2, ?3)";
+// Version 3: the level of each completion, added to a record that has none.
+constexpr const char* add_level_sql = "ALTER TABLE completions ADD COLUMN level INTEGER";
+constexpr const char* add_completion_sql =
+    "INSERT INTO completions(screen, time, accuracy, level) VALUES(?1, ?2, ?3, ?4)";
+// A newer version's record without a level column is added to as version 2 did.
+constexpr const char* add_completion_without_level_sql =
+    "INSERT INTO completions(screen, time, accuracy) VALUES(?1, ?2, ?3)";
 constexpr const char* add_opened_sql = "INSERT OR IGNORE INTO glyphs_opened(screen) VALUES(?1)";
 
 // One row of PRAGMA table_info.
@@ -57,7 +65,11 @@ struct layout_found {
     bool rebuild = false; // a compatible prefs table to be rewritten as the current one
     bool has_table = false;
     bool has_record = false; // the record's tables of this layout
+    bool record_has_level = false; // its completions keep their level (version 3)
 };
+
+// Whether the file's completions table has the level column of version 3.
+bool completions_have_level(sqlite3* db);
 
 // Whether a file as found must be migrated: a newer version's file is used as
 // it is, its layout is its own.

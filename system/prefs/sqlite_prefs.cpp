@@ -113,6 +113,9 @@ bool sqlite_prefs::connect(bool first)
             if (found.unreadable_record > 0)
                 m_log.write("prefs: " + std::to_string(found.unreadable_record) + " completions in " + where
                             + " are not a screen with a time; they are left out");
+            if (found.unknown_levels > 0)
+                m_log.write("prefs: " + std::to_string(found.unknown_levels) + " completions in " + where
+                            + " name no level; they count as traces");
             layout = found.layout;
             merge_stored(std::move(found.values));
             merge_record(std::move(found.completions), std::move(found.opened));
@@ -181,7 +184,7 @@ db_attempt sqlite_prefs::attach(db_handle db, const layout_found& layout)
             return failed_step(raw, rc);
     // A newer version's file is used as it is: its layout is its own.
     const bool with_record = layout.version <= schema_version || layout.has_record;
-    if (db_attempt prepared = prepare_writes(file, with_record); !prepared.ok())
+    if (db_attempt prepared = prepare_writes(file, with_record, completions_have_level(raw)); !prepared.ok())
         return prepared;
     if (!with_record) {
         m_log.write("prefs: " + quoted(m_path) + " is of a newer version whose record of finished glyphs is its own;"

@@ -50,7 +50,7 @@ template <typename Body> db_attempt in_transaction(sqlite3* db, Body body)
 
 }
 
-db_attempt prepare_writes(attached_file& file, bool with_record)
+db_attempt prepare_writes(attached_file& file, bool with_record, bool with_level)
 {
     sqlite3* db = file.db.get();
     int rc = SQLITE_OK;
@@ -63,7 +63,7 @@ db_attempt prepare_writes(attached_file& file, bool with_record)
     stmt_handle add_completion;
     stmt_handle add_opened;
     if (with_record) {
-        add_completion = prepared(db, add_completion_sql, rc);
+        add_completion = prepared(db, with_level ? add_completion_sql : add_completion_without_level_sql, rc);
         if (rc != SQLITE_OK)
             return failed_step(db, rc);
         add_opened = prepared(db, add_opened_sql, rc);
@@ -74,6 +74,7 @@ db_attempt prepare_writes(attached_file& file, bool with_record)
     file.add_count = std::move(add_count);
     file.add_completion = std::move(add_completion);
     file.add_opened = std::move(add_opened);
+    file.with_level = with_level;
     return {};
 }
 
@@ -110,6 +111,8 @@ db_attempt write_record(attached_file& file, const unsaved_record& changes)
                 sqlite3_bind_double(add_completion, 3, *c.accuracy);
             else
                 sqlite3_bind_null(add_completion, 3);
+            if (file.with_level)
+                sqlite3_bind_int(add_completion, 4, static_cast<int>(c.level));
             if (!step_once(add_completion, rc))
                 return false;
         }

@@ -23,6 +23,7 @@ struct attached_file {
     // Null when the file keeps a record of its own that this layout cannot add to.
     stmt_handle add_completion;
     stmt_handle add_opened;
+    bool with_level = true; // completions keep their level (false only in a newer layout without one)
 };
 
 // What waits in memory for the file.
@@ -37,8 +38,8 @@ struct unsaved_record {
 };
 
 // Prepares the writes on a connection whose layout is current; the record's
-// only when with_record.
-db_attempt prepare_writes(attached_file& file, bool with_record);
+// only when with_record, its level only when with_level.
+db_attempt prepare_writes(attached_file& file, bool with_record, bool with_level);
 
 // Each writes its changes in one transaction; on failure it is rolled back
 // and the file holds what it held.

@@ -505,12 +505,13 @@ TEST_F(binary, the_record_holds_one_row_per_completion_effect_and_survives_a_res
         0)
         << file("err.txt");
 
-    EXPECT_EQ(query_rows(prefs, "PRAGMA user_version"), std::vector<std::string>{"2"});
+    EXPECT_EQ(query_rows(prefs, "PRAGMA user_version"), std::vector<std::string>{"3"});
     // The trace runs from dot centre to dot centre, on the path all the way: an accuracy of about 0.
+    // Traced over the dots: the level trace (0).
     EXPECT_EQ(query_rows(prefs, "SELECT screen, strftime('%Y-%m-%d %H:%M', time, 'unixepoch', 'localtime'), "
-                                "round(accuracy, 2) FROM completions ORDER BY rowid"),
-        (std::vector<std::string>{"Number_1|2026-03-14 09:30|0.0", "Number_1|2026-03-14 09:30|0.0",
-                                  "Number_1|2026-03-15 18:05|0.0"}));
+                                "round(accuracy, 2), level FROM completions ORDER BY rowid"),
+        (std::vector<std::string>{"Number_1|2026-03-14 09:30|0.0|0", "Number_1|2026-03-14 09:30|0.0|0",
+                                  "Number_1|2026-03-15 18:05|0.0|0"}));
     EXPECT_EQ(query_rows(prefs, "SELECT screen FROM glyphs_opened ORDER BY screen"),
         (std::vector<std::string>{"Number_1", "Number_2"}));
     // The integer preferences keep their keys: three launches counted, nothing else.

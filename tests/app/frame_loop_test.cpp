@@ -2,7 +2,9 @@
 // call, the waits it asks for, the pulse catch-up and how a run ends.
 #include "app/application.h"
 #include "app/frame_loop.h"
+#include "engine/builtins.h"
 #include "engine/component_registry.h"
+#include "tracing/show_me.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,44 @@ TEST(frame_loop, without_a_script_it_waits_for_something_to_happen)
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(r.loop->step_once());
     EXPECT_EQ(r.frame(), 5) << "while something moves every pass makes a frame";
+}
+
+// At Starts no dots pulse; a faulty stroke still fades away and its
+// demonstration still plays to the end before the loop waits for a touch.
+TEST(frame_loop, a_faulty_stroke_fades_and_its_demonstration_ends_before_the_loop_idles)
+{
+    loop_rig r;
+    r.o.screen = "English_1";
+    r.app = std::make_unique<application>(r.o);
+    r.loop = std::make_unique<frame_loop>(*r.app, r.b, std::nullopt);
+    ASSERT_TRUE(r.loop->step_once());
+    world& w = r.app->w();
+    auto screen_at = [&](const std::string& path) {
+        const vec3 p = w.entities().find_path(path)->world_position();
+        return w.view().world_to_screen({p.x, p.y});
+    };
+    const vec2 button = screen_at("Buttons/Level_Starts");
+    r.b.queued = {{pointer_event::down, button}, {pointer_event::up, button}};
+    // The left leg of the A from its foot up: backwards.
+    for (int k = 8; k >= 1; --k)
+        r.b.queued.push_back({k == 8 ? pointer_event::down : pointer_event::move,
+            screen_at("Glyph/Dots/dot_" + std::to_string(k))});
+    r.b.queued.push_back({pointer_event::up, screen_at("Glyph/Dots/dot_1")});
+    int passes = 0;
+    while (!r.b.queued.empty() && passes < 100) {
+        ASSERT_TRUE(r.loop->step_once());
+        ++passes;
+    }
+    entity& line = *w.entities().find_path("Writing/Parts/Ink/Line_1");
+    ASSERT_FALSE(line.get<line_renderer>()->positions.empty()) << "the faulty stroke is still there, fading";
+    // Passes as the desktop makes them, each waiting what the loop asks, until it waits for a touch.
+    for (passes = 0; r.loop->wait_why() != wait_reason::idle && passes < 1000; ++passes) {
+        r.b.clock += r.loop->wait_seconds();
+        ASSERT_TRUE(r.loop->step_once());
+    }
+    EXPECT_EQ(r.loop->wait_why(), wait_reason::idle);
+    EXPECT_TRUE(line.get<line_renderer>()->positions.empty());
+    EXPECT_FALSE(w.entities().find_path("Show_Me")->get<show_me>()->playing());
 }
 
 TEST(frame_loop, a_pulse_wait_catches_up_the_frames_that_passed)

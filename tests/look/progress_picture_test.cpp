@@ -201,6 +201,39 @@ TEST_F(utc, each_cell_is_coloured_by_the_completions_of_its_own_screen)
     }
 }
 
+// The highest level a glyph was finished at marks its cell's top right
+// corner: nothing for traces, one pip for Starts, two for Write, whatever
+// order the completions came in.
+TEST_F(utc, each_cell_marks_the_highest_level_its_glyph_was_finished_at)
+{
+    box_text text;
+    const std::vector<completion> record = {
+        {"English_1", now, std::nullopt, writing_level::trace},
+        {"English_2", now, std::nullopt, writing_level::starts},
+        {"English_3", now, std::nullopt, writing_level::write},
+        {"English_3", now, std::nullopt, writing_level::trace},
+    };
+    const int width = 600, height = 450;
+    const canvas c = paint_progress(record, now, small_grid, width, height, text);
+    const float margin = width * 0.04f;
+    const float cell = std::min((width - 2 * margin - width * 0.1f - width * 0.17f) / 3.f, height * 0.055f);
+    const float grid_top = margin * 0.5f + height * 0.05f * 1.8f;
+    const paint mark = rgb(57, 73, 171);
+    // The centres of the first and the second pip of cell k in the first row.
+    auto pip = [&](int k, int p) {
+        const float r = cell * 0.1f;
+        const float right = margin + width * 0.1f + static_cast<float>(k) * cell + cell * 0.95f;
+        const paint at = c.at(static_cast<int>(right - r * 1.6f - static_cast<float>(p) * r * 2.4f),
+            static_cast<int>(grid_top + r * 1.6f));
+        return std::fabs(at.r - mark.r) < 0.05f && std::fabs(at.g - mark.g) < 0.05f && std::fabs(at.b - mark.b) < 0.05f;
+    };
+    EXPECT_FALSE(pip(0, 0));
+    EXPECT_TRUE(pip(1, 0));
+    EXPECT_FALSE(pip(1, 1));
+    EXPECT_TRUE(pip(2, 0));
+    EXPECT_TRUE(pip(2, 1));
+}
+
 // Times no calendar of the picture can show (a damaged or hand-edited record,
 // a clock far off): each counts as a day outside the chart, a completion
 // stamped with the clock's own time falls on its last day, and the picture

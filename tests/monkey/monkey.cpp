@@ -194,7 +194,8 @@ public:
             return fail(std::to_string(w.entities().all_with_tag("music").size()) + " music entities");
         for (const auto& [key, value] : w.prefs().all()) {
             bool fine = (key == "bgm" && (value == 0 || value == 1)) || (key == "val" && value >= 1) ||
-                (key == "current_page" && value >= 0 && value <= 4) || (key == "UyirMei" && value >= 1 && value <= 216);
+                (key == "current_page" && value >= 0 && value <= 4) || (key == "UyirMei" && value >= 1 && value <= 216) ||
+                (key.starts_with("level:") && value >= 0 && value <= 2);
             if (!fine)
                 return fail("preference \"" + key + "\" holds " + std::to_string(value));
         }

@@ -1334,3 +1334,111 @@ TEST(sqlite_prefs, a_store_kept_in_memory_says_why_and_one_with_its_file_says_no
     bram::memory_prefs in_memory;
     EXPECT_TRUE(in_memory.memory_only());
 }
+
+// Every completion of an older record is kept and counts as a trace; the
+// level column is added once, and completions made after it keep their level.
+TEST(sqlite_prefs, older_records_keep_every_row_as_traces_and_new_rows_keep_their_level)
+{
+    const char* const record = "CREATE TABLE completions(screen TEXT NOT NULL, time INTEGER NOT NULL, accuracy REAL);"
+                               "CREATE TABLE glyphs_opened(screen TEXT PRIMARY KEY);"
+                               "INSERT INTO completions VALUES('English_1', 100, 0.5), ('Tamil_1', 200, NULL),"
+                               "  ('English_1', 300, 1.25);"
+                               "INSERT INTO glyphs_opened VALUES('English_1'), ('Tamil_1');"
+                               "INSERT INTO prefs(key, value) VALUES('bgm', 1), ('level:English_1', 2);";
+    const std::pair<const char*, std::string> layouts[] = {
+        {"version 2", std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);") + record
+                          + "PRAGMA user_version = 2;"},
+        {"version 2 with a prefs table of another shape",
+         std::string("CREATE TABLE prefs(key VARCHAR(64) PRIMARY KEY, value INT);") + record
+             + "PRAGMA user_version = 2;"},
+    };
+    using bram::writing_level;
+    const std::vector<bram::completion> kept = {{"English_1", 100, 0.5, writing_level::trace},
+        {"Tamil_1", 200, std::nullopt, writing_level::trace}, {"English_1", 300, 1.25, writing_level::trace}};
+    for (const auto& [name, schema] : layouts) {
+        SCOPED_TRACE(name);
+        temp_dir dir;
+        const fs::path path = dir.path() / "prefs.db";
+        run_sql(path, schema);
+        {
+            app_log log;
+            auto store = sqlite_prefs::open(path, log);
+            ASSERT_TRUE(store->backed_by_file()) << dump(log);
+            EXPECT_TRUE(log.lines().empty()) << dump(log);
+            EXPECT_EQ(store->record().completions(), kept);
+            EXPECT_EQ(store->get_int("level:English_1"), 2);
+            store->record().set_clock([] { return std::int64_t{400}; });
+            store->record().add_completion("English_1", std::nullopt, writing_level::write);
+            EXPECT_EQ(store->unsaved_count(), 0u) << dump(log);
+        }
+        EXPECT_TRUE(entries_starting(dir.path(), "prefs.db.").empty());
+        EXPECT_EQ(query_int(path, "PRAGMA user_version"), 3);
+        EXPECT_EQ(query_int(path, "SELECT count(*) FROM completions WHERE level IS NULL"), 3);
+        EXPECT_EQ(query_int(path, "SELECT level FROM completions WHERE time = 400"), 2);
+        const int schema_after_migration = query_int(path, "PRAGMA schema_version");
+        app_log log;
+        auto again = sqlite_prefs::open(path, log);
+        EXPECT_TRUE(log.lines().empty()) << dump(log);
+        EXPECT_EQ(query_int(path, "PRAGMA schema_version"), schema_after_migration);
+        auto all = kept;
+        all.push_back({"English_1", 400, std::nullopt, writing_level::write});
+        EXPECT_EQ(again->record().completions(), all);
+        EXPECT_EQ(again->record().completion_count("English_1"), 3);
+        EXPECT_EQ(again->record().completion_count("English_1", writing_level::trace), 2);
+        EXPECT_EQ(again->record().highest_level("English_1"), writing_level::write);
+        EXPECT_EQ(again->record().highest_level("Tamil_1"), writing_level::trace);
+        EXPECT_EQ(again->record().highest_level("Tamil_2"), std::nullopt);
+        EXPECT_TRUE(again->record().opened_before("Tamil_1"));
+    }
+}
+
+TEST(sqlite_prefs, a_level_that_names_none_counts_as_a_trace_with_one_line)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    run_sql(path,
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+            "CREATE TABLE completions(screen TEXT NOT NULL, time INTEGER NOT NULL, accuracy REAL, level INTEGER);"
+            "CREATE TABLE glyphs_opened(screen TEXT PRIMARY KEY);"
+            "INSERT INTO completions VALUES('English_1', 100, NULL, 1), ('English_2', 200, NULL, 7),"
+            "  ('English_3', 300, NULL, 'high'), ('English_4', 400, NULL, -1), ('English_5', 500, NULL, 2);"
+            "PRAGMA user_version = 3;");
+    app_log log;
+    auto store = sqlite_prefs::open(path, log);
+    ASSERT_TRUE(store->backed_by_file());
+    EXPECT_EQ(lines_with(log, "3 completions"), 1u) << dump(log);
+    EXPECT_EQ(lines_with(log, "name no level"), 1u) << dump(log);
+    using bram::writing_level;
+    EXPECT_EQ(store->record().completions(),
+              (std::vector<bram::completion>{{"English_1", 100, std::nullopt, writing_level::starts},
+                  {"English_2", 200, std::nullopt, writing_level::trace},
+                  {"English_3", 300, std::nullopt, writing_level::trace},
+                  {"English_4", 400, std::nullopt, writing_level::trace},
+                  {"English_5", 500, std::nullopt, writing_level::write}}));
+    store.reset();
+    // Nothing stored is changed by reading it.
+    EXPECT_EQ(query_int(path, "SELECT level FROM completions WHERE screen = 'English_2'"), 7);
+}
+
+TEST(sqlite_prefs, a_newer_version_with_levels_is_read_with_them_and_added_to)
+{
+    temp_dir dir;
+    const fs::path path = dir.path() / "prefs.db";
+    run_sql(path,
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+            "CREATE TABLE completions(screen TEXT NOT NULL, time INTEGER NOT NULL, accuracy REAL, level INTEGER,"
+            "  hand TEXT);"
+            "CREATE TABLE glyphs_opened(screen TEXT PRIMARY KEY);"
+            "INSERT INTO completions VALUES('Number_4', 100, NULL, 1, 'left');"
+            "PRAGMA user_version = 9;");
+    {
+        app_log log;
+        auto store = sqlite_prefs::open(path, log);
+        ASSERT_TRUE(store->backed_by_file());
+        EXPECT_EQ(store->record().highest_level("Number_4"), bram::writing_level::starts);
+        store->record().add_completion("Number_4", std::nullopt, bram::writing_level::write);
+        EXPECT_EQ(store->unsaved_count(), 0u) << dump(log);
+    }
+    EXPECT_EQ(query_int(path, "PRAGMA user_version"), 9);
+    EXPECT_EQ(query_int(path, "SELECT sum(level) FROM completions WHERE screen = 'Number_4'"), 3);
+}

@@ -3,6 +3,7 @@
 #include "engine/dot_tints.h"
 #include "glyphs/families.h"
 #include "tools/content/screen_ink.h"
+#include "tools/content/writing_parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -290,10 +291,14 @@ ojson trace_screen(const trace_screen_params& p)
         previous.arg = p.number;
         add(previous);
     }
+    if (!p.glyph_class.empty())
+        for (const auto& b : level_buttons())
+            buttons["children"].push_back(level_button_entity(b));
     entities.push_back(buttons);
     if (!p.glyph_class.empty()) {
         entities.push_back(show_me_entity(at, strokes, dot_size));
         entities.push_back(trace_path_entity(p, strokes));
+        entities.push_back(writing_entity({at, strokes, dot_size, !p.track.empty()}));
     }
     for (const auto& extra : p.extra_entities)
         entities.push_back(extra);
