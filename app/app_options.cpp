@@ -193,31 +193,49 @@ result<std::int64_t> parse_clock(std::string_view text)
     return static_cast<std::int64_t>(t);
 }
 
+const std::vector<option_help>& option_table()
+{
+    static const std::vector<option_help> table = {
+        {"--headless", "", {"run without a window (fixed 1/60 s frames)"}},
+        {"--windowed", "", {"start in a resizable window instead of full screen"}},
+        {"--screen", "NAME", {"start at this screen instead of \"Intro\""}},
+        {"--script", "FILE", {"run an automation script, then exit"}},
+        {"--dump", "FILE", {"write the final state as JSON"}},
+        {"--screenshot", "FILE", {"write the last frame as PNG"}},
+        {"--prefs", "PATH", {"the preference database to use"}},
+        {"--progress-report", "FILE.png",
+            {"write the picture of progress to FILE.png without a window, then exit;",
+                "a preference file locked by another program is waited for up to 5 s"}},
+        {"--clock", "YYYY-MM-DDTHH:MM",
+            {"headless or with --progress-report: the local time the run starts at,",
+                "for the record of finished glyphs"}},
+        {"--ads", "fake|off", {"the ad SDK stand-in to use"}},
+        {"--renderer", "auto|software|accelerated", {"how a window draws (auto: software where OpenGL has no GPU)"}},
+        {"--ad-unit", "ID", {"the interstitial ad unit identifier, pub-<16 digits>/<10 digits>"}},
+        {"--store-host", "HOST", {"the store's web host for the share link, a host name with an optional :PORT"}},
+        {"--content", "DIR", {"the folder of authored content"}},
+        {"--size", "WxH", {"drawable size headless, window size windowed (e.g. 2048x1536)"}},
+        {"--log", "", {"echo the application log to standard error"}},
+        {"--help", "", {"show this text"}},
+    };
+    return table;
+}
+
 std::string usage_text()
 {
-    return "usage: brambleton [options]\n"
-           "  --headless          run without a window (fixed 1/60 s frames)\n"
-           "  --windowed          start in a resizable window instead of full screen\n"
-           "  --screen NAME       start at this screen instead of \"Intro\"\n"
-           "  --script FILE       run an automation script, then exit\n"
-           "  --dump FILE         write the final state as JSON\n"
-           "  --screenshot FILE   write the last frame as PNG\n"
-           "  --prefs PATH        the preference database to use\n"
-           "  --progress-report FILE.png\n"
-           "                      write the picture of progress to FILE.png without a window, then exit;\n"
-           "                      a preference file locked by another program is waited for up to 5 s\n"
-           "  --clock YYYY-MM-DDTHH:MM\n"
-           "                      headless or with --progress-report: the local time the run starts at,\n"
-           "                      for the record of finished glyphs\n"
-           "  --ads fake|off      the ad SDK stand-in to use\n"
-           "  --renderer auto|software|accelerated\n"
-           "                      how a window draws (auto: software where OpenGL has no GPU)\n"
-           "  --ad-unit ID        the interstitial ad unit identifier, pub-<16 digits>/<10 digits>\n"
-           "  --store-host HOST   the store's web host for the share link, a host name with an optional :PORT\n"
-           "  --content DIR       the folder of authored content\n"
-           "  --size WxH          drawable size headless, window size windowed (e.g. 2048x1536)\n"
-           "  --log               echo the application log to standard error\n"
-           "  --help              show this text\n";
+    // The text starts in this column; an option too wide for it has its text on the next lines.
+    constexpr std::size_t text_column = 22;
+    std::string out = "usage: brambleton [options]\n";
+    for (const option_help& row : option_table()) {
+        std::string head = "  " + std::string(row.option);
+        if (!row.value.empty())
+            head += " " + std::string(row.value);
+        const bool own_line = head.size() + 2 > text_column;
+        out += own_line ? head + "\n" : head + std::string(text_column - head.size(), ' ');
+        for (std::size_t i = 0; i < row.lines.size(); ++i)
+            out += (i > 0 || own_line ? std::string(text_column, ' ') : std::string()) + std::string(row.lines[i]) + "\n";
+    }
+    return out;
 }
 
 result<app_options> parse_options(const std::vector<std::string>& args, std::string default_content_dir)

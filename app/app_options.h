@@ -46,6 +46,18 @@ struct app_options {
 // The settings, or what is wrong with the command line.
 result<app_options> parse_options(const std::vector<std::string>& args, std::string default_content_dir);
 
+// One option as --help and the manual page describe it: the option, the
+// shape of its value (empty for a switch) and what it does, in lines.
+struct option_help {
+    std::string_view option;
+    std::string_view value;
+    std::vector<std::string_view> lines;
+};
+
+// Every option, in the order --help lists them.
+const std::vector<option_help>& option_table();
+
+// --help: the usage line and the table.
 std::string usage_text();
 
 // Fails with why a path given on the command line cannot serve (a folder

@@ -2,11 +2,9 @@
 
 #include "app/application.h"
 #include "app/frame_loop.h"
-#include "app/progress_grid.h"
+#include "app/window_start.h"
 #include "backends/sdl/sdl_backend.h"
-#include "system/ads/ad_sdk.h"
 #include "system/prefs/prefs_location.h"
-#include "system/share/desktop_share_bridge.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -17,24 +15,18 @@ namespace bram {
 int run_desktop(application& app, std::vector<script_command> script)
 {
     const auto& o = app.options();
-    sdl::backend_settings settings;
+    sdl::backend_settings settings = app_window_settings();
     settings.renderer = o.renderer;
     settings.windowed = o.windowed;
     settings.width = o.width;
     settings.height = o.height;
     settings.probe_file = (o.prefs ? std::filesystem::path(*o.prefs) : default_prefs_path()).parent_path() / "opengl-probe.txt";
-    settings.progress = progress_grid_of_families();
 
     sdl::desktop_shell shell;
     sdl::sdl_backend desktop(app.w(), shell);
     if (!desktop.open(settings))
         return 1;
-    // The window draws the ads' panel and hands it its touches.
-    desktop.show_ads(&app.ads());
-    // Links and the clipboard go to the window's system while it is open.
-    app.w().set_host(&desktop);
-    if (desktop_share_bridge* share = app.desktop_share())
-        share->set_host(&desktop);
+    connect_window(app, desktop);
 
     std::optional<std::vector<script_command>> played;
     if (o.script)
@@ -44,9 +36,7 @@ int run_desktop(application& app, std::vector<script_command> script)
     loop.set_unpaced(unpaced && *unpaced && std::strcmp(unpaced, "0") != 0);
     const int status = loop.run();
 
-    app.w().set_host(nullptr);
-    if (desktop_share_bridge* share = app.desktop_share())
-        share->set_host(nullptr);
+    disconnect_window(app);
     return status;
 }
 

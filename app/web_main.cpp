@@ -4,19 +4,24 @@
 #include "app/app_options.h"
 #include "app/application.h"
 #include "app/frame_loop.h"
+#include "app/window_start.h"
 #include "backends/sdl/sdl_backend.h"
 #include "backends/web/web_backend.h"
 #include "engine/dump.h"
 #include "engine/entity.h"
-#include "system/ads/ad_sdk.h"
-#include "system/share/desktop_share_bridge.h"
+#include "engine/writing_level.h"
+#include "glyphs/families.h"
+#include "system/fonts/font_files.h"
+#include "system/fonts/shaped_text.h"
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -82,7 +87,7 @@ void start()
     g_page.shell = std::make_unique<web::page_shell>(o.store_host);
     g_page.backend = std::make_unique<sdl::sdl_backend>(g_page.app->w(), *g_page.shell);
 
-    sdl::backend_settings settings;
+    sdl::backend_settings settings = app_window_settings();
     // WebGL where the browser has it; the SDL backend falls back to drawing in software.
     settings.renderer = o.renderer == renderer_mode::automatic ? renderer_mode::accelerated : o.renderer;
     settings.windowed = true; // the page asks for full screen at the first tap
@@ -92,10 +97,7 @@ void start()
         page_failed("cannot draw on this page");
         return;
     }
-    g_page.backend->show_ads(&g_page.app->ads());
-    g_page.app->w().set_host(g_page.backend.get());
-    if (desktop_share_bridge* share = g_page.app->desktop_share())
-        share->set_host(g_page.backend.get());
+    connect_window(*g_page.app, *g_page.backend);
     g_page.loop = std::make_unique<frame_loop>(*g_page.app, *g_page.backend, std::nullopt);
     emscripten_set_main_loop(one_frame, 0, false);
 }
@@ -128,6 +130,38 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bram_locate(const char* path)
         const vec2 size = w.view().viewport();
         g_page.dump = nlohmann::json{{"x", s.x}, {"y", s.y}, {"width", size.x}, {"height", size.y}}.dump();
     }
+    return g_page.dump.c_str();
+}
+
+// Adds one completion of a glyph screen to the record, as finishing the
+// glyph would (an accuracy below 0, or not a number, is none measured) at
+// the level (0 trace, 1 starts, 2 write): for tests that show a record on the
+// parents' panel. 1 when added, 0 for a screen of no glyph or no such level.
+extern "C" EMSCRIPTEN_KEEPALIVE int bram_add_completion(const char* screen, double accuracy, int level)
+{
+    const auto written = writing_level_from(level);
+    if (!g_page.app || !screen || !find_glyph_screen(screen).family || !written)
+        return 0;
+    const bool measured = std::isfinite(accuracy) && accuracy >= 0;
+    g_page.app->w().prefs().record().add_completion(
+        screen, measured ? std::optional<double>(accuracy) : std::nullopt, *written);
+    return 1;
+}
+
+// How the page's packed fonts shape the text (text::describe), in the font
+// the app draws it with; for the tests that compare it with the full fonts.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bram_shape(const char* utf8)
+{
+    static std::unique_ptr<text::shaping_font> fonts[2];
+    const std::string s = utf8 ? utf8 : "";
+    const char* script = text::script_of(s);
+    const bool tamil = std::string_view(script) == "Taml";
+    auto& font = fonts[tamil ? 1 : 0];
+    if (!font)
+        if (auto opened = text::shaping_font::open(
+                text::font_file(tamil ? text::font_family::noto_sans_tamil : text::font_family::andika)))
+            font = opened.take();
+    g_page.dump = font ? text::describe(font->shape(s, script)) : std::string("no font");
     return g_page.dump.c_str();
 }
 

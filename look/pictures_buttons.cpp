@@ -1,6 +1,7 @@
 // The buttons: a rounded tile in the button's colour with a white picture
 // of what it does, painted in units where the tile spans -1..1.
 #include "look/pictures.h"
+#include "look/progress_picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -379,6 +380,17 @@ void paint_button(canvas& c, const std::string& name, const std::string& label, 
         const float rim_px = m * (name == "gate_card" ? 0.018f : 0.04f);
         c.fill([&](point p) { return sd_round_box(p, mid, {w * 0.49f - rim_px, h * 0.49f - rim_px}, corner * 0.8f); },
             face);
+        return;
+    }
+    // The pips of the highest level a glyph on the parents' panel was finished at, filling the box's height.
+    if (name == "level_mark_1" || name == "level_mark_2") {
+        paint_level_mark(c, name.back() == '1' ? writing_level::starts : writing_level::write, {w, 0}, h / 0.32f);
+        return;
+    }
+    // A glyph's cell on the parents' panel, in the colour of how often it was finished.
+    if (name.starts_with("band_") && name.size() == 6 && name[5] >= '0' && name[5] <= '3') {
+        const paint face = progress_band_colour(name[5] - '0');
+        c.fill([&](point p) { return sd_round_box(p, mid, {w * 0.48f, h * 0.48f}, m * 0.18f); }, face);
         return;
     }
     if (name == "gate_bar") {

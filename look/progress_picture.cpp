@@ -77,8 +77,8 @@ void label(canvas& c, text_source& text, const std::string& s, float x, float y,
     paint_text_fitted(c, text, s, {x + w / 2, y + h / 2}, w, h, colour, text_fit::line);
 }
 
-// The highest level a glyph was finished at, in its cell's top right
-// corner: nothing for a trace, one pip for Starts, two for Write.
+}
+
 void paint_level_mark(canvas& c, writing_level level, point top_right, float cell)
 {
     const int pips = static_cast<int>(level);
@@ -90,11 +90,14 @@ void paint_level_mark(canvas& c, writing_level level, point top_right, float cel
     }
 }
 
-}
-
 int progress_band(int completions)
 {
     return stars_for_completions(completions);
+}
+
+paint progress_band_colour(int band)
+{
+    return band_colours[std::clamp(band, 0, 3)];
 }
 
 std::vector<int> completions_per_day(const std::vector<completion>& record, std::int64_t now)

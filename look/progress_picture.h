@@ -39,6 +39,13 @@ std::vector<int> completions_per_day(const std::vector<completion>& record, std:
 
 // The colour band of a glyph cell: 0 not yet, 1 finished, 2 from 3 times, 3 from 10 times.
 int progress_band(int completions);
+// The highest level a glyph was finished at, in its cell's top right corner
+// (pixels): nothing for a trace, one pip for Starts, two for Write; the pips
+// reach 0.53 of the cell's side to the left and 0.32 down.
+void paint_level_mark(canvas& c, writing_level level, point top_right, float cell);
+
+// The colour of a band, 0 to 3 (the parents' panel paints its cells in them too, "button:band_N").
+paint progress_band_colour(int band);
 
 canvas paint_progress(const std::vector<completion>& record, std::int64_t now, const progress_grid& grid, int width,
                       int height, text_source& text);

@@ -1,10 +1,8 @@
 #pragma once
-// How the neatness of a family's traces has moved: its measured completions
-// in order, the mean accuracy of the first few against that of the latest
-// few, and the latest accuracies for a small line. Accuracy is the mean
-// distance from the path in half-widths of the stroke, so lower is neater.
-// Plain C++: no SDL here.
+// The neatness of a family's traces (engine/neatness_trend.h) as the picture
+// of progress shows it: a small line and words. Plain C++: no SDL here.
 #include "engine/completion_record.h"
+#include "engine/neatness_trend.h"
 #include "look/canvas.h"
 #include "look/progress_picture.h"
 #include "look/text.h"
@@ -14,24 +12,8 @@
 
 namespace bram::look {
 
-// How many completions make "the first" and "the latest" of a family, and
-// how many the small line shows.
-inline constexpr int trend_window = 5;
-inline constexpr int trend_points = 12;
-// A change of less than this (in half-widths) between first and latest is steady.
-inline constexpr double trend_steady = 0.1;
-
-enum class trend_direction { unknown, neater, steady, less_neat };
-
-struct family_trend {
-    int measured = 0;           // completions of the family that carry an accuracy
-    double first = 0;           // mean of the earliest ones (up to trend_window)
-    double latest = 0;          // mean of the latest ones (up to trend_window)
-    std::vector<double> recent; // the latest accuracies (up to trend_points), oldest first
-    // Unknown until there are two measured completions to compare; the two
-    // groups never share a completion.
-    trend_direction direction() const;
-};
+using bram::family_trend;
+using bram::trend_direction;
 
 // The trend of the completions of the given glyphs, in the order of their times.
 family_trend trend_of(const std::vector<completion>& record, const std::vector<progress_glyph>& glyphs);

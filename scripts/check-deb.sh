@@ -13,7 +13,7 @@ build="$src/build-deb"
 [ "$(id -u)" -eq 0 ] || { echo "check-deb: run as root (debootstrap and chroot need it)" >&2; exit 2; }
 
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRAM_BENCH=OFF > /dev/null
-cmake --build "$build" -j"$(nproc)" --target brambleton
+cmake --build "$build" -j"$(nproc)" --target brambleton desktop_files
 (cd "$build" && rm -f brambleton_*.deb && cpack -G DEB > /dev/null)
 deb="$(ls "$build"/brambleton_*.deb)"
 echo "check-deb: built $(basename "$deb")"

@@ -13,7 +13,8 @@ in_root apt-get update > /dev/null
 # What scripts/setup.sh installs, less SDL and the JDK.
 in_root sh -c "DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
   build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev nlohmann-json3-dev \
-  libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-noto-core fonts-sil-andika fonts-dejavu-core" > /dev/null
+  libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-noto-core fonts-sil-andika fonts-dejavu-core \
+  librsvg2-bin desktop-file-utils appstream lintian man-db file" > /dev/null
 if in_root dpkg-query -W -f='${Package}\n' | grep -i sdl; then
   echo "check-without-sdl: an SDL package is installed in $root" >&2
   exit 1

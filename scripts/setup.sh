@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on Debian 12, if it is missing.
+# Installs what the build and the tests need on Debian 12, if it is missing:
+# among them rsvg-convert for the icons the build renders, and the validators
+# the package test runs (desktop-file-validate, appstreamcli, man, lintian).
 set -euo pipefail
 
 packages=(
@@ -12,7 +14,8 @@ packages=(
   fonts-noto-core fonts-sil-andika fonts-dejavu-core
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev
-  python3
+  python3 fonttools
+  librsvg2-bin desktop-file-utils appstream lintian man-db
 )
 
 missing=()

@@ -108,16 +108,30 @@
   // Where an entity is on the page, in CSS pixels from the top left: {x, y}, or null.
   window.bramLocate = function (path) {
     if (!Module.bramRunning) return null;
-    const at = JSON.parse(Module.UTF8ToString(locate(path)));
+    const at = JSON.parse(withText(Module._bram_locate, path));
     if (!at) return null;
     const r = canvas.getBoundingClientRect();
     return { x: r.left + at.x * r.width / at.width, y: r.top + (at.height - at.y) * r.height / at.height };
   };
-  function locate(path) {
-    const bytes = Module.lengthBytesUTF8(path) + 1;
+  // How the page's fonts shape a text: one "outline/advance/x/y/cluster" a glyph, as font_needs writes them.
+  window.bramShape = function (text) {
+    if (!Module.bramRunning) return null;
+    return withText(Module._bram_shape, text);
+  };
+  // Adds a completion of the glyph screen to the record (accuracy null: none measured) at the
+  // level "trace" (when not given), "starts" or "write"; true when added.
+  window.bramAddCompletion = function (screen, accuracy, level) {
+    if (!Module.bramRunning) return false;
+    const n = ["trace", "starts", "write"].indexOf(level || "trace");
+    return withText(function (at) { return Module._bram_add_completion(at, accuracy === null ? -1 : accuracy, n); }, screen, false) === 1;
+  };
+  // Calls an exported function with the text as a C string; its answer as text.
+  function withText(fn, text, answersText) {
+    const bytes = Module.lengthBytesUTF8(text) + 1;
     const at = Module._malloc(bytes);
-    Module.stringToUTF8(path, at, bytes);
-    const out = Module._bram_locate(at);
+    Module.stringToUTF8(text, at, bytes);
+    const answer = fn(at);
+    const out = answersText === false ? answer : Module.UTF8ToString(answer);
     Module._free(at);
     return out;
   }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the browser bundle: the libraries (once, cached), the fonts cut down
-# to the characters the app draws, the app for wasm, and the page around it,
+# to what shaping the app's texts needs, the app for wasm, and the page around it,
 # into BUILD/site (BUILD is build-web in the source tree unless given).
 #
 #   BRAM_WEB_BUILD    the build folder (default: build-web)
 #   BRAM_WEB_SCREENS  the generated screens to pack (default: the source tree's
 #                     content/screens, or those a host build makes)
+#   BRAM_WEB_HOST_BUILD  the host build that makes the screens and the
+#                     fonts' tool (default: build)
 #   BRAM_WEB_JOBS     parallel jobs (default: the number of cores)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -16,20 +18,22 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 "$root/scripts/web/setup.sh"
 deps="$(BRAM_WEB_JOBS="$jobs" "$root/scripts/web/build-deps.sh" | tail -n 1)"
 
-# The screens: given, else the source tree's, else made by a host build
-# (BRAM_WEB_HOST_BUILD, default build/) with its generator.
+# A host build (BRAM_WEB_HOST_BUILD, default build/) makes the screens and
+# runs the tool that finds what the fonts must keep.
+host="${BRAM_WEB_HOST_BUILD:-$root/build}"
+"$root/scripts/setup.sh"
+if [ -f "$host/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$host" > /dev/null
+else
+  cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+fi
+
+# The screens: given, else the source tree's, else made by the host build.
 screens="${BRAM_WEB_SCREENS:-}"
 if [ -z "$screens" ]; then
   if ls "$root"/content/screens/*.json > /dev/null 2>&1; then
     screens="$root/content/screens"
   else
-    host="${BRAM_WEB_HOST_BUILD:-$root/build}"
-    "$root/scripts/setup.sh"
-    if [ -f "$host/CMakeCache.txt" ]; then
-      cmake -S "$root" -B "$host" > /dev/null
-    else
-      cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-    fi
     cmake --build "$host" --target screens -j"$jobs"
     screens="$host/content/screens"
   fi
@@ -41,22 +45,11 @@ fi
 screens="$(cd "$screens" && pwd)"
 mkdir -p "$build"
 
-# The fonts, cut down to what the app draws, at the paths the app looks at.
+# The fonts, cut down to what shaping the app's texts needs, at the paths the
+# app looks at (scripts/web/subset_fonts.sh).
+cmake --build "$host" --target font_needs -j"$jobs"
+"$root/scripts/web/subset_fonts.sh" "$host/tools/font_needs" "$screens" "$build"
 fonts="$build/fonts"
-text="$build/font-text.txt"
-python3 "$root/scripts/web/font_text.py" "$screens" "$root/navigation" "$root/services" "$root/tracing" \
-  "$root/glyphs" "$root/board" "$root/look" "$root/backends/sdl" > "$text.new"
-subset() { # font file below /usr/share/fonts
-  local from="/usr/share/fonts/$1" to="$fonts/$1"
-  if [ ! -f "$to" ] || ! cmp -s "$text" "$text.new" || [ "$from" -nt "$to" ]; then
-    mkdir -p "$(dirname "$to")"
-    pyftsubset "$from" --text-file="$text.new" --layout-features='*' --no-hinting --desubroutinize \
-      --output-file="$to"
-  fi
-}
-subset truetype/andika/Andika-Regular.ttf
-subset truetype/noto/NotoSansTamil-Regular.ttf
-mv "$text.new" "$text"
 
 PKG_CONFIG_LIBDIR="$deps/lib/pkgconfig" PKG_CONFIG_PATH="" emcmake cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" \

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the browser build needs on Debian 12, if it is missing:
-# emscripten and the build tools, Chromium for the tests, fonttools for the
+# emscripten and the build tools, Chromium and Firefox ESR for the tests
+# (with Mesa's EGL and llvmpipe, Firefox's WebGL there), fonttools for the
 # font subsets, and a source-package entry for the archive the machine
 # already uses, so the libraries can be built from Debian's own sources.
 set -euo pipefail
 
-packages=(emscripten cmake ninja-build pkgconf dpkg-dev tcl8.6 chromium fonttools nodejs npm
+packages=(emscripten cmake ninja-build pkgconf dpkg-dev tcl8.6 chromium firefox-esr libegl1 libegl-mesa0
+  libgl1-mesa-dri fonttools nodejs npm
   nlohmann-json3-dev gcc make xz-utils fonts-noto-core fonts-sil-andika fonts-dejavu-core)
 
 sudo=""

@@ -81,6 +81,8 @@ std::array<std::optional<std::string>, families.size()> found;
 
 const char* family_name(font_family f) { return row(f).name; }
 
+std::string debian_font_file(font_family f) { return row(f).debian_path; }
+
 std::string font_file(font_family f)
 {
     std::lock_guard lock(guard);

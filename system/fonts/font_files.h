@@ -19,6 +19,10 @@ enum class font_family {
 // there, else fontconfig's, else the Debian path. The file may not exist.
 std::string font_file(font_family f);
 
+// Where Debian's font package puts the family's regular face (a path
+// below /usr/share/fonts, where the browser build packs its fonts).
+std::string debian_font_file(font_family f);
+
 // The family's name as fontconfig knows it.
 const char* family_name(font_family f);
 

@@ -107,6 +107,18 @@ TEST(options, an_option_word_is_never_taken_as_a_value)
     EXPECT_EQ(parse_options({"--dump", "./--log"}, "c").message(), "");
 }
 
+// --help and the manual page are written from the table: each of its rows is
+// an option the command line takes, a switch alone or an option that needs a value.
+TEST(options, every_option_described_is_one_the_command_line_takes)
+{
+    ASSERT_FALSE(option_table().empty());
+    for (const option_help& row : option_table()) {
+        const std::string option(row.option);
+        EXPECT_FALSE(row.lines.empty()) << option;
+        EXPECT_EQ(parse_options({option}, "c").message(), row.value.empty() ? "" : option + " needs a value");
+    }
+}
+
 TEST(options, the_store_host_and_ad_unit_must_have_their_shapes)
 {
     const app_options defaults;

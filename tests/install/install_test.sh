@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and runs the installed binary
+# Installs the build into a temporary prefix, with the desktop's files (the
+# package test checks them closely), and runs the installed binary
 # headless: it must find the installed content beside itself (also after the
 # prefix is moved), read that content rather than the source tree's, and let
 # --content point elsewhere.
@@ -13,6 +14,11 @@ cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" || { cat 
 app="$work/prefix/bin/brambleton"
 [ -x "$app" ] || fail "no binary at $app"
 [ -f "$work/prefix/share/brambleton/content/screens/English_1.json" ] || fail "no screens under share/brambleton/content"
+# What a desktop shows of the app: the menu entry and metadata name the icons and the binary.
+for path in share/applications/*.desktop share/metainfo/*.metainfo.xml share/icons/hicolor/scalable/apps/*.svg \
+  share/icons/hicolor/48x48/apps/*.png share/man/man1/brambleton.1.gz; do
+  compgen -G "$work/prefix/$path" > /dev/null || fail "nothing installed at $path"
+done
 
 # Runs the installed app headless on SCREEN; prints the dumped screen name.
 run() {

@@ -2,8 +2,12 @@
 
 #include "glyphs/families.h"
 #include "glyphs/tamil_letters.h"
+#include "navigation/progress_families.h"
+#include "system/fonts/glyph_picture.h"
 #include "tools/content/trace_screen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace bram::content {
@@ -83,39 +87,61 @@ ojson buttons_group(std::vector<button_plan> plans)
     return group;
 }
 
-// The parents' panel: a shade over the menu, the picture of progress, a
-// close button and the reset, which asks the gate again.
+// Each family's widest glyph text, its ink in ems as the fonts draw it (to
+// two places), for the panel to give the family's cells room for it.
+ojson glyph_widths()
+{
+    ojson widths = ojson::array();
+    for (const auto& f : progress_families()) {
+        float widest = 0;
+        for (const auto& g : f.glyphs)
+            if (!g.text.empty())
+                widest = std::max(widest, text::text_ink_width_em(g.text));
+        widths.push_back(std::round(static_cast<double>(widest) * 100) / 100);
+    }
+    return widths;
+}
+
+// The parents' panel: a shade over the menu and a sheet, on which the panel
+// lays out its rows for the screen it is on; a close button and the reset,
+// which asks the gate again, at the right edge, and the way back from one
+// family to the rows at the left. The panel sets the texts.
 ojson parents_panel_entity()
 {
     const std::string root = "Parents_Panel";
+    const std::string panel = root + "/Panel";
     ojson e = entity_json(root, 0, 0);
-    e["components"] = ojson::array({{{"class", "parents_panel"}, {"panel", root + "/Panel"},
-        {"picture", root + "/Panel/Progress"}, {"not_saved", root + "/Panel/Not_Saved"},
-        {"not_saved_reason", root + "/Panel/Not_Saved/Reason"}}});
+    e["components"] = ojson::array({{{"class", "parents_panel"}, {"panel", panel}, {"sheet", panel + "/Sheet"},
+        {"back", panel + "/Back"}, {"reset", panel + "/Reset"}, {"not_saved", panel + "/Not_Saved"},
+        {"not_saved_headline", panel + "/Not_Saved/Headline"}, {"not_saved_reason", panel + "/Not_Saved/Reason"}, {"glyph_widths", glyph_widths()}}});
     ojson p = entity_json("Panel", 0, 0);
     p["active"] = false;
     ojson shade = entity_json("Shade", 0, 0);
     shade["components"] = ojson::array({{{"class", "sprite_renderer"}, {"picture", "button:gate_shade"}, {"size", {30, 10.4}}}});
-    // The picture keeps its own 4:3 shape and leaves room for the buttons beside it.
-    ojson picture = entity_json("Progress", -1.2f, 0);
-    picture["components"] = ojson::array({{{"class", "sprite_renderer"}, {"picture", "progress:0"}, {"size", {10.4, 7.8}}}});
-    button_plan close = menu_button("Close", 5.4f, 3.4f, root, "parents_panel", "close_panel");
+    ojson sheet = entity_json("Sheet", 0, 0);
+    sheet["components"] = ojson::array({{{"class", "sprite_renderer"}, {"picture", "button:gate_card"}, {"size", {13, 9.8}}}});
+    button_plan close = menu_button("Close", 0, 0, root, "parents_panel", "close_panel");
+    place_at_edge(close, anchor_edge::right, top_row);
     close.picture = "button:close";
-    button_plan reset = menu_button("Reset", 5.4f, -3.4f, root, "parents_panel", "reset_record", "Reset");
+    button_plan reset = menu_button("Reset", 0, 0, root, "parents_panel", "reset_record", "Reset");
+    place_at_edge(reset, anchor_edge::right, bottom_row);
     reset.gate = gate_path;
-    // Under the picture, only while the preferences are kept in memory: a
-    // calm card telling the adult that progress is not being saved, and why.
-    ojson not_saved = entity_json("Not_Saved", -1.2f, -4.5f);
+    button_plan back = menu_button("Back", 0, 0, root, "parents_panel", "show_rows", "Back");
+    place_at_edge(back, anchor_edge::left, top_row);
+    ojson back_entity = button_entity(back);
+    back_entity["active"] = false;
+    // Under the rows, only while the preferences are kept in memory: a calm
+    // card telling the adult that progress is not being saved, and why.
+    ojson not_saved = entity_json("Not_Saved", 0, -4.4f);
     not_saved["active"] = false;
     not_saved["components"] =
-        ojson::array({{{"class", "sprite_renderer"}, {"picture", "button:gate_card"}, {"size", {10.4, 0.9}}}});
-    ojson headline = entity_json("Headline", 0, 0.17f);
-    headline["components"] =
-        ojson::array({{{"class", "mesh_renderer"}, {"text", "Progress is not being saved"}, {"height", 0.38}}});
-    ojson reason = entity_json("Reason", 0, -0.2f);
-    reason["components"] = ojson::array({{{"class", "mesh_renderer"}, {"text", ""}, {"height", 0.28}}});
+        ojson::array({{{"class", "sprite_renderer"}, {"picture", "button:gate_card"}, {"size", {10.4, 1.0}}}});
+    ojson headline = entity_json("Headline", 0, 0.2f);
+    headline["components"] = ojson::array({{{"class", "mesh_renderer"}, {"text", ""}, {"height", 0.38}}});
+    ojson reason = entity_json("Reason", 0, -0.22f);
+    reason["components"] = ojson::array({{{"class", "mesh_renderer"}, {"text", ""}, {"height", 0.38}}});
     not_saved["children"] = ojson::array({headline, reason});
-    p["children"] = ojson::array({shade, picture, not_saved, button_entity(close), button_entity(reset)});
+    p["children"] = ojson::array({shade, sheet, not_saved, button_entity(close), button_entity(reset), back_entity});
     e["children"] = ojson::array({p});
     return e;
 }

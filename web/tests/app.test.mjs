@@ -1,13 +1,18 @@
-// The browser bundle in headless Chromium: drawn, driven by touch, its
-// preferences kept over a reload, its sound started by a touch, and started
-// again with the network gone.
+// The browser bundle in a headless browser (Chromium or Firefox, see
+// browser.mjs): drawn with WebGL, driven by touch, its preferences kept over
+// a reload, its sound started by a touch, and started again with the network
+// gone.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { serve } from "../serve.mjs";
 import * as b from "./browser.mjs";
 
 const site = process.env.BRAM_WEB_SITE;
 if (!site) throw new Error("BRAM_WEB_SITE is not set (run scripts/web/test.sh)");
+// Every text of the app shaped with the desktop's full fonts (scripts/web/subset_fonts.sh).
+const shapingFile = process.env.BRAM_WEB_SHAPING;
+if (!shapingFile) throw new Error("BRAM_WEB_SHAPING is not set (run scripts/web/test.sh)");
 
 let browser;
 let server;
@@ -16,7 +21,10 @@ let requests = 0;
 
 before(async () => {
   ({ server, url } = await serve(site));
-  server.on("request", () => requests++);
+  // The page's requests: not the browser's own checks for a newer worker script
+  // (marked "Service-Worker: script"), which Firefox makes after a reload even
+  // while the page is held offline.
+  server.on("request", (req) => { if (req.headers["service-worker"] !== "script") requests++; });
   browser = await b.launch();
 });
 after(async () => {
@@ -31,18 +39,38 @@ async function freshPage() {
   return { context, page };
 }
 
+// The parents' panel's rows as the dump shows them, as the desktop's tests read them
+// (tests/navigation/panel_fixture.h): family, glyphs, finished, neatness, and each cell's screen, count, band
+// and highest level.
+function panelRows(dump) {
+  const fields = (e, cls) => e.components.find((c) => c.class === cls)?.fields;
+  const rows = [];
+  for (const e of dump.entities) {
+    if (/^Parents_Panel\/Panel\/Rows\/Row_\d+$/.test(e.path)) {
+      const f = fields(e, "progress_row");
+      if (f) rows.push({ family: f.family, glyphs: f.glyphs, finished: f.finished, neatness: f.neatness, cells: [] });
+    } else if (/^Parents_Panel\/Panel\/Rows\/Row_\d+\/Cell_\d+$/.test(e.path) && rows.length) {
+      const f = fields(e, "progress_cell");
+      if (f) rows[rows.length - 1].cells.push([f.screen, f.completions, f.band, f.level]);
+    }
+  }
+  return rows;
+}
+
 function entity(dump, path) {
   const e = dump.entities.find((x) => x.path === path);
   assert.ok(e, `no entity '${path}' in the dump of ${dump.screen}`);
   return e;
 }
 
-describe("the browser bundle", () => {
+describe(`the browser bundle in ${b.engine}`, () => {
   test("draws the main menu on the canvas", async () => {
     const { context, page } = await freshPage();
     try {
       const d = await b.dump(page);
       assert.equal(d.screen, "Intro");
+      // WebGL, not the software renderer a browser without it falls back to.
+      assert.ok(d.log.some((l) => l.includes("drawing with 'opengles2'")), `not drawn with WebGL: ${d.log.join("; ")}`);
       // A drawn menu has buttons and captions in many colours over its background;
       // an empty or single-colour canvas has one or two.
       const v = await b.shownVariety(page);
@@ -73,6 +101,67 @@ describe("the browser bundle", () => {
 
       const done = await b.dump(page);
       for (const d of dots) assert.equal(entity(done, d.path).tint[3], 255, `${d.path} not lit`);
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("the page's fonts shape every text of the app, the combined letters among them, as the desktop's do", async () => {
+    const want = JSON.parse(readFileSync(shapingFile, "utf8"));
+    const texts = Object.keys(want);
+    // The 216 combined letters and the 31 Tamil glyphs at least, and the menus' labels.
+    assert.ok(texts.filter((t) => /[\u0B80-\u0BFF]/.test(t)).length >= 247, "too few Tamil texts to compare");
+    for (const t of ["\u0B95\u0BCC", "\u0BA9\u0BCC", "ABC", "Parents"]) assert.ok(t in want, `'${t}' is not compared`);
+    const { context, page } = await freshPage();
+    try {
+      const differing = await b.evaluate(page, (expected) => {
+        const out = [];
+        for (const [text, glyphs] of Object.entries(expected)) {
+          const got = window.bramShape(text);
+          if (got !== glyphs) out.push({ text, want: glyphs, got });
+        }
+        return out;
+      }, want);
+      assert.deepEqual(differing.slice(0, 5), [], `${differing.length} of ${texts.length} texts shaped otherwise`);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("the parents' panel shows the fixture record's rows and marks as the desktop does, readable on a phone", async () => {
+    const record = JSON.parse(readFileSync(new URL("../../tests/data/progress/panel_record.json", import.meta.url), "utf8"));
+    const want = JSON.parse(readFileSync(new URL("../../tests/data/progress/panel_rows.json", import.meta.url), "utf8"));
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      // A 6-inch phone held sideways.
+      await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 1, hasTouch: true });
+      await b.open(browser, url, { page });
+      const added = await b.evaluate(page, (completions) => completions.every((g) =>
+        g.accuracy.every((a) => window.bramAddCompletion(g.screen, a, g.level))), record.completions);
+      assert.ok(added, "the page refused a completion of the fixture");
+      await b.tapEntity(page, "Buttons/Parents");
+      await b.passGate(page);
+      await b.waitFor(page, () => window.bramDump().entities.some((e) => e.path === "Parents_Panel/Panel" && e.active),
+        { what: "the parents' panel" });
+      const d = await b.dump(page);
+      assert.deepEqual(panelRows(d), want);
+      // Every text the panel shows is at least 0.35 world units tall (about 2.5 mm here).
+      const texts = d.entities.filter((e) => e.active && e.path.startsWith("Parents_Panel/Panel/"))
+        .flatMap((e) => e.components.filter((c) => c.class === "mesh_renderer" && c.fields.enabled && c.fields.text)
+          .map((c) => ({ path: e.path, height: c.fields.height })));
+      assert.ok(texts.length > 10, `only ${texts.length} texts on the panel`);
+      for (const t of texts) assert.ok(t.height >= 0.35, `${t.path} is ${t.height} tall`);
+
+      // A tap on the shapes' row shows them large, and back shows the rows.
+      await b.tapEntity(page, "Parents_Panel/Panel/Rows/Row_4");
+      await b.waitFor(page, () => window.bramDump().entities.some((e) => e.path === "Parents_Panel/Panel/Family" && e.active),
+        { timeout: 5000, what: "the shapes large" });
+      assert.equal(entity(await b.dump(page), "Parents_Panel/Panel/Family").components[0].fields.family, "Shapes");
+      await b.tapEntity(page, "Parents_Panel/Panel/Back");
+      await b.waitFor(page, () => window.bramDump().entities.some((e) => e.path === "Parents_Panel/Panel/Rows" && e.active),
+        { timeout: 5000, what: "the rows again" });
       assert.deepEqual(page.errors, []);
     } finally {
       await context.close();
@@ -122,12 +211,12 @@ describe("the browser bundle", () => {
     const { context, page } = await freshPage();
     try {
       const want = "https://play.google.com/store/apps/details?id=com.Morvanta.Pebblewick";
-      const opened = () => context.targets().filter((t) => t.url().startsWith("https://"));
+      const opened = () => context.targets().map(b.targetUrl).filter((u) => u.startsWith("https://"));
       await b.tapEntity(page, "Buttons/Rate");
       await b.passGate(page);
-      const tab = await context.waitForTarget((t) => t.url() === want, { timeout: 10000 });
+      const tab = await context.waitForTarget((t) => b.targetUrl(t) === want, { timeout: 10000 });
       assert.equal(tab.type(), "page");
-      assert.deepEqual(opened().map((t) => t.url()), [want]);
+      assert.deepEqual(opened(), [want]);
     } finally {
       await context.close();
     }
@@ -136,10 +225,10 @@ describe("the browser bundle", () => {
   test("a share, without a share sheet, puts the message on the clipboard with a note", async () => {
     const { context, page } = await freshPage();
     try {
-      await context.overridePermissions(new URL(url).origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+      await b.allowClipboard(context, new URL(url).origin);
       await page.bringToFront();
       assert.equal(await b.evaluate(page, () => typeof navigator.share), "undefined",
-        "this Chromium has a share sheet: the clipboard path is not what runs");
+        `this ${b.engine} has a share sheet: the clipboard path is not what runs`);
       await b.tapEntity(page, "Buttons/Share");
       assert.equal(await b.evaluate(page, () => document.getElementById("note").hidden), true);
       await b.passGate(page);
