@@ -97,6 +97,8 @@ void register_builtin_components(component_registry& registry)
     registry.add<line_renderer>();
     registry.add<particle_effect>("particle_effect");
     registry.add<edge_anchor>("edge_anchor");
+    registry.add<move_cue>();
+    registry.add<pulse>();
     registry.add<cue_mark>("cue_mark");
 }
 

@@ -51,6 +51,8 @@ inline constexpr field_range line_width_range{0, 10};
 // A line's points within a hundred views of the middle, and at most 4096 of
 // them (ten times the longest line shipped): they bound the work of drawing it.
 inline constexpr field_range line_points_range{-1000, 1000, 4096};
+// A bounce is a moment's answer to a touch, never a lasting animation.
+inline constexpr field_range bounce_range{0, 2};
 // A colour's parts and its opacity are fractions.
 inline constexpr field_range colour_range{0, 1};
 // Within ten views of the window's edge.
@@ -223,6 +225,32 @@ public:
         v("edge", edge);
         v("inset", inset, inset_range);
     }
+};
+
+// The cue of the next move on a glyph screen, which the tracing sets and the
+// look draws: a ring round `dot` with an arrow along `way`, and while
+// `bounce` runs that dot bounces and the ring flashes. Drawing only.
+class move_cue : public component {
+public:
+    static constexpr std::string_view type_name = "move_cue";
+    entity_handle dot; // none: no cue
+    vec2 way{0, 0};    // a unit vector the finger goes on in; zero: no arrow
+    float bounce = 0;  // seconds of the bounce still to run
+    void visit_fields(field_visitor& v) override
+    {
+        v("dot", dot);
+        v("way", way);
+        v("bounce", bounce, bounce_range);
+    }
+};
+
+// Draws its entity's pictures swelling and shrinking gently while `on`, to
+// draw the eye to a button. Drawing only: the touch area stays as it is.
+class pulse : public component {
+public:
+    static constexpr std::string_view type_name = "pulse";
+    bool on = false;
+    void visit_fields(field_visitor& v) override { v("on", on); }
 };
 
 // The cue of where a stroke starts and the way it goes, drawn as the

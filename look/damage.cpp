@@ -109,7 +109,7 @@ void damage_tracker::add(pixel_rect r, bool pulse)
         m_steady_change = true;
 }
 
-bool damage_tracker::update(const world& w, const particle_system& fx, const pulse_clock& pulse, bool exact_pulse)
+bool damage_tracker::update(const world& w, const particle_system& fx, const pulse_clock& clock, bool exact_pulse)
 {
     ++m_pass;
     m_steady_change = false;
@@ -126,7 +126,7 @@ bool damage_tracker::update(const world& w, const particle_system& fx, const pul
         return vec2{s.x, vp.y - s.y};
     };
     const double time = w.time();
-    const std::uint64_t pulse_step = exact_pulse ? mix(0, pulse.phase_time(time)) : pulse.step(time);
+    const std::uint64_t pulse_step = exact_pulse ? mix(0, clock.phase_time(time)) : clock.step(time);
 
     entity_id before = 0;
     m_whole.clear();
@@ -141,6 +141,7 @@ bool damage_tracker::update(const world& w, const particle_system& fx, const pul
         const line_renderer* grown = nullptr;
         bool draws = false;
         bool whole = false;
+        bool pulsing = false;
         for (const auto& c : e->components()) {
             // The engine's drawing components are leaf classes: comparing types is cheaper than casting.
             const component& held = *c;
@@ -200,10 +201,41 @@ bool damage_tracker::update(const world& w, const particle_system& fx, const pul
                 bounds.add(at.x + reach, at.y + reach, 0);
             } else if (type == typeid(button)) {
                 sig = mix(sig, static_cast<const button*>(c.get())->label);
+            } else if (type == typeid(pulse)) {
+                // A pulsing button swells a tenth past its picture, step by step as the dots do.
+                if (static_cast<const pulse*>(c.get())->on) {
+                    sig = mix(sig, 'p');
+                    whole = true;
+                    pulsing = true;
+                }
+            } else if (type == typeid(move_cue)) {
+                // The cue is drawn round its dot, hopping while it bounces.
+                auto* cue = static_cast<const move_cue*>(c.get());
+                const entity* dot = w.entities().resolve(cue->dot);
+                const auto* ds = dot ? dot->get<sprite_renderer>() : nullptr;
+                sig = mix(mix(mix(mix(sig, dot ? dot->id() : 0), cue->way), cue->bounce), 'c');
+                if (!ds || !dot->active_in_hierarchy())
+                    continue;
+                draws = true;
+                if (cue->bounce > 0)
+                    whole = true;
+                const vec3 dp = dot->world_position();
+                const vec2 dat = to_px(dp.x, dp.y);
+                const float size = std::max(std::fabs(ds->size.x), std::fabs(ds->size.y));
+                const float reach = (cue_reach(size) + bounce_lift_most(size)) * ppu;
+                bounds.add(dat.x - reach, dat.y - reach, 0);
+                bounds.add(dat.x + reach, dat.y + reach, 0);
             }
         }
         if (!draws)
             continue;
+        if (pulsing) {
+            const pixel_rect r = bounds.pixels();
+            const float grow_x = static_cast<float>(r.x1 - r.x0) * 0.06f + 1;
+            const float grow_y = static_cast<float>(r.y1 - r.y0) * 0.06f + 1;
+            bounds.add(static_cast<float>(r.x0) - grow_x, static_cast<float>(r.y0) - grow_y, 0);
+            bounds.add(static_cast<float>(r.x1) + grow_x, static_cast<float>(r.y1) + grow_y, 0);
+        }
         before = e->id();
         auto [it, fresh] = m_last.try_emplace(e->id());
         drawn& d = it->second;
@@ -237,22 +269,23 @@ bool damage_tracker::update(const world& w, const particle_system& fx, const pul
             continue;
         }
         pixel_rect r = bounds.pixels();
-        const pixel_rect pulsing = pulse_bounds.pixels();
-        const std::uint64_t pulse = whole ? pulse_step : 0;
+        // A previewed dot's step changes its own picture only; anything else that steps with the pulse, all of it.
+        const pixel_rect stepped = pulse_bounds.empty() ? r : pulse_bounds.pixels();
+        const std::uint64_t step = whole ? pulse_step : 0;
         if (whole)
-            m_whole.push_back(pulsing);
-        if (fresh || d.signature != sig || d.pulse != pulse) {
+            m_whole.push_back(stepped);
+        if (fresh || d.signature != sig || d.pulse != step) {
             const bool pulse_only = !fresh && d.signature == sig;
             // A step of the pulse changes the dot's picture only, in the same place (the place is in the signature).
             if (pulse_only) {
-                add(pulsing, true);
+                add(stepped, true);
             } else {
                 if (!fresh)
                     add(d.rect);
                 add(r);
             }
             d.signature = sig;
-            d.pulse = pulse;
+            d.pulse = step;
             d.rect = r;
         }
     }

@@ -36,7 +36,7 @@ public:
     // Previewed dots count as changed at each step of the pulse; with
     // `exact_pulse` whenever the pulse's time went on (a screenshot shows them
     // at this very moment).
-    bool update(const world& w, const particle_system& fx, const pulse_clock& pulse, bool exact_pulse = false);
+    bool update(const world& w, const particle_system& fx, const pulse_clock& clock, bool exact_pulse = false);
     // Whether the last update found nothing changed but the pulse of the way ahead.
     bool only_pulse_changed() const { return !m_steady_change; }
     // The whole window is to be drawn next (after a resize, an expose, a lost target).

@@ -295,11 +295,13 @@ canvas paint_cue(cue_part part, int side)
         c.fill([&](point p) { return sd_ring(p, mid, s * 0.40f, s * 0.07f); }, palette::dot_edge);
         break;
     case cue_part::arrow: {
-        // A chevron pointing along +x, dark orange in a white outline.
-        const std::vector<point> tips{{s * 0.22f, s * 0.16f}, {s * 0.74f, s * 0.5f}, {s * 0.22f, s * 0.84f}};
-        auto chevron = [&](point p, float half) { return sd_polyline(p, tips, half); };
-        c.fill([&](point p) { return chevron(p, s * 0.14f); }, palette::dot_rim);
-        c.fill([&](point p) { return chevron(p, s * 0.075f); }, palette::dot_edge);
+        // An arrow along +x, dark orange in a white outline: a shaft into a
+        // head, since a bare chevron pointing down reads as a tick.
+        const std::vector<point> head{{s * 0.52f, s * 0.24f}, {s * 0.82f, s * 0.5f}, {s * 0.52f, s * 0.76f}};
+        const std::vector<point> shaft{{s * 0.16f, s * 0.5f}, {s * 0.8f, s * 0.5f}};
+        auto arrow = [&](point p, float half) { return std::min(sd_polyline(p, head, half), sd_polyline(p, shaft, half)); };
+        c.fill([&](point p) { return arrow(p, s * 0.11f); }, palette::dot_rim);
+        c.fill([&](point p) { return arrow(p, s * 0.06f); }, palette::dot_edge);
         break;
     }
     }

@@ -1,5 +1,6 @@
 #include "look/scene_renderer.h"
 
+#include "look/background.h"
 #include "look/cues.h"
 #include "look/damage.h"
 #include "look/hash_mix.h"
@@ -197,6 +198,10 @@ bool scene_renderer::animating(const world& w) const
             s && s->enabled && s->picture.kind == picture_kind::dot
             && dot_look_for(s->tint.a) == dot_look::previewed)
             return true;
+        if (auto* p = e->get<bram::pulse>(); p && p->on)
+            return true;
+        if (auto* c = e->get<move_cue>(); c && c->bounce > 0)
+            return true;
     }
     return false;
 }
@@ -213,13 +218,12 @@ void scene_renderer::draw_background(const world& w, const pixel_rect* clip)
         m_background_w = width;
         m_background_h = height;
         m_bands.clear();
-        const int top[3] = {226, 240, 252};
-        const int bottom[3] = {255, 247, 232};
         for (int y = 0; y < height; ++y) {
             float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.f;
+            const std::array<int, 3> at = background_at(t);
             std::array<std::uint8_t, 3> c;
-            for (int k = 0; k < 3; ++k)
-                c[k] = static_cast<std::uint8_t>(std::lround(static_cast<float>(top[k]) + static_cast<float>(bottom[k] - top[k]) * t));
+            for (std::size_t k = 0; k < 3; ++k)
+                c[k] = static_cast<std::uint8_t>(at[k]);
             if (!m_bands.empty() && m_bands.back().colour == c)
                 ++m_bands.back().rows;
             else
@@ -241,6 +245,14 @@ void scene_renderer::draw(const world& w, const particle_system& fx, const pixel
         return;
     }
     const auto& order = w.entities().draw_order();
+    const std::vector<next_cue> cues = next_cues(w);
+    m_bouncing = 0;
+    m_lift = 0;
+    for (const next_cue& c : cues)
+        if (c.bounce > 0) {
+            m_bouncing = c.dot;
+            m_lift = bounce_lift(c.bounce, c.dot_size);
+        }
     // Particles belong to the layer of what emits them: drawn right after the
     // last emitter, so the board and the buttons drawn later cover them.
     std::size_t particles_after = order.size();
@@ -267,7 +279,7 @@ void scene_renderer::draw(const world& w, const particle_system& fx, const pixel
         if (order[i]->active_in_hierarchy())
             draw_entity(w, *order[i], ppu);
         if (i == last_dot)
-            draw_cues(w, ppu);
+            draw_cues(w, ppu, cues);
         if (i == particles_after)
             draw_particles(w, fx, ppu);
     }
@@ -324,25 +336,32 @@ bool scene_renderer::draw_track(const world& w, const line_renderer& l, vec3 pos
     return true;
 }
 
-void scene_renderer::draw_cues(const world& w, float ppu)
+void scene_renderer::draw_cues(const world& w, float ppu, const std::vector<next_cue>& cues)
 {
-    for (const next_cue& cue : next_cues(w)) {
-        const point at = to_pixels(w, cue.at.x, cue.at.y);
-        const float dot_px = cue_units(cue.dot_size) * ppu;
-        const int ring_side = std::clamp(static_cast<int>(std::lround(dot_px * 1.6f)), 2, max_picture_px);
+    for (const next_cue& cue : cues) {
+        const float lift = cue.dot == m_bouncing ? m_lift : 0;
+        const point at = to_pixels(w, cue.at.x, cue.at.y + lift);
+        const float ring_px = cue.ring * ppu;
+        // After a press that missed, the ring flashes: larger and brighter while the dot hops.
+        const float flash = cue.bounce > 0 ? lift / std::max(1e-3f, bounce_lift_most(cue.dot_size)) : 0;
+        const int ring_side = std::clamp(static_cast<int>(std::lround(ring_px * 1.6f * (1 + 0.3f * flash))), 2, max_picture_px);
         if (const cached* ring = cue_picture(cue_part::ring, ring_side)) {
             const float side = static_cast<float>(ring->width);
             const frect dst{at.x - side / 2, at.y - side / 2, side, side};
             m_surface.draw(*ring->texture, &dst, untinted);
+            if (flash > 0 && m_disc) {
+                const std::uint8_t glow = static_cast<std::uint8_t>(std::lround(160 * flash));
+                m_surface.draw(*ring->texture, &dst, {255, 255, 255, glow});
+            }
         }
         if (!cue.has_way)
             continue;
-        const int arrow_side = std::clamp(static_cast<int>(std::lround(dot_px * 1.1f)), 2, max_picture_px);
+        const int arrow_side = std::clamp(static_cast<int>(std::lround(cue.arrow_side * ppu)), 2, max_picture_px);
         if (const cached* arrow = cue_picture(cue_part::arrow, arrow_side)) {
             const float side = static_cast<float>(arrow->width);
-            const float reach = dot_px * 1.25f;
+            const point centre = to_pixels(w, cue.arrow_at.x, cue.arrow_at.y);
+            const frect dst{centre.x - side / 2, centre.y - side / 2, side, side};
             // World y points up, the screen's down.
-            const frect dst{at.x + cue.way.x * reach - side / 2, at.y - cue.way.y * reach - side / 2, side, side};
             const double degrees = -std::atan2(cue.way.y, cue.way.x) * 180.0 / std::numbers::pi;
             m_surface.draw_turned(*arrow->texture, dst, degrees);
         }
@@ -362,7 +381,13 @@ const scene_renderer::cached* scene_renderer::cue_picture(cue_part part, int sid
 void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
 {
     const vec3 pos = e.world_position();
-    const point at = to_pixels(w, pos.x, pos.y);
+    // The next dot hops after a press that missed it.
+    const float lift = e.id() == m_bouncing ? m_lift : 0;
+    const point at = to_pixels(w, pos.x, pos.y + lift);
+    const auto* beat = e.get<bram::pulse>();
+    const float swell = beat && beat->on
+        ? 0.1f * (0.5f + 0.5f * std::sin(2 * std::numbers::pi_v<float> * pulse_hz * static_cast<float>(m_pulse.phase_time(w.time()))))
+        : 0;
     for (const auto& comp : e.components()) {
         if (auto* s = dynamic_cast<const sprite_renderer*>(comp.get())) {
             if (!s->enabled || s->picture.empty())
@@ -382,7 +407,7 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
             const cached* pic = picture(r, &w);
             if (!pic)
                 continue;
-            float scale = 1;
+            float scale = 1 + swell;
             std::uint8_t alpha = s->tint.a;
             if (is_dot && r.look == dot_look::previewed) {
                 // The way ahead breathes gently, the nearest dot most.

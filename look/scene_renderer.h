@@ -94,7 +94,7 @@ private:
     // or when it would have to hold more than the first `limit` entities.
     std::size_t update_layer(const world& w, float ppu, std::size_t limit);
     void drop_layer();
-    void draw_cues(const world& w, float ppu);
+    void draw_cues(const world& w, float ppu, const std::vector<next_cue>& cues);
     // Draws a line of the "track" material as one cached picture; false when it is not one.
     bool draw_track(const world& w, const line_renderer& l, vec3 pos, float ppu);
     const cached* cue_picture(cue_part part, int side);
@@ -109,6 +109,8 @@ private:
     progress_grid m_progress_grid;
     std::uint64_t m_clock = 0;
     pulse_clock m_pulse;
+    entity_id m_bouncing = 0; // the cued dot that hops this frame
+    float m_lift = 0;         // and how high, world units
     std::unique_ptr<surface_picture> m_disc;  // strokes and caps
     std::unique_ptr<surface_picture> m_star;  // sparkles
     std::unique_ptr<surface_picture> m_plain; // confetti

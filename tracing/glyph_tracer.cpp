@@ -23,6 +23,15 @@ void tint(entity& dot, int alpha)
     sprite.tint = {255, 255, 255, static_cast<std::uint8_t>(alpha)};
 }
 
+// A dot that shows lit and counts as done: lit by a touch, or made opaque and
+// marked done by a stroke script.
+bool shows_lit(const entity& dot, std::string_view glyph_class)
+{
+    const auto* sprite = dot.get<sprite_renderer>();
+    const auto* tracer = dynamic_cast<const glyph_tracer*>(dot.find_component(glyph_class));
+    return sprite && tracer && sprite->tint.a == lit_alpha && tracer->enabled;
+}
+
 // The background music's audio source is the one switch for every sound.
 bool music_is_off(world& w)
 {
@@ -126,7 +135,11 @@ void glyph_tracer::down_fun()
         // The preview stops at the end of the trail, and so does the touch.
         if (!dots.has_entry(N + i))
             return;
-        tint(dots.entry(N + i), dot_preview_alphas[i]);
+        // A preview only ever brightens: where a stroke comes back past a
+        // dot marked done, touching that dot must not pale the dots lit since.
+        entity& ahead = dots.entry(N + i);
+        if (!shows_lit(ahead, class_name()))
+            tint(ahead, dot_preview_alphas[i]);
     }
     run_groups(script_phase::after_trail, N, dots);
 }

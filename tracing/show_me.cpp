@@ -65,6 +65,8 @@ void show_me::play_stroke(int k)
     if (k < 1 || static_cast<std::size_t>(k) > all.size())
         throw handler_stop("the glyph has no stroke " + std::to_string(k) + " to show");
     begin({all[static_cast<std::size_t>(k - 1)]}, static_cast<std::size_t>(k - 1), false);
+    if (m_playing)
+        m_stroke = k;
 }
 
 void show_me::begin(path_strokes strokes, std::size_t first_line, bool with_starts)
@@ -81,6 +83,7 @@ void show_me::begin(path_strokes strokes, std::size_t first_line, bool with_star
         return;
     m_waiting = false;
     m_playing = true;
+    m_held_at_start = w().input().pointer().held;
     m_along = 0;
     m_drawn.assign(m_path.size(), -1);
     show_parts(true);
@@ -93,6 +96,8 @@ void show_me::stop()
     m_playing = false;
     m_along = 0;
     m_progress = 0;
+    m_stroke = 0;
+    m_held_at_start = false;
     if (!was)
         return;
     show_parts(false);
@@ -104,7 +109,9 @@ void show_me::stop()
 void show_me::update()
 {
     const pointer_state& p = w().input().pointer();
-    if (p.went_down || p.held) {
+    if (!p.held)
+        m_held_at_start = false;
+    if (p.went_down || (p.held && !m_held_at_start)) {
         // A touch ends it, and a child who touches needs no showing.
         m_waiting = false;
         stop();

@@ -1,8 +1,9 @@
 #pragma once
 // The "show me" demonstration: a chalk tip moves along each stroke of the
 // glyph in writing order, leaving a trace, with the start of every stroke
-// marked. It plays when the child presses the "show me" button, and on its
-// own the first time a glyph is opened, after a second without a touch. It
+// marked. It plays when the child presses the "show me" button, on its own
+// the first time a glyph is opened, after a second without a touch, and one
+// stroke alone when a trace keeps going wrong (trace_guide.h). It
 // only draws: the dots, the touch flag and the log are left alone, and a
 // touch ends it at once and then counts as any other touch.
 #include "engine/component.h"
@@ -38,11 +39,14 @@ public:
     void play();
     // Plays stroke k alone (from 1), from its start, without the other
     // strokes' start marks: the demonstration of one stroke to try again.
+    // A touch held as it begins does not end it; the next press does.
     void play_stroke(int k);
     // Ends it and takes its drawing away.
     void stop();
 
     bool playing() const { return m_playing; }
+    // The stroke played alone (from 1); 0 while the whole glyph plays or nothing does.
+    int stroke() const { return m_playing ? m_stroke : 0; }
     // How far the tip has got, 0 to 1.
     float progress() const { return m_length > 0 ? std::min(1.0f, m_along / m_length) : 0.0f; }
 
@@ -59,6 +63,7 @@ public:
         v.internal("progress", m_progress);
         v.internal("length", m_length);
         v.internal("waiting", m_waiting);
+        v.internal("stroke", m_stroke);
     }
 
 private:
@@ -81,6 +86,8 @@ private:
     // The line of the first stroke played: 0, or the stroke played alone.
     std::size_t m_first_line = 0;
     bool m_with_starts = true;
+    int m_stroke = 0; // the stroke played alone (from 1); 0: the whole glyph, or nothing
+    bool m_held_at_start = false;
 };
 
 class component_registry;

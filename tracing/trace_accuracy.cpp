@@ -9,15 +9,6 @@
 
 namespace bram {
 
-namespace {
-
-bool in_trace_area(vec3 p)
-{
-    return std::fabs(p.x) <= trace_area_half_width && p.y >= trace_area_bottom && p.y <= trace_area_top;
-}
-
-}
-
 bool trace_accuracy::glyph_shown() const
 {
     // The dots' group is switched off while the black board is shown.
@@ -39,7 +30,7 @@ void trace_accuracy::update()
     }
     const vec3 at = w().view().screen_to_world({p.screen.x, p.screen.y, 0});
     if (p.went_down)
-        m_counting = in_trace_area(at);
+        m_counting = in_trace_area(at.x, at.y);
     if (!m_counting || !(p.held || p.went_down))
         return;
     if (!p.held)

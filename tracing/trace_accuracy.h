@@ -26,6 +26,10 @@ inline constexpr double neat_trace = 1.0;
 inline constexpr float trace_area_half_width = 5.0f;
 inline constexpr float trace_area_bottom = -4.8f;
 inline constexpr float trace_area_top = 3.9f;
+inline bool in_trace_area(float x, float y)
+{
+    return x >= -trace_area_half_width && x <= trace_area_half_width && y >= trace_area_bottom && y <= trace_area_top;
+}
 
 // The entity of a glyph screen that carries its glyph_path and trace_accuracy.
 inline constexpr const char* trace_path_entity = "Trace_Path";

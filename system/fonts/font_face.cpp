@@ -2,10 +2,12 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <hb-ft.h>
 #include <hb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace bram::text {
@@ -52,6 +54,7 @@ struct font_face::impl {
     hb_font_t* hb = nullptr;
     hb_script_t script = HB_SCRIPT_UNKNOWN;
     FT_Int32 load_flags = unhinted;
+    FT_Pos heavier = 0; // 26.6 pixels added to every stroke's width
 
     ~impl()
     {
@@ -73,6 +76,18 @@ struct font_face::impl {
         g.box_top = slot->bitmap_top;
         g.box_w = static_cast<int>(slot->bitmap.width);
         g.box_h = static_cast<int>(slot->bitmap.rows);
+        if (heavier > 0 && slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points > 0) {
+            // The outline grows by `heavier` across and up, its left and
+            // bottom edges staying put; the preset box is taken again.
+            if (FT_Outline_Embolden(&slot->outline, heavier) != 0)
+                return false;
+            FT_BBox cbox;
+            FT_Outline_Get_CBox(&slot->outline, &cbox);
+            g.box_left = static_cast<int>(floor_px(cbox.xMin));
+            g.box_top = static_cast<int>(ceil_px(cbox.yMax));
+            g.box_w = static_cast<int>(ceil_px(cbox.xMax) - floor_px(cbox.xMin));
+            g.box_h = static_cast<int>(ceil_px(cbox.yMax) - floor_px(cbox.yMin));
+        }
         if (g.box_left == 0 && g.box_top == 0 && g.box_w == 0 && g.box_h == 0) {
             // Bitmap glyphs carry no preset box; take it from the metrics.
             const FT_Glyph_Metrics& m = slot->metrics;
@@ -153,6 +168,11 @@ void font_face::set_hinting(bool on)
 {
     m->load_flags = on ? FT_LOAD_DEFAULT : unhinted;
     hb_ft_font_set_load_flags(m->hb, m->load_flags);
+}
+
+void font_face::set_heavier(float pixels)
+{
+    m->heavier = pixels > 0 ? static_cast<FT_Pos>(std::lround(pixels * 64)) : 0;
 }
 
 bool font_face::glyph_box(char32_t ch, int& min_x, int& max_x, int& min_y, int& max_y) const

@@ -35,6 +35,8 @@ public:
     void set_script(const char* four_letters);
     void set_size(int size_px);
     void set_hinting(bool on);
+    // Draws every stroke `pixels` wider, grown evenly on both sides (0: as designed).
+    void set_heavier(float pixels);
     int size() const { return m_size; }
 
     // Rows from the line's top to its baseline, and the line's height.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -147,15 +148,20 @@ void latin_glyph(coverage& out, face& f, const std::string& text)
     place(out, l, centred(out.w, l.ink_x0, l.ink_x1), centred(out.h, l.ink_y0, l.ink_y1));
 }
 
-void tamil_glyph(coverage& out, face& f, const std::string& text)
+void tamil_glyph(coverage& out, face& f, const std::string& text, float heavier)
 {
     int probe = std::max(8, static_cast<int>(0.6f * static_cast<float>(out.h)));
+    f.font->set_heavier(0);
     line l = render_line(f, text, probe);
     if (!has_ink(l))
         return;
     float sx = fill * static_cast<float>(out.w) / static_cast<float>(l.ink_x1 - l.ink_x0 + 1);
     float sy = fill * static_cast<float>(out.h) / static_cast<float>(l.ink_y1 - l.ink_y0 + 1);
+    // A heavier letter keeps the size and centre lines of the plain one: its
+    // strokes grow evenly on both sides, into the margin.
+    f.font->set_heavier(heavier * static_cast<float>(out.h));
     l = render_line(f, text, static_cast<int>(std::lround(probe * std::min(sx, sy))));
+    f.font->set_heavier(0);
     if (!has_ink(l))
         return;
     place(out, l, centred(out.w, l.ink_x0, l.ink_x1), centred(out.h, l.ink_y0, l.ink_y1));
@@ -181,6 +187,7 @@ void caption(coverage& out, face& f, const std::string& text)
 struct parsed {
     enum kind { glyph, caption, unknown } k = unknown;
     std::string text;
+    float heavier = 0; // a glyph's strokes made wider by this share of the picture's height
 };
 
 parsed parse(std::string_view name)
@@ -191,6 +198,18 @@ parsed parse(std::string_view name)
             p.k = k;
             p.text = std::string(name.substr(prefix.size()));
         }
+    if (p.k != parsed::glyph)
+        return p;
+    const std::string_view mark = heavier_mark;
+    if (auto at = p.text.rfind(mark); at != std::string::npos) {
+        const std::string number = p.text.substr(at + mark.size());
+        char* end = nullptr;
+        const float v = std::strtof(number.c_str(), &end);
+        // A share that is no number, or past what keeps a letter a letter, draws the plain glyph.
+        if (end && *end == '\0' && !number.empty() && v >= 0 && v <= most_heavier)
+            p.heavier = v;
+        p.text.resize(at);
+    }
     return p;
 }
 
@@ -222,7 +241,7 @@ coverage render_picture(std::string_view name, int width_px, int height_px, std:
     if (p.k == parsed::caption)
         caption(out, *f, p.text);
     else if (tamil)
-        tamil_glyph(out, *f, p.text);
+        tamil_glyph(out, *f, p.text, p.heavier);
     else
         latin_glyph(out, *f, p.text);
     if (error)

@@ -19,6 +19,9 @@
 // - Tamil ("glyph:அ", "glyph:கொ"), shaped as Tamil: the ink is scaled to fit
 //   90 % of the picture both ways and centred, so that the wide letters
 //   with vowel signs and the dense ones get the room their many dots need.
+//   "glyph:அ|heavier:0.03" draws every stroke wider by that share of the
+//   picture's height, grown evenly on both sides, at the plain letter's size
+//   and place: thin letters a finger can follow.
 // - Captions ("caption:TEXT"): the text as one line, as tall as 90 % of H
 //   allows (by the font's line, so letters keep their relative sizes),
 //   narrowed to fit 96 % of W, centred.
@@ -31,6 +34,12 @@
 #include <vector>
 
 namespace bram::text {
+
+// The mark of a heavier Tamil glyph picture, and the most it may add: a
+// twentieth of the picture's height; the shipped letters use up to 0.028, and
+// much more would close the small loops of the dense ones.
+inline constexpr std::string_view heavier_mark = "|heavier:";
+inline constexpr float most_heavier = 0.05f;
 
 struct coverage {
     int w = 0;

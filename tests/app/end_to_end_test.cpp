@@ -55,6 +55,22 @@ protected:
                 return &e;
         return nullptr;
     }
+    // Script lines tracing the capital A of the dump `start`: one continuous
+    // press per stroke, through the dots' positions, ending lifted.
+    static std::string trace_of_a(const json& start)
+    {
+        std::ostringstream script;
+        const std::vector<int> stroke_starts = {1, 9, 16};
+        for (int k = 1; k <= 17; ++k) {
+            const auto& p = (*entity(start, "Glyph/Dots/dot_" + std::to_string(k)))["position"];
+            bool begins = std::find(stroke_starts.begin(), stroke_starts.end(), k) != stroke_starts.end();
+            if (begins && k > 1)
+                script << "up\n";
+            script << (begins ? "down " : "move ") << p[0].get<double>() << " " << p[1].get<double>() << "\n";
+        }
+        script << "up\n";
+        return script.str();
+    }
 
     fs::path dir;
 };
@@ -66,18 +82,7 @@ TEST_F(binary, tracing_the_capital_a_headless_ends_with_the_completion_effect)
     ASSERT_EQ(start["screen"], "English_1");
     ASSERT_FALSE((*entity(start, "Effects"))["active"].get<bool>());
 
-    // One continuous press per stroke, through the dots' positions.
-    std::ostringstream script;
-    std::vector<int> stroke_starts = {1, 9, 16};
-    for (int k = 1; k <= 17; ++k) {
-        const auto& p = (*entity(start, "Glyph/Dots/dot_" + std::to_string(k)))["position"];
-        bool begins = std::find(stroke_starts.begin(), stroke_starts.end(), k) != stroke_starts.end();
-        if (begins && k > 1)
-            script << "up\n";
-        script << (begins ? "down " : "move ") << p[0].get<double>() << " " << p[1].get<double>() << "\n";
-    }
-    script << "up\nwait 0.6\n";
-    write("trace.txt", script.str());
+    write("trace.txt", trace_of_a(start) + "wait 0.6\n");
     ASSERT_EQ(run("--headless --screen English_1 --script " + (dir / "trace.txt").string() + " --dump " +
                   (dir / "end.json").string()),
         0)
@@ -584,6 +589,74 @@ TEST_F(binary, family_menus_show_stars_for_the_glyphs_completed)
         ASSERT_NE(stars, nullptr);
         EXPECT_EQ((*stars)["components"][0]["fields"]["picture"], "stars:" + std::to_string(g.stars));
     }
+    // The glyph's own screen shows the same stars beside the glyph.
+    for (const auto& g : glyphs) {
+        SCOPED_TRACE(std::string(g.screen) + " screen");
+        ASSERT_EQ(run("--headless --screen " + std::string(g.screen) + " --prefs " + prefs.string() + " --dump " +
+                      (dir / "glyph.json").string()),
+            0)
+            << file("err.txt");
+        json d = dump("glyph.json");
+        const json* stars = entity(d, "Glyph/Stars");
+        ASSERT_NE(stars, nullptr);
+        const json& sprite = (*stars)["components"][0]["fields"];
+        EXPECT_EQ(sprite["enabled"].get<bool>(), g.stars > 0);
+        if (g.stars > 0) {
+            EXPECT_EQ(sprite["picture"], "stars:" + std::to_string(g.stars));
+        }
+    }
+}
+
+// What a trace that goes wrong gets back, and the way on after a completion,
+// as the dump tells them: the finger's line while pressed, a bounce of the
+// next dot after a press away from it, the stroke shown again after two
+// presses that lit nothing, and the Next button pulsing after the completion.
+TEST_F(binary, the_answers_to_a_trace_and_the_way_on_are_in_the_dump)
+{
+    ASSERT_EQ(run("--headless --screen English_1 --dump " + (dir / "start.json").string()), 0) << file("err.txt");
+    json start = dump("start.json");
+    std::ostringstream script;
+    script << "frames 2\ndown 4 3\nmove 3.8 2.5\nmove 3.6 2\ndump " << (dir / "held.json").string() << "\n";
+    script << "up\ndown 4 3\nup\nframes 2\ndump " << (dir / "replay.json").string() << "\n";
+    script << trace_of_a(start) << "wait 0.6\n";
+    write("script.txt", script.str());
+    ASSERT_EQ(run("--headless --screen English_1 --script " + (dir / "script.txt").string() + " --dump " +
+                  (dir / "end.json").string()),
+        0)
+        << file("err.txt");
+    auto fields = [](const json& d, const std::string& path, const std::string& cls) {
+        for (const auto& c : (*entity(d, path))["components"])
+            if (c["class"] == cls)
+                return c["fields"];
+        return json();
+    };
+
+    json held = dump("held.json");
+    EXPECT_EQ(fields(held, "Glyph/Guide/Finger", "line_renderer")["positions"].size(), 3u);
+    EXPECT_EQ(fields(held, "Glyph/Guide", "trace_guide")["misses"], 1);
+    EXPECT_EQ(fields(held, "Glyph/Guide", "trace_guide")["cue_dot"], 1);
+    EXPECT_EQ(fields(held, "Glyph/Guide", "trace_guide")["next_dot"], 2);
+    EXPECT_GT(fields(held, "Glyph/Guide", "move_cue")["bounce"].get<double>(), 0.5);
+    EXPECT_EQ(fields(held, "Glyph/Guide", "move_cue")["dot"], "Glyph/Dots/dot_1");
+
+    json replay = dump("replay.json");
+    EXPECT_TRUE(fields(replay, "Glyph/Guide/Finger", "line_renderer")["positions"].empty());
+    EXPECT_EQ(fields(replay, "Glyph/Guide", "trace_guide")["replays"], 1);
+    EXPECT_TRUE(fields(replay, "Show_Me", "show_me")["playing"].get<bool>());
+    EXPECT_EQ(fields(replay, "Show_Me", "show_me")["stroke"], 1);
+    EXPECT_FALSE(fields(replay, "Buttons/Next", "pulse")["on"].get<bool>());
+    for (int k = 1; k <= 17; ++k)
+        EXPECT_EQ((*entity(replay, "Glyph/Dots/dot_" + std::to_string(k)))["tint"],
+            (*entity(start, "Glyph/Dots/dot_" + std::to_string(k)))["tint"])
+            << "the answers leave dot " << k << " as it was";
+
+    json end = dump("end.json");
+    EXPECT_TRUE((*entity(end, "Effects"))["active"].get<bool>());
+    EXPECT_TRUE(fields(end, "Buttons/Next", "pulse")["on"].get<bool>());
+    EXPECT_EQ(fields(end, "Glyph/Guide", "trace_guide")["next_dot"], 0);
+    EXPECT_TRUE(fields(end, "Glyph/Guide", "move_cue")["dot"].is_null());
+    EXPECT_EQ(fields(end, "Glyph/Stars", "sprite_renderer")["picture"], "stars:1");
+    EXPECT_TRUE(fields(end, "Glyph/Stars", "sprite_renderer")["enabled"].get<bool>());
 }
 
 }

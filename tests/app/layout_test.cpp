@@ -15,6 +15,7 @@
 #include "navigation/screen_catalogue.h"
 #include "tests/support/test_world.h"
 #include "tools/content/layout_check.h"
+#include "tools/content/star_check.h"
 #include "tools/content/screen_parts.h"
 
 #include <cstdlib>
@@ -125,10 +126,15 @@ TEST_P(every_screen_at, keeps_every_button_clear_whole_and_large_enough)
 {
     std::vector<std::string> all;
     int checked = 0;
+    int with_stars = 0; // glyph screens whose stars the layout rule checked
     for (const auto& screen : screen_catalogue()) {
-        auto found = problems(screen, dump_of(screen));
+        const json d = dump_of(screen);
+        auto found = problems(screen, d);
         all.insert(all.end(), found.begin(), found.end());
         ++checked;
+        if (!d.is_discarded())
+            for (const auto& e : d["entities"])
+                with_stars += e["path"] == "Glyph/Stars" ? 1 : 0;
     }
     // The browser's other pages, each reached by its next-page button.
     std::string script;
@@ -147,6 +153,7 @@ TEST_P(every_screen_at, keeps_every_button_clear_whole_and_large_enough)
         all.insert(all.end(), found.begin(), found.end());
     }
     EXPECT_EQ(checked, 115);
+    EXPECT_EQ(with_stars, 103) << "every glyph screen shows its stars";
     std::string listing;
     for (const auto& p : all)
         listing += p + "\n";
@@ -330,5 +337,43 @@ TEST_F(screen_buttons, the_gate_s_sentences_fit_the_narrowest_screen_in_both_lan
     }
 }
 
+
+// The star rule finds stars moved where they do not belong or drawn too pale.
+TEST(star_rule, finds_stars_over_the_glyph_a_button_or_the_edge_and_a_pale_gold)
+{
+    const json base = in_process_dump(headless_args(shape{"4x3", 2048, 1536}, "English_1"), "");
+    ASSERT_FALSE(base.is_discarded());
+    ASSERT_TRUE(content::check_stars(base).empty());
+    struct fault {
+        const char* what;
+        float x, y;
+        std::array<int, 3> tint;
+        const char* breach;
+    } const faults[] = {
+        {"over the glyph area", 0, 3, {200, 140, 60}, "covers the glyph area"},
+        {"over the Reload button", 0, 0, {200, 140, 60}, "covers the button Buttons/Reload"},
+        {"past the top of the view", 3.6f, 4.9f, {200, 140, 60}, "cut off by the view"},
+        {"in the plain gold", 3.6f, 4.45f, {255, 255, 255}, "stands only"},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.what);
+        json d = base;
+        float x = f.x, y = f.y;
+        for (const auto& e : d["entities"])
+            if (e["path"] == "Buttons/Reload" && x == 0 && y == 0) {
+                x = e["position"][0].get<float>() - 0.5f;
+                y = e["position"][1].get<float>();
+            }
+        for (auto& e : d["entities"])
+            if (e["path"] == "Glyph/Stars") {
+                e["position"] = {x, y, 0};
+                e["components"][0]["fields"]["tint"] = {f.tint[0], f.tint[1], f.tint[2], 255};
+            }
+        std::string found;
+        for (const auto& line : content::check_stars(d))
+            found += line + "\n";
+        EXPECT_NE(found.find(f.breach), std::string::npos) << found;
+    }
+}
 }
 }

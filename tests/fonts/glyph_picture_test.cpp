@@ -107,6 +107,37 @@ TEST(glyph_picture, tamil_letters_are_shaped_and_fitted_to_the_box)
     EXPECT_GT(static_cast<double>(ko.w()) / ko.h(), 2.0 * ka.w() / ka.h());
 }
 
+// A heavier letter's strokes grow evenly on both sides: the ink box grows by
+// the gain across and up, round the same centre, and the middle of a stroke
+// stays where it was. A gain that is no number, or past the most, draws the
+// plain letter.
+TEST(glyph_picture, a_heavier_tamil_letter_grows_its_strokes_round_the_same_centre_lines)
+{
+    if (!have(font_family::noto_sans_tamil))
+        GTEST_SKIP() << "Noto Sans Tamil is not installed";
+    const int size = 400;
+    auto plain = render_picture("glyph:ஔ", size, size);
+    auto heavy = render_picture("glyph:ஔ|heavier:0.03", size, size);
+    ink_box p = ink_of(plain), h = ink_of(heavy);
+    EXPECT_NEAR(h.w() - p.w(), 0.03 * size, 2);
+    EXPECT_NEAR(h.h() - p.h(), 0.03 * size, 2);
+    EXPECT_NEAR(h.cx(), p.cx(), 1);
+    EXPECT_NEAR(h.cy(), p.cy(), 1);
+    int plain_ink = 0, heavy_ink = 0, kept = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            plain_ink += plain.at(x, y) >= 128;
+            heavy_ink += heavy.at(x, y) >= 128;
+            kept += plain.at(x, y) >= 128 && heavy.at(x, y) >= 128;
+        }
+    EXPECT_GT(heavy_ink, plain_ink * 3 / 2) << "the strokes are markedly wider";
+    EXPECT_GT(kept, plain_ink * 98 / 100) << "and cover the plain letter's ink";
+    for (const char* name : {"glyph:ஔ|heavier:x", "glyph:ஔ|heavier:", "glyph:ஔ|heavier:0.5", "glyph:ஔ|heavier:-0.1"}) {
+        auto c = render_picture(name, size, size);
+        EXPECT_EQ(c.a, plain.a) << name;
+    }
+}
+
 TEST(glyph_picture, captions_fit_the_box_and_unknown_pictures_are_refused)
 {
     auto caption = picture("caption:shape 10", 300);

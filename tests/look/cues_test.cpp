@@ -30,7 +30,7 @@ TEST(cues, the_next_dot_is_cued_with_the_way_the_stroke_goes_on)
         int cued;
         int way_from, way_to;
     } rows[] = {
-        {1, 2, 2, 3},  // the start: on from dot 2 towards dot 3
+        {1, 1, 1, 2},  // the start: on dot 1, authored lit, where the child begins, towards dot 2
         {4, 5, 5, 6},
         {7, 8, 7, 8},  // the stroke ends at dot 8: the way carries on from dot 7
         {8, 9, 9, 10}, // a new stroke under the lit dot 1: its own way

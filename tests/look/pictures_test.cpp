@@ -113,7 +113,7 @@ TEST(pictures, a_hidden_dot_paints_nothing_and_the_others_differ_where_a_finger_
     EXPECT_LT(previewed.at(20, 1).a, 0.1f);
 }
 
-TEST(pictures, the_cue_is_a_ring_clear_of_a_lit_dot_and_an_arrow_pointing_right)
+TEST(pictures, the_cue_is_a_ring_clear_of_a_lit_dot_and_an_arrow_with_a_shaft_pointing_right)
 {
     const int side = 64;
     canvas ring = paint_cue(cue_part::ring, side);
@@ -131,14 +131,17 @@ TEST(pictures, the_cue_is_a_ring_clear_of_a_lit_dot_and_an_arrow_pointing_right)
         inked_outside += static_cast<float>(x) + 0.5f - 32 > dot_rim && ring.at(x, 32).a > 0.9f;
     EXPECT_GT(inked_outside, 2);
 
-    // The arrow: a chevron with its tip on the right and open on the left.
+    // The arrow: a head with its tip on the right and a shaft behind it on
+    // its axis, so that no way round it reads as a tick.
     canvas arrow = paint_cue(cue_part::arrow, side);
     float top = 0, bottom = 0;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
             (y < side / 2 ? top : bottom) += arrow.at(x, y).a;
     EXPECT_GT(arrow.at(side * 3 / 4 - 4, side / 2).a, 0.9f); // the tip
-    EXPECT_FLOAT_EQ(arrow.at(side / 4 - 2, side / 2).a, 0.f); // open behind
+    EXPECT_GT(arrow.at(side / 4 - 2, side / 2).a, 0.9f);     // the shaft
+    EXPECT_FLOAT_EQ(arrow.at(side / 4 - 2, side / 4).a, 0.f); // nothing beside the shaft
+    EXPECT_FLOAT_EQ(arrow.at(side / 4 - 2, side * 3 / 4).a, 0.f);
     EXPECT_NEAR(top, bottom, 0.02f * (top + bottom)); // symmetric about its axis
 }
 

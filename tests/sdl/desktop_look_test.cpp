@@ -149,8 +149,9 @@ bool cue_coloured(rgb c) { return c.r > 150 && c.g < 120 && c.b < 70 && c.r - c.
 
 TEST_F(look, the_next_dot_shows_the_way_also_where_a_stroke_starts_under_a_lit_dot)
 {
-    // At the start dot 2 is next; after the A's left leg (dots 1 to 8) the
-    // right leg starts at the apex, where dot 1 is lit.
+    // At the start the child begins on dot 1, authored lit, towards dot 2;
+    // after the A's left leg (dots 1 to 8) the right leg starts at the apex,
+    // where dot 1 is lit.
     std::string script = "frames 3\nscreenshot " + path("start.png") + "\n" + fastest_trace("English_1", 8) +
         "frames 2\nscreenshot " + path("apex.png") + "\ndump " + path("state.json") + "\n";
     RUN_OR_SKIP(run("--screen English_1 --prefs " + path("prefs.db"), script));
@@ -169,7 +170,7 @@ TEST_F(look, the_next_dot_shows_the_way_also_where_a_stroke_starts_under_a_lit_d
         const char* shot;
         int cued;
         int towards;
-    } rows[] = {{"start.png", 2, 3}, {"apex.png", 9, 10}};
+    } rows[] = {{"start.png", 1, 2}, {"apex.png", 9, 10}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.shot);
         picture shot(path(r.shot));

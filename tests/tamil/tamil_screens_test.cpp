@@ -79,6 +79,14 @@ public:
         }
         t.up();
     }
+    // A finished glyph: every dot fully opaque and done, none left pale.
+    void expect_every_dot_shows_lit(int last)
+    {
+        for (int k = 1; k <= last; ++k) {
+            auto* c = tracer(k);
+            EXPECT_TRUE(c && c->enabled && t.alpha(dot(k)) == 255) << "dot " << k << " alpha " << t.alpha(dot(k));
+        }
+    }
     test_world t;
     bool loaded = false;
     std::vector<int> strokes;
@@ -112,6 +120,7 @@ TEST(tamil_screens, each_screen_traced_in_writing_order_ends_with_the_completion
             }
         }
         s.t.up();
+        s.expect_every_dot_shows_lit(row->final_dot);
         s.t.wait(0.4);
         EXPECT_FALSE(s.t.e("Effects").active_self()) << "the effect comes half a second after the last dot";
         s.t.wait(0.2);
@@ -164,11 +173,39 @@ TEST(tamil_screens, a_dot_marked_done_lets_the_stroke_begin_one_dot_later)
 
         s.trace(marked, marked);
         EXPECT_TRUE(s.lit(marked));
-        EXPECT_EQ(s.t.alpha(dot(marked + 1)), 100) << "the marked dot's trail runs when it is lit";
+        EXPECT_TRUE(s.lit(marked + 1)) << "the marked dot's trail leaves the lit dot after it lit";
+        EXPECT_EQ(s.t.alpha(dot(marked + 2)), 70) << "and previews the dots not yet lit";
 
         s.trace(marked + 2, row->final_dot);
         s.t.wait(0.6);
         EXPECT_TRUE(s.t.e("Effects").active_self());
+        s.expect_every_dot_shows_lit(row->final_dot);
+    }
+}
+
+// The child sees the marked dot lit and goes on from the dot after it; where
+// the stroke comes back past the marked dot the finger enters it, and it
+// lights without paling the dots lit since.
+TEST(tamil_screens, a_stroke_that_comes_back_over_a_marked_dot_keeps_its_lit_dots_lit)
+{
+    struct skip_case {
+        const char* screen;
+        std::vector<int> marked; // the dots marked done, each skipped by the finger
+    } const cases[] = {{"Tamil_6", {28, 41}}, {"Tamil_12", {39}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const glyph_row* row = find_glyph_row_by_screen(c.screen);
+        tamil_screen s(*row);
+        ASSERT_TRUE(s.loaded);
+        int from = 1;
+        for (int marked : c.marked) {
+            s.trace(from, marked - 1);
+            from = marked + 1;
+        }
+        s.trace(from, row->final_dot);
+        s.t.wait(0.6);
+        EXPECT_TRUE(s.t.e("Effects").active_self());
+        s.expect_every_dot_shows_lit(row->final_dot);
     }
 }
 

@@ -98,6 +98,7 @@ int main(int argc, char** argv)
         auto it = geometry.glyphs.find(screen);
         if (it != geometry.glyphs.end()) {
             auto placed = place_glyph(it->second, p.picture);
+            p.picture = placed.picture;
             p.box = placed.box;
             p.ink_reach = placed.ink_reach;
             for (auto d : placed.dots)

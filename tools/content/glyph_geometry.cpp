@@ -119,6 +119,13 @@ geometry_file parse_geometry(const std::string& json_text)
             }
             geo.strokes.push_back(std::move(st));
         }
+        if (bad.empty() && g.contains("heavier")) {
+            // Half a unit at most: more would blot a letter drawn about ten units tall.
+            if (!g["heavier"].is_number() || g["heavier"].get<double>() < 0 || g["heavier"].get<double>() > 0.5)
+                bad = "\"heavier\" is a number of world units from 0 to 0.5";
+            else
+                geo.heavier = g["heavier"].get<float>();
+        }
         if (!bad.empty()) {
             out.errors.push_back(screen + ": " + bad);
             continue;

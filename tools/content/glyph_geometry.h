@@ -35,6 +35,10 @@ struct stroke_geometry {
 
 struct glyph_geometry {
     std::string label; // what the glyph is, for people reading the tables ("A", "heart")
+    // World units by which every printed stroke of a Tamil letter is drawn
+    // wider, grown evenly on both sides, where the font's strokes are too
+    // thin for a finger to follow; 0: as the font draws them.
+    float heavier = 0;
     std::vector<stroke_geometry> strokes;
     int dot_count() const;
     // The dot numbers that end each stroke, in order.
@@ -48,7 +52,8 @@ struct geometry_file {
 
 // Reads a geometry document
 //   {"SCREEN": {"glyph": "A", "strokes": [{"points": [[x,y], [x,y,"corner"], ..], "dots": n}, ..]}, ..}
-// ("glyph" is an optional label; a stroke may say "closed": true and "corner_dots": true). Glyphs with errors are left out and named in `errors`.
+// ("glyph" is an optional label, "heavier" an optional stroke gain in world units up to 0.5; a stroke may say
+// "closed": true and "corner_dots": true). Glyphs with errors are left out and named in `errors`.
 geometry_file parse_geometry(const std::string& json_text);
 
 // Reads every *.json file of the folder, in name order; errors name the file.

@@ -1,6 +1,7 @@
 #include "tools/content/layout_check.h"
 
 #include "system/fonts/glyph_picture.h"
+#include "tools/content/star_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,6 +184,8 @@ std::vector<std::string> check_layout(const layout_input& in)
                 out.push_back(buttons[i].path + " covers " + std::to_string(inked) + " pixels of the glyph's ink");
         }
     }
+    for (auto& breach : check_stars(d))
+        out.push_back(std::move(breach));
     return out;
 }
 

@@ -4,7 +4,7 @@
 // viewport): no picture or text outside the view, buttons at least 1.1
 // world units across, no two buttons overlapping, and no button over a
 // glyph's dots, its ink, the glyph area, the caption, the black board or
-// the title. Texts are measured in the fonts the desktop draws them with.
+// the title; and the stars beside a glyph keep their rule (star_check.h). Texts are measured in the fonts the desktop draws them with.
 // While a parental gate is open only its own buttons are touchable, so
 // only they are checked against the rest.
 #include "tools/content/dot_layout.h"

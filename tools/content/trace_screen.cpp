@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace bram::content {
 
@@ -33,6 +34,8 @@ namespace {
 
 // The width of the demonstration's trace, in world units.
 constexpr float demo_width = 0.22f;
+// The finger's own line: thinner than the demonstration's, and faint.
+constexpr float finger_width = 0.14f;
 
 // Keeps the screen files short and stable: world positions to a thousandth.
 double round_to(float v, int places)
@@ -132,6 +135,34 @@ ojson show_me_entity(const std::vector<vec2>& dots, const std::vector<int>& stro
     return e;
 }
 
+// The answers to a trace that goes wrong: the finger's faint line (under the
+// dots) and the cue of the next move, which the tracing keeps on the dot to
+// trace next.
+ojson guide_entity()
+{
+    ojson e = entity_json("Guide", 0, 0);
+    e["components"] = ojson::array({{{"class", "trace_guide"}, {"trail", "Game_Manager"}, {"path", "Trace_Path"},
+                                        {"demo", "Show_Me"}, {"finger", "Glyph/Guide/Finger"}},
+        {{"class", "move_cue"}}});
+    ojson finger = entity_json("Finger", 0, 0);
+    finger["components"] = ojson::array({{{"class", "line_renderer"}, {"start_color", {0.25, 0.45, 0.85, 0.45}},
+        {"end_color", {0.25, 0.45, 0.85, 0.45}}, {"start_width", finger_width}, {"end_width", finger_width}}});
+    e["children"] = ojson::array({finger});
+    return e;
+}
+
+// The stars the glyph has earned, above the glyph area to the right of the
+// caption, clear of the edge columns at every screen shape; off until one is earned.
+ojson stars_entity()
+{
+    ojson e = entity_json("Stars", stars_x, stars_y);
+    e["components"] = ojson::array({{{"class", "sprite_renderer"}, {"picture", "stars:0"},
+                                        {"tint", {stars_tint[0], stars_tint[1], stars_tint[2], 255}},
+                                        {"size", {stars_width, stars_height}}, {"enabled", false}},
+        {{"class", "glyph_stars"}}});
+    return e;
+}
+
 button_plan make_button(std::string name, float x, float y, std::string component, std::string op, std::string picture)
 {
     button_plan b;
@@ -212,10 +243,14 @@ ojson trace_screen(const trace_screen_params& p)
             {"start_width", track_width}, {"end_width", track_width}, {"material", "track"}}});
         glyph["children"].push_back(track);
     }
-    if (!p.glyph_class.empty())
+    if (!p.glyph_class.empty()) {
         glyph["children"].push_back(demo_lines(strokes));
+        glyph["children"].push_back(guide_entity());
+    }
     glyph["children"].push_back(caption);
     glyph["children"].push_back(dots);
+    if (!p.glyph_class.empty())
+        glyph["children"].push_back(stars_entity());
     entities.push_back(glyph);
 
     ojson effects = entity_json("Effects", 0, 0);
@@ -286,7 +321,13 @@ ojson trace_screen(const trace_screen_params& p)
         bool last = p.number >= p.family_size;
         auto next = edge_button("Next", right, bottom_row, p.next_op, last ? "button:next_off" : "button:next");
         next.arg = p.number;
-        add(next);
+        ojson next_entity = button_entity(next);
+        if (!last && !p.glyph_class.empty()) {
+            // Onward after a completion: the way on pulses.
+            next_entity["components"].push_back({{"class", "pulse"}});
+            next_entity["components"].push_back({{"class", "next_pulse"}, {"effects", "Effects"}});
+        }
+        buttons["children"].push_back(next_entity);
         auto previous = edge_button("Previous", left, bottom_row, p.prev_op, p.number <= 1 ? "button:previous_off" : "button:previous");
         previous.arg = p.number;
         add(previous);
@@ -305,16 +346,29 @@ ojson trace_screen(const trace_screen_params& p)
     return screen_json(p.screen, entities);
 }
 
-glyph_placement place_glyph(const glyph_geometry& g, const std::string& picture)
+glyph_placement place_glyph(const glyph_geometry& g, const std::string& plain)
 {
     glyph_placement out;
     out.box = {{glyph_box_x, glyph_box_y}, glyph_box_size};
-    if (picture.empty()) {
+    out.picture = plain;
+    if (plain.empty()) {
         out.dots = lay_out_dots(g, out.box, nullptr);
         return out;
     }
+    // A heavier letter names its gain as a share of the box it is drawn in.
+    auto heavier_in = [&](const glyph_box& box) {
+        if (g.heavier <= 0 || !text::has_tamil(plain))
+            return plain;
+        char share[32];
+        std::snprintf(share, sizeof share, "%.4f", static_cast<double>(g.heavier / box.size));
+        return plain + std::string(text::heavier_mark) + share;
+    };
+    std::string picture = plain;
     if (text::has_tamil(picture)) {
         // Bounds of the ink and the dots in the unit box, from the usual box.
+        // The plain letter's: a heavier one grows by half its gain on each
+        // side, into the room the box keeps for the touch areas, and keeps
+        // its size, so its dots stand as far apart.
         screen_ink ink = render_picture_ink(picture, out.box, 40);
         vec2 lo{1, 1}, hi{0, 0};
         auto grow = [&](vec2 u) {
@@ -328,7 +382,9 @@ glyph_placement place_glyph(const glyph_geometry& g, const std::string& picture)
         for (auto u : sample_dots(g))
             grow(u);
         out.box = widened_box(lo, hi);
+        picture = heavier_in(out.box);
     }
+    out.picture = picture;
     screen_ink ink = render_picture_ink(picture, out.box, fine_px_per_unit);
     ink_depth depth = measure_depth(ink);
     out.dots = lay_out_dots(g, out.box, &depth);

@@ -49,6 +49,15 @@ inline constexpr float track_width = 0.55f;
 inline constexpr float board_width = 10.0f;
 inline constexpr float board_height = 9.4f;
 
+// Where a glyph screen shows the stars earned: above the glyph area, right of
+// the caption, inside the edge columns at 4:3. Their gold is darkened by the
+// tint so that it stands at least 3:1 against the sky behind.
+inline constexpr float stars_x = 3.6f;
+inline constexpr float stars_y = 4.45f;
+inline constexpr float stars_width = 1.8f;
+inline constexpr float stars_height = 0.6f;
+inline constexpr int stars_tint[3] = {200, 140, 60};
+
 // The largest box, at least the usual one, in which the ink bounds and the
 // dots (both in the unit box) with their touch areas stay in the glyph area.
 glyph_box widened_box(vec2 unit_low, vec2 unit_high);
@@ -62,6 +71,7 @@ struct glyph_placement {
     glyph_box box;
     std::vector<vec2> dots;
     std::vector<float> ink_reach; // per dot; empty for a shape
+    std::string picture;          // the picture as placed: a heavier Tamil letter names its gain
 };
 glyph_placement place_glyph(const glyph_geometry& g, const std::string& picture);
 
