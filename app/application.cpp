@@ -25,7 +25,10 @@ constexpr std::chrono::milliseconds report_retry_interval{100};
 
 }
 
-application::application(app_options options) : m_options(std::move(options)), m_library(m_log)
+application::application(app_options options)
+    : m_options(std::move(options)),
+      m_letters((std::filesystem::path(m_options.content_dir) / "writing" / "skeletons.json").string()),
+      m_library(m_log)
 {
     m_log.set_echo(m_options.echo_log);
     switch (m_options.ads) {
@@ -49,7 +52,7 @@ application::application(app_options options) : m_options(std::move(options)), m
     m_config.store_host = m_options.store_host;
     m_config.ads = m_ads.get();
     m_config.share = m_share.get();
-    register_all_components(m_registry, m_config);
+    register_all_components(m_registry, m_config, &m_letters);
     m_library.add_directory(std::filesystem::path(m_options.content_dir) / "screens");
 
     std::filesystem::path prefs_path;

@@ -8,6 +8,7 @@
 #include "engine/screen_library.h"
 #include "engine/world.h"
 #include "services/service_config.h"
+#include "writing/checker_on_demand.h"
 
 #include <chrono>
 #include <filesystem>
@@ -61,6 +62,8 @@ private:
     std::unique_ptr<share_bridge> m_share;
     desktop_share_bridge* m_desktop_share = nullptr;
     service_config m_config;
+    // The board's tick reads the letter forms of the content when first pressed.
+    writing::checker_on_demand m_letters;
     component_registry m_registry;
     screen_library m_library;
     // A headless run's own preference folder, when no --prefs is given.

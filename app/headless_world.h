@@ -16,11 +16,13 @@ namespace bram {
 
 class headless_world {
 public:
-    // The config and the store, when given, outlive this.
-    explicit headless_world(const service_config& config = no_services(), pref_store* store = nullptr)
+    // The config, the store and the checker of the board's tick, when
+    // given, outlive this.
+    explicit headless_world(const service_config& config = no_services(), pref_store* store = nullptr,
+                            const writing::checker_on_demand* letters = nullptr)
         : m_store(store)
     {
-        register_all_components(registry, config);
+        register_all_components(registry, config, letters);
         reset_world();
     }
 

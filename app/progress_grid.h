@@ -1,6 +1,6 @@
 #pragma once
 // The glyphs the parents' picture of progress shows, a row a family, taken
-// from the family table.
+// from the family table, and a last row for the combined letters.
 #include "look/progress_picture.h"
 
 namespace bram {

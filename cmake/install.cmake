@@ -3,6 +3,7 @@
 # its own folder, and what a desktop shows of the app (cmake/desktop.cmake).
 install(TARGETS brambleton RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${BRAM_CONTENT_DIR}/screens DESTINATION ${BRAM_INSTALL_CONTENT_DIR} FILES_MATCHING PATTERN "*.json")
+install(FILES ${BRAM_CONTENT_DIR}/writing/skeletons.json DESTINATION ${BRAM_INSTALL_CONTENT_DIR}/writing)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The menu entry, icons, desktop metadata, manual page, changelog and copyright.
 include(${CMAKE_CURRENT_LIST_DIR}/desktop.cmake)

@@ -19,4 +19,6 @@ std::string combined_letter(int num)
     return std::string(consonant_bases[k / std::size(vowel_signs)]) + vowel_signs[k % std::size(vowel_signs)];
 }
 
+std::string combined_letter_name(int num) { return "uyir_mei_general/" + std::to_string(num); }
+
 }

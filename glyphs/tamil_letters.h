@@ -11,4 +11,9 @@ constexpr int combined_letter_count = 216;
 // (num-1)%12+1; empty for a number out of range.
 std::string combined_letter(int num);
 
+// The name combined letter num goes by in the record of finished glyphs and
+// among the board's letter forms: the letter screen's name, a slash and the
+// number ("uyir_mei_general/27").
+std::string combined_letter_name(int num);
+
 }

@@ -39,7 +39,16 @@ float particle::fade() const
     return std::clamp(left / 0.4f, 0.f, 1.f);
 }
 
-bool particle_system::spawn(std::string_view effect, point at, std::uint32_t seed)
+bool particle_system::spawn(std::string_view effect, point at, std::uint32_t seed, std::uint32_t emitter)
+{
+    const std::size_t first = m_particles.size();
+    const bool known = spawn_effect(effect, at, seed);
+    for (std::size_t k = first; k < m_particles.size(); ++k)
+        m_particles[k].emitter = emitter;
+    return known;
+}
+
+bool particle_system::spawn_effect(std::string_view effect, point at, std::uint32_t seed)
 {
     random rnd(seed);
     if (effect == "sparkle") {

@@ -25,20 +25,23 @@ struct particle {
     float drag = 0;    // velocity lost a second, as a fraction
     float gravity = 0; // world units a second squared, downwards
     paint colour;
+    std::uint32_t emitter = 0; // the entity that set it off; 0 for none
     // 0..1: how much of the particle shows now.
     float fade() const;
 };
 
 class particle_system {
 public:
-    // Starts the named effect at the point; false for an unknown effect.
-    bool spawn(std::string_view effect, point at, std::uint32_t seed);
+    // Starts the named effect at the point, its particles marked as the
+    // emitter's; false for an unknown effect.
+    bool spawn(std::string_view effect, point at, std::uint32_t seed, std::uint32_t emitter = 0);
     void advance(float dt);
     bool alive() const { return !m_particles.empty(); }
     const std::vector<particle>& particles() const { return m_particles; }
     void clear() { m_particles.clear(); }
 
 private:
+    bool spawn_effect(std::string_view effect, point at, std::uint32_t seed);
     std::vector<particle> m_particles;
 };
 

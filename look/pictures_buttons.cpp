@@ -130,6 +130,12 @@ float sd_waves(point p)
     return std::max(std::min(w1, w2), wedge);
 }
 
+// A tick: a short arm down to the corner, a long one up to the right.
+float sd_tick(point p)
+{
+    return std::min(sd_segment(p, {-0.42f, 0.02f}, {-0.12f, -0.3f}, 0.11f), sd_segment(p, {-0.12f, -0.3f}, {0.45f, 0.36f}, 0.11f));
+}
+
 float sd_cross(point p)
 {
     return std::min(sd_segment(p, {-0.4f, -0.4f}, {0.4f, 0.4f}, 0.11f), sd_segment(p, {-0.4f, 0.4f}, {0.4f, -0.4f}, 0.11f));
@@ -328,6 +334,9 @@ const std::map<std::string, button_style, std::less<>>& styles()
                     strike(c, f, t);
                 }}},
         {"close", {rgb(120, 144, 156), shape(sd_cross)}},
+        // The board's check, and the marks beside the letters it shows: this one, not that one.
+        {"board_check", {rgb(67, 160, 71), shape(sd_tick)}},
+        {"not_this", {rgb(229, 57, 53), shape(sd_cross)}},
         {"gate_hand", {rgb(255, 183, 77), shape(sd_hand)}},
         {"music_on", {rgb(233, 30, 99), shape(sd_note)}},
         {"music_off",

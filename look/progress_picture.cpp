@@ -153,8 +153,15 @@ canvas paint_progress(const std::vector<completion>& record, std::int64_t clock,
         paint_trend(c, text, trend_of(record, glyphs), {trend_x, y}, {trend_w * 0.95f, cell});
         for (std::size_t k = 0; k < glyphs.size(); ++k) {
             const float x = margin + head + static_cast<float>(k) * cell;
-            auto it = counts.find(glyphs[k].screen);
-            const int band = progress_band(it == counts.end() ? 0 : it->second);
+            int finished = 0;
+            auto count_of = [&](const std::string& screen) {
+                auto it = counts.find(screen);
+                finished += it == counts.end() ? 0 : it->second;
+            };
+            count_of(glyphs[k].screen);
+            for (const auto& more : glyphs[k].also)
+                count_of(more);
+            const int band = progress_band(finished);
             box(c, x + cell * 0.05f, y, cell * 0.9f, cell, cell * 0.18f, band_colours[band]);
             label(c, text, glyphs[k].caption, x + cell * 0.15f, y + cell * 0.12f, cell * 0.7f, cell * 0.76f,
                   band == 3 ? rgb(255, 255, 255) : ink);

@@ -18,6 +18,9 @@ namespace bram::look {
 struct progress_glyph {
     std::string screen;
     std::string caption;
+    // More names whose completions the cell counts with its own: a
+    // consonant's cell among the combined letters counts all twelve.
+    std::vector<std::string> also = {};
 };
 
 // One row of the grid: a family's short name and its glyphs in order.

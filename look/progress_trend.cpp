@@ -20,8 +20,10 @@ const paint less_neat_colour = rgb(226, 128, 40);
 family_trend trend_of(const std::vector<completion>& record, const std::vector<progress_glyph>& glyphs)
 {
     std::vector<std::string> screens;
-    for (const auto& g : glyphs)
+    for (const auto& g : glyphs) {
         screens.push_back(g.screen);
+        screens.insert(screens.end(), g.also.begin(), g.also.end());
+    }
     return trend_of_screens(record, screens);
 }
 

@@ -253,13 +253,21 @@ void scene_renderer::draw(const world& w, const particle_system& fx, const pixel
             m_bouncing = c.dot;
             m_lift = bounce_lift(c.bounce, c.dot_size);
         }
-    // Particles belong to the layer of what emits them: drawn right after the
-    // last emitter, so the board and the buttons drawn later cover them.
-    std::size_t particles_after = order.size();
+    // Particles belong to the layer of what emits them: each drawn right
+    // after its emitter, so what is drawn later (the board, the buttons)
+    // covers them, and an effect set off over the board lies on it. Those of
+    // an emitter no longer there come last.
+    std::set<entity_id> emitting;
+    for (const particle& p : fx.particles())
+        emitting.insert(p.emitter);
+    std::size_t first_emitter = order.size();
     std::size_t last_dot = order.size();
+    std::set<entity_id> drawn_emitters;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (order[i]->get<particle_effect>())
-            particles_after = i;
+        if (order[i]->get<particle_effect>() && emitting.count(order[i]->id())) {
+            first_emitter = std::min(first_emitter, i);
+            drawn_emitters.insert(order[i]->id());
+        }
         if (order[i]->active_in_hierarchy())
             if (auto* s = order[i]->get<sprite_renderer>(); (s && s->enabled && s->picture.kind == picture_kind::dot)
                 || order[i]->get<cue_mark>())
@@ -269,7 +277,7 @@ void scene_renderer::draw(const world& w, const particle_system& fx, const pixel
     // which are drawn among the entities: then the frame is drawn whole.
     std::size_t layer_limit = last_dot;
     if (fx.alive())
-        layer_limit = std::min(layer_limit, particles_after);
+        layer_limit = std::min(layer_limit, first_emitter);
     const std::size_t layered = update_layer(w, ppu, layer_limit);
     if (layered > 0)
         m_surface.draw(*m_layer, nullptr, untinted);
@@ -280,11 +288,11 @@ void scene_renderer::draw(const world& w, const particle_system& fx, const pixel
             draw_entity(w, *order[i], ppu);
         if (i == last_dot)
             draw_cues(w, ppu, cues);
-        if (i == particles_after)
-            draw_particles(w, fx, ppu);
+        if (drawn_emitters.count(order[i]->id()))
+            draw_particles(w, fx, ppu, [id = order[i]->id()](const particle& p) { return p.emitter == id; });
     }
-    if (particles_after == order.size())
-        draw_particles(w, fx, ppu);
+    if (drawn_emitters.size() < emitting.size())
+        draw_particles(w, fx, ppu, [&](const particle& p) { return !drawn_emitters.count(p.emitter); });
 }
 
 bool scene_renderer::draw_track(const world& w, const line_renderer& l, vec3 pos, float ppu)
@@ -512,13 +520,16 @@ void scene_renderer::draw_line(const world& w, const line_renderer& l, vec3 pos,
     m_surface.draw_triangles(*m_disc, verts, idx);
 }
 
-void scene_renderer::draw_particles(const world& w, const particle_system& fx, float ppu)
+void scene_renderer::draw_particles(const world& w, const particle_system& fx, float ppu,
+                                    const std::function<bool(const particle&)>& which)
 {
     if (!fx.alive())
         return;
     std::vector<vertex> stars, confetti;
     std::vector<int> star_idx, confetti_idx;
     for (const particle& p : fx.particles()) {
+        if (!which(p))
+            continue;
         float fade = p.fade();
         if (fade <= 0)
             continue;
@@ -614,7 +625,7 @@ void effect_watch::update(const world& w, particle_system& fx)
         now.insert(e->id());
         if (!m_active.count(e->id())) {
             vec3 p = e->world_position();
-            fx.spawn(effect->effect, {p.x, p.y}, e->id() * 7919u + static_cast<std::uint32_t>(w.frame()));
+            fx.spawn(effect->effect, {p.x, p.y}, e->id() * 7919u + static_cast<std::uint32_t>(w.frame()), e->id());
         }
     }
     m_active = std::move(now);

@@ -84,7 +84,8 @@ private:
     // The background's bands, those that reach into `clip` (null: all).
     void draw_background(const world& w, const pixel_rect* clip = nullptr);
     void draw_entity(const world& w, const entity& e, float ppu);
-    void draw_particles(const world& w, const particle_system& fx, float ppu);
+    void draw_particles(const world& w, const particle_system& fx, float ppu,
+                        const std::function<bool(const particle&)>& which);
     // A line, or from point `from` on only its new part.
     void draw_line(const world& w, const line_renderer& l, vec3 pos, float ppu, std::size_t from);
     // Brings the board's layer up to date: everything in draw order up to the

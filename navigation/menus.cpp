@@ -115,7 +115,6 @@ void menu_component::start()
 {
     struct starred {
         entity* button_entity;
-        vec2 size;
         int stars;
     };
     std::vector<starred> found;
@@ -129,17 +128,22 @@ void menu_component::start()
         const int stars = stars_for_completions(w().prefs().record().completion_count(*screen));
         if (stars == 0)
             continue;
-        auto* sprite = e->get<sprite_renderer>();
-        found.push_back({e, sprite ? sprite->size : vec2{1, 1}, stars});
+        found.push_back({e, stars});
     }
+    for (const auto& f : found)
+        add_star_strip(w(), *f.button_entity, f.stars);
+}
+
+void add_star_strip(world& w, entity& button_entity, int stars)
+{
     // A strip along the bottom edge of the button, over its picture.
-    for (const auto& f : found) {
-        entity& strip = w().create_entity("Stars", f.button_entity);
-        strip.local_position = {0, -f.size.y * 0.36f, 0};
-        auto& sprite = w().add_component<sprite_renderer>(strip, "sprite_renderer");
-        sprite.picture = {picture_kind::stars, std::to_string(f.stars)};
-        sprite.size = {f.size.x * 0.9f, f.size.y * 0.28f};
-    }
+    auto* button_sprite = button_entity.get<sprite_renderer>();
+    const vec2 size = button_sprite ? button_sprite->size : vec2{1, 1};
+    entity& strip = w.create_entity("Stars", &button_entity);
+    strip.local_position = {0, -size.y * 0.36f, 0};
+    auto& sprite = w.add_component<sprite_renderer>(strip, "sprite_renderer");
+    sprite.picture = {picture_kind::stars, std::to_string(stars)};
+    sprite.size = {size.x * 0.9f, size.y * 0.28f};
 }
 
 void register_menus(component_registry& registry)

@@ -23,6 +23,10 @@ public:
 
 void register_menus(component_registry& registry);
 
+// Puts a row of `stars` stars (1 to 3) along the bottom edge of the
+// button, over its picture, as an entity "Stars" under it.
+void add_star_strip(class world& w, class entity& button_entity, int stars);
+
 // The glyph screen a menu operation opens with that argument, if it opens one.
 std::optional<std::string> menu_glyph_screen(std::string_view menu, std::string_view operation, int arg);
 

@@ -4,6 +4,7 @@
 #include "navigation/back_nav.h"
 #include "navigation/browser.h"
 #include "navigation/intro.h"
+#include "navigation/letter_stars.h"
 #include "navigation/menus.h"
 #include "navigation/parental_gate.h"
 #include "navigation/parents_panel.h"
@@ -30,6 +31,7 @@ void register_navigation_components(component_registry& registry)
     register_browser_controller(registry);
     registry.add<page_visible>("page_visible");
     registry.add<load_uyir_mei>("load_uyir_mei");
+    registry.add<letter_stars>("letter_stars");
     registry.add<parental_gate>("parental_gate")
         .op("answer", &parental_gate::answer)
         .op("cancel", &parental_gate::cancel);

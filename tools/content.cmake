@@ -2,6 +2,8 @@
 #   screens/                 every screen, written by build_screens
 #   glyphs/expectations.json what the glyph tables ask of each glyph screen
 #   glyphs/geometry          a link to the source tree's glyph geometry
+#   writing/skeletons.json   the letter forms the black board's check uses,
+#                            written by write_skeletons
 # The screens are made again when the generator (its layout code and the
 # glyph tables it is built from) or a geometry file changes, and only then.
 # The target `screens` makes them; the app, the tests, the fuzzers and the
@@ -16,10 +18,12 @@ file(GLOB bram_geometry_files CONFIGURE_DEPENDS "${BRAM_SOURCE_CONTENT_DIR}/glyp
 # runs in the build, with the suppressions the tests use (fontconfig's cache).
 set(bram_run_build_screens build_screens)
 set(bram_run_write_expectations write_expectations)
+set(bram_run_write_skeletons write_skeletons)
 if(BRAM_SANITIZE OR BRAM_FUZZ)
   set(bram_lsan_env ${CMAKE_COMMAND} -E env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   set(bram_run_build_screens ${bram_lsan_env} $<TARGET_FILE:build_screens>)
   set(bram_run_write_expectations ${bram_lsan_env} $<TARGET_FILE:write_expectations>)
+  set(bram_run_write_skeletons ${bram_lsan_env} $<TARGET_FILE:write_skeletons>)
 endif()
 
 # The stamp sits in the screens folder, so a folder removed by hand is made
@@ -39,4 +43,14 @@ add_custom_command(OUTPUT "${bram_expectations}"
   COMMENT "Writing ${bram_expectations}"
   VERBATIM)
 
-add_custom_target(screens ALL DEPENDS "${bram_screens_stamp}" "${bram_expectations}")
+# The letter forms come from the same pictures as the screens (a shape's
+# from its geometry), so they are made again with them.
+set(bram_skeletons "${BRAM_CONTENT_DIR}/writing/skeletons.json")
+add_custom_command(OUTPUT "${bram_skeletons}"
+  COMMAND ${bram_run_write_skeletons} "${BRAM_SOURCE_CONTENT_DIR}/glyphs/geometry" "${bram_skeletons}"
+  COMMAND ${CMAKE_COMMAND} -E touch "${bram_skeletons}"
+  DEPENDS write_skeletons ${bram_geometry_files}
+  COMMENT "Writing the letter forms ${bram_skeletons}"
+  VERBATIM)
+
+add_custom_target(screens ALL DEPENDS "${bram_screens_stamp}" "${bram_expectations}" "${bram_skeletons}")

@@ -6,6 +6,8 @@
 #   BRAM_WEB_BUILD    the build folder (default: build-web)
 #   BRAM_WEB_SCREENS  the generated screens to pack (default: the source tree's
 #                     content/screens, or those a host build makes)
+#   BRAM_WEB_SKELETONS the letter forms of the board's tick (default: writing/skeletons.json
+#                     beside the screens' folder)
 #   BRAM_WEB_HOST_BUILD  the host build that makes the screens and the
 #                     fonts' tool (default: build)
 #   BRAM_WEB_JOBS     parallel jobs (default: the number of cores)
@@ -44,6 +46,11 @@ if ! ls "$screens"/*.json > /dev/null 2>&1; then
 fi
 screens="$(cd "$screens" && pwd)"
 mkdir -p "$build"
+# The letter forms of the board's tick, made beside the screens by the host build.
+skeletons="${BRAM_WEB_SKELETONS:-$(dirname "$screens")/writing/skeletons.json}"
+if [ ! -f "$skeletons" ]; then
+  echo "web build: no letter forms at '$skeletons' (set BRAM_WEB_SKELETONS); the board's tick will check nothing" >&2
+fi
 
 # The fonts, cut down to what shaping the app's texts needs, at the paths the
 # app looks at (scripts/web/subset_fonts.sh).
@@ -54,7 +61,7 @@ fonts="$build/fonts"
 PKG_CONFIG_LIBDIR="$deps/lib/pkgconfig" PKG_CONFIG_PATH="" emcmake cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
-  -DBRAM_WEB_SCREENS="$screens" -DBRAM_WEB_FONTS="$fonts" > "$build/configure.log" 2>&1 ||
+  -DBRAM_WEB_SCREENS="$screens" -DBRAM_WEB_SKELETONS="$skeletons" -DBRAM_WEB_FONTS="$fonts" > "$build/configure.log" 2>&1 ||
   { tail -n 30 "$build/configure.log" >&2; exit 1; }
 cmake --build "$build" --target brambleton_web -j"$jobs"
 

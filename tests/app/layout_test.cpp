@@ -144,10 +144,10 @@ TEST_P(every_screen_at, keeps_every_button_clear_whole_and_large_enough)
         all.insert(all.end(), found.begin(), found.end());
     }
     // The board screen with its last chalk chosen, trace screens with their
-    // boards shown, and the parental gate open at both of its steps.
+    // boards (and the boards' ticks) shown, and the parental gate open at both of its steps.
     for (auto [screen, script] : {std::pair{"BlackBoard", "press Buttons/Chalk_4\n"},
              std::pair{"mei_6", "press Buttons/Board\n"}, std::pair{"Shape_10", "press Buttons/Board\n"},
-             std::pair{"Intro", "press Buttons/Rate\n"},
+             std::pair{"uyir_mei_general", "press Buttons/Board\n"}, std::pair{"Intro", "press Buttons/Rate\n"},
              std::pair{"Intro", "press Buttons/Share\ndown 0 -0.7\nwait 2.1\nup\n"}}) {
         auto found = problems(std::string(screen) + " after a press", dump_of(screen, script));
         all.insert(all.end(), found.begin(), found.end());

@@ -14,6 +14,7 @@ cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" || { cat 
 app="$work/prefix/bin/brambleton"
 [ -x "$app" ] || fail "no binary at $app"
 [ -f "$work/prefix/share/brambleton/content/screens/English_1.json" ] || fail "no screens under share/brambleton/content"
+[ -f "$work/prefix/share/brambleton/content/writing/skeletons.json" ] || fail "no letter forms under share/brambleton/content"
 # What a desktop shows of the app: the menu entry and metadata name the icons and the binary.
 for path in share/applications/*.desktop share/metainfo/*.metainfo.xml share/icons/hicolor/scalable/apps/*.svg \
   share/icons/hicolor/48x48/apps/*.png share/man/man1/brambleton.1.gz; do

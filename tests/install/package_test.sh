@@ -27,7 +27,7 @@ done
 [[ "$depends" != *sdl2-ttf* ]] || fail "the package still depends on SDL_ttf"
 contents="$(dpkg-deb -c "$deb")"
 for path in ./usr/bin/brambleton ./usr/share/brambleton/content/screens/English_1.json \
-  ./usr/share/brambleton/content/screens/uyir_mei_all.json; do
+  ./usr/share/brambleton/content/screens/uyir_mei_all.json ./usr/share/brambleton/content/writing/skeletons.json; do
   grep -q " $path\$" <<< "$contents" || fail "the package has no $path"
 done
 

@@ -168,16 +168,22 @@ TEST_F(utc, an_empty_record_is_labelled_with_no_colour_and_no_bars)
     EXPECT_GT(pixels_of(some, finished_colours[2]), pixels_of(empty, finished_colours[2]));
 }
 
-TEST_F(utc, each_cell_is_coloured_by_the_completions_of_its_own_screen)
+TEST_F(utc, each_cell_is_coloured_by_the_completions_of_its_own_screens)
 {
     box_text text;
+    // A consonant's cell of the combined letters counts its letters together.
+    progress_grid grid = small_grid;
+    grid.push_back({.label = "combined", .glyphs = {{"uyir_mei_general/1", "k", {"uyir_mei_general/2", "uyir_mei_general/3"}}}});
     std::vector<completion> record;
+    record.push_back({"uyir_mei_general/2", now, std::nullopt});
+    record.push_back({"uyir_mei_general/2", now, std::nullopt});
+    record.push_back({"uyir_mei_general/3", now, std::nullopt});
     for (int k = 0; k < 10; ++k)
         record.push_back({"English_2", now - k * 60, std::nullopt});
     record.push_back({"Shape_1", now, std::nullopt});
     record.push_back({"Number_1", now, std::nullopt}); // not in the grid: no cell
     const int width = 600, height = 450;
-    const canvas c = paint_progress(record, now, small_grid, width, height, text);
+    const canvas c = paint_progress(record, now, grid, width, height, text);
     // The cells' place, as the picture lays them out.
     const float margin = width * 0.04f;
     const float cell = std::min((width - 2 * margin - width * 0.1f - width * 0.17f) / 3.f, height * 0.055f);
@@ -193,7 +199,8 @@ TEST_F(utc, each_cell_is_coloured_by_the_completions_of_its_own_screen)
         paint colour;
     };
     for (const auto& e : {expected_cell{0, 0, not_yet}, expected_cell{0, 1, finished_colours[2]},
-             expected_cell{0, 2, not_yet}, expected_cell{1, 0, finished_colours[0]}, expected_cell{1, 2, not_yet}}) {
+             expected_cell{0, 2, not_yet}, expected_cell{1, 0, finished_colours[0]}, expected_cell{1, 2, not_yet},
+             expected_cell{2, 0, finished_colours[1]}}) {
         const paint p = colour_of(e.row, e.k);
         EXPECT_TRUE(std::fabs(p.r - e.colour.r) < 0.02f && std::fabs(p.g - e.colour.g) < 0.02f
             && std::fabs(p.b - e.colour.b) < 0.02f)
@@ -274,8 +281,8 @@ TEST(progress_grid, every_glyph_of_every_family_has_a_cell_showing_its_text_or_n
         labels.push_back(row.label);
         cells += row.glyphs.size();
     }
-    EXPECT_EQ(labels, (std::vector<std::string>{"A-Z", "a-z", "1-10", "Shapes", "உயிர்", "மெய்"}));
-    EXPECT_EQ(cells, 103u);
+    EXPECT_EQ(labels, (std::vector<std::string>{"A-Z", "a-z", "1-10", "Shapes", "உயிர்", "மெய்", "உயிர்மெய்"}));
+    EXPECT_EQ(cells, 103u + 18u);
     struct cell {
         std::size_t row, k;
         const char* screen;
@@ -284,7 +291,7 @@ TEST(progress_grid, every_glyph_of_every_family_has_a_cell_showing_its_text_or_n
     const cell cases[] = {
         {0, 0, "English_1", "A"}, {1, 25, "English_Small_26", "z"}, {2, 9, "Number_10", "10"},
         {3, 2, "Shape_3", "3"}, {4, 11, "Tamil_12", "ஔ"}, {4, 12, "Tamil_ayutha_yeluthu", "ஃ"},
-        {5, 17, "mei_18", "ன்"},
+        {5, 17, "mei_18", "ன்"}, {6, 0, "uyir_mei_general/1", "க"}, {6, 17, "uyir_mei_general/205", "ன"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);

@@ -303,7 +303,7 @@ named_screen browser()
     ojson controller = {{"class", "uyir_mei_cmn"}};
     for (int k = 1; k <= 5; ++k)
         controller["page_" + std::to_string(k)] = "Pages/Page_" + std::to_string(k);
-    manager["components"] = ojson::array({controller, {{"class", "page_visible"}}});
+    manager["components"] = ojson::array({controller, {{"class", "page_visible"}}, {{"class", "letter_stars"}}});
     e.push_back(manager);
     e.push_back(title_entity("உயிர்மெய்"));
     ojson pages = entity_json("Pages", 0, 0);
@@ -365,6 +365,7 @@ named_screen letter_screen()
     p.sprite_caption = true;
     p.back_op = "uyir_mei_back_btn_select";
     p.back_val = "Tamil_Home";
+    p.check_chosen_letter = true;
     p.picture = "glyph:" + combined_letter(1);
     // Until a letter is chosen the caption names the letter the picture shows.
     p.caption = combined_letter(1);

@@ -34,6 +34,9 @@ namespace {
 
 // The width of the demonstration's trace, in world units.
 constexpr float demo_width = 0.22f;
+// Where the board's tick sits in the right column, and its size.
+constexpr float board_check_row = -2.88f;
+constexpr float board_check_size = 1.2f;
 // The finger's own line: thinner than the demonstration's, and faint.
 constexpr float finger_width = 0.14f;
 
@@ -132,6 +135,33 @@ ojson show_me_entity(const std::vector<vec2>& dots, const std::vector<int>& stro
     tip["active"] = false;
     tip["components"] = ojson::array({{{"class", "sprite_renderer"}, {"picture", "button:chalk_tip"}, {"size", {0.6, 0.6}}}});
     e["children"] = ojson::array({starts, tip});
+    return e;
+}
+
+// The board's check of the chalk: over the board and its lines, the
+// celebration of an accepted writing and the hint of a refused one.
+ojson board_check_entity(const trace_screen_params& p)
+{
+    ojson e = entity_json("Board_Check", 0, 0);
+    ojson check = {{"class", "board_check"}, {"board", "Black_Board"}, {"lines", "Black_Board/Lines"},
+        {"tick", "Buttons/Board_Check"}, {"celebration", "Board_Check/Celebration"}, {"hint", "Board_Check/Hint"},
+        {"compare", "Board_Check/Compare"}};
+    if (p.check_chosen_letter)
+        check["chosen_letter"] = true;
+    else
+        check["letter"] = p.check_letter;
+    e["components"] = ojson::array({check});
+    ojson celebration = entity_json("Celebration", 0, 0);
+    celebration["active"] = false;
+    celebration["components"] = ojson::array({
+        {{"class", "particle_effect"}, {"effect", "celebration"}},
+        {{"class", "audio_source"}, {"clip", "chime"}},
+    });
+    ojson hint = entity_json("Hint", 0, 0);
+    hint["active"] = false;
+    ojson compare = entity_json("Compare", 0, 0);
+    compare["active"] = false;
+    e["children"] = ojson::array({celebration, hint, compare});
     return e;
 }
 
@@ -287,6 +317,7 @@ ojson trace_screen(const trace_screen_params& p)
     line_template["components"] = ojson::array({{{"class", "line_renderer"}, {"material", "chalk_white"}}});
     drawer["children"] = ojson::array({line_template});
     entities.push_back(drawer);
+    entities.push_back(board_check_entity(p));
 
     // Buttons in the edge columns, clear of the glyph area and the board at
     // every screen shape: home, up to the menu, the caption switches and
@@ -306,6 +337,17 @@ ojson trace_screen(const trace_screen_params& p)
     add(edge_button("Reload", right, row(0), "reload_btn_select", "button:reload"));
     add(edge_button("Board", right, row(2), "black_board_select", "button:board"));
     add(edge_button("Glyph", right, row(3), "normal_board_select", "button:glyph"));
+    {
+        // The board's tick, in the right column's free row between Write and
+        // Next, as large as the level buttons; it shows while the board does.
+        auto tick = edge_button("Board_Check", right, board_check_row, "check", "button:board_check");
+        tick.target = "Board_Check";
+        tick.component = "board_check";
+        tick.width = tick.height = board_check_size;
+        ojson e = button_entity(tick);
+        e["active"] = false;
+        buttons["children"].push_back(e);
+    }
     if (!p.glyph_class.empty()) {
         // "Show me" is for the child: behind no gate, in the free row of the right column.
         auto show = edge_button("Show_Me", right, row(1), "play", "button:show_me");
@@ -417,6 +459,7 @@ trace_screen_params glyph_screen_params(const std::string& screen, const std::st
     p.back_op = "back_btn_select";
     std::string text = glyph_text(screen);
     p.caption = text;
+    p.check_letter = screen;
     p.picture = "glyph:" + text;
     auto g = find_glyph_screen(screen);
     if (!g.family)

@@ -33,6 +33,11 @@ struct trace_screen_params {
     std::vector<float> ink_reach; // per dot, how far the printed stroke reaches round it; may be empty
     std::vector<vec2> track; // in the unit box: a shape's outline, drawn as a soft wide line under the dots
     glyph_expectations expect;
+    // What the board's tick checks the chalk against: a letter form's name
+    // (the glyph screen), or, with check_chosen_letter, the combined letter
+    // chosen through "UyirMei".
+    std::string check_letter;
+    bool check_chosen_letter = false;
     ojson extra_manager_fields = ojson::object(); // more fields of the controller
     ojson extra_entities = ojson::array();
 };
