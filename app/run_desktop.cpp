@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/frame_loop.h"
 #include "app/window_start.h"
+#include "backends/sdl/desktop_shell.h"
 #include "backends/sdl/sdl_backend.h"
 #include "system/prefs/prefs_location.h"
 
@@ -22,7 +23,7 @@ int run_desktop(application& app, std::vector<script_command> script)
     settings.height = o.height;
     settings.probe_file = (o.prefs ? std::filesystem::path(*o.prefs) : default_prefs_path()).parent_path() / "opengl-probe.txt";
 
-    sdl::desktop_shell shell;
+    sdl::desktop_shell shell(o.store_host);
     sdl::sdl_backend desktop(app.w(), shell);
     if (!desktop.open(settings))
         return 1;

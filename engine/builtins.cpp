@@ -2,6 +2,7 @@
 
 #include "engine/component_registry.h"
 #include "engine/entity.h"
+#include "engine/tile_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +98,7 @@ void register_builtin_components(component_registry& registry)
     registry.add<line_renderer>();
     registry.add<particle_effect>("particle_effect");
     registry.add<edge_anchor>("edge_anchor");
+    registry.add<tile_grid>("tile_grid");
     registry.add<move_cue>();
     registry.add<pulse>();
     registry.add<cue_mark>("cue_mark");

@@ -2,6 +2,7 @@
 
 #include "engine/builtins.h"
 #include "engine/entity_store.h"
+#include "engine/tile_grid.h"
 
 namespace bram {
 
@@ -79,6 +80,10 @@ void view::apply_anchors() const
         float parent_x = e->parent() ? e->parent()->world_position().x : 0;
         e->local_position.x = x - parent_x;
     }
+    // Grids fill what the edge columns leave; a grid's tiles may be anchored ones' neighbours.
+    for (auto* e : m_store.draw_order())
+        if (auto* g = e->get<tile_grid>())
+            g->lay_out(cam_x, half_width);
 }
 
 }

@@ -29,7 +29,8 @@ public:
     // The world point under a screen point, on the camera's plane.
     vec2 world_point(vec2 screen) const;
 
-    // Places every edge-anchored entity its inset from the left or right edge of the main camera's view.
+    // Places every edge-anchored entity its inset from the left or right edge
+    // of the main camera's view, then lays out every tile grid for the view.
     void apply_anchors() const;
 
 private:

@@ -288,6 +288,13 @@ void world::open_url(const std::string& url)
         m_host->open_url(url);
 }
 
+void world::link_failed(const std::string& url, const std::string& why)
+{
+    ++m_link_failures;
+    m_record.record("open_url_failed", url);
+    log_line("could not open '" + url + "': " + why);
+}
+
 void world::request_quit()
 {
     m_record.record("quit", "");

@@ -121,6 +121,11 @@ public:
     void set_host(host* h) { m_host = h; }
     // Records the link and hands it to the host.
     void open_url(const std::string& url);
+    // The host could not open the link, at once or found out later: one log
+    // line and a record ("open_url_failed"); a note on screen may show it.
+    void link_failed(const std::string& url, const std::string& why);
+    // Links the host could not open so far.
+    int link_failures() const { return m_link_failures; }
     // Records the quit and raises quit_requested.
     void request_quit();
     bool quit_requested() const { return m_quit; }
@@ -166,6 +171,7 @@ private:
     long m_frame = 0;
 
     host* m_host = nullptr;
+    int m_link_failures = 0;
     bool m_quit = false;
 };
 

@@ -103,4 +103,19 @@ void paint_text_fitted(canvas& c, text_source& text, const std::string& s, point
 // The buttons' own painter (pictures_buttons.cpp).
 void paint_button(canvas& c, const std::string& name, const std::string& label, text_source& text);
 
+// The colours of a button whose label is drawn: its tile and its letters.
+struct label_look {
+    paint tile;
+    paint text;
+};
+// Whether the button picture `name` (the word after "button:") draws its
+// label, and in which colours: "label" (and any name without a picture of
+// its own) and the gate's keys do; a named picture does not.
+bool draws_label(const std::string& name);
+label_look button_label_look(const std::string& name, const std::string& label);
+
+// The contrast ratio of two opaque colours by their relative luminance,
+// from 1 (the same) to 21 (black on white).
+float contrast_ratio(paint a, paint b);
+
 }

@@ -69,13 +69,18 @@ float sd_note(point p)
     return std::min({h1, h2, s1, s2, beam});
 }
 
-float sd_grid(point p)
+// More apps: a second app's card behind a first, with a plus on the front
+// one; nothing like the four tiles of up to the menu.
+void more_apps_icon(canvas& c, const unit_frame& f, paint tile_colour)
 {
-    float d = 1e9f;
-    for (int i = -1; i <= 1; ++i)
-        for (int j = -1; j <= 1; ++j)
-            d = std::min(d, sd_round_box(p, {i * 0.38f, j * 0.38f}, {0.13f, 0.13f}, 0.05f));
-    return d;
+    const paint white_face = rgb(255, 255, 255);
+    fill_units(c, f, [](point p) { return std::fabs(sd_round_box(p, {0.16f, 0.16f}, {0.36f, 0.36f}, 0.12f)) - 0.05f; },
+        white_face);
+    fill_units(c, f, [](point p) { return sd_round_box(p, {-0.14f, -0.14f}, {0.42f, 0.42f}, 0.14f); }, tile_colour);
+    fill_units(c, f, [](point p) { return sd_round_box(p, {-0.14f, -0.14f}, {0.36f, 0.36f}, 0.12f); }, white_face);
+    fill_units(c, f, [](point p) {
+        return std::min(sd_segment(p, {-0.34f, -0.14f}, {0.06f, -0.14f}, 0.07f), sd_segment(p, {-0.14f, -0.34f}, {-0.14f, 0.06f}, 0.07f));
+    }, tile_colour);
 }
 
 float sd_share(point p)
@@ -85,10 +90,39 @@ float sd_share(point p)
     return std::min({links, sd_circle(p, a, 0.17f), sd_circle(p, b, 0.17f), sd_circle(p, c, 0.17f)});
 }
 
+// A star: the child's reward (a level to try next).
 float sd_star(point p) { return sd_polygon(p, star_points({0, -0.03f}, 5, 0.6f, 0.26f, pi / 2)) - 0.03f; }
 
+// Rate the app: a heart. Stars are the child's rewards everywhere else.
+float sd_heart(point p)
+{
+    float lobes = std::min(sd_circle(p, {-0.25f, 0.17f}, 0.29f), sd_circle(p, {0.25f, 0.17f}, 0.29f));
+    float point_down = sd_polygon(p, {{-0.52f, 0.06f}, {0.52f, 0.06f}, {0, -0.58f}}) - 0.02f;
+    return std::min(lobes, point_down);
+}
+
+// The shapes family: a circle, a triangle and a square together.
+float sd_shapes(point p)
+{
+    float circle = sd_circle(p, {-0.32f, 0.26f}, 0.27f);
+    float triangle = sd_polygon(p, {{0.33f, 0.56f}, {0.64f, 0.0f}, {0.02f, 0.0f}}) - 0.02f;
+    float square = sd_round_box(p, {0, -0.36f}, {0.25f, 0.25f}, 0.03f);
+    return std::min({circle, triangle, square});
+}
+
+// The parents' page: a grown-up and a child side by side, hand in hand.
+float sd_parent_and_child(point p)
+{
+    float adult_head = sd_circle(p, {-0.26f, 0.45f}, 0.17f);
+    float adult_body = sd_round_box(p, {-0.26f, -0.12f}, {0.2f, 0.34f}, 0.12f);
+    float child_head = sd_circle(p, {0.34f, 0.12f}, 0.13f);
+    float child_body = sd_round_box(p, {0.34f, -0.3f}, {0.15f, 0.22f}, 0.09f);
+    float hands = sd_segment(p, {-0.1f, -0.14f}, {0.22f, -0.22f}, 0.05f);
+    return std::min({adult_head, adult_body, child_head, child_body, hands});
+}
+
 // Up to the menu: the menu's tiles, four to a square, unlike the side
-// arrows of previous and next and the nine dots of more apps.
+// arrows of previous and next and the stacked cards of more apps.
 float sd_up_to_menu(point p)
 {
     float d = 1e9f;
@@ -139,6 +173,15 @@ float sd_tick(point p)
 float sd_cross(point p)
 {
     return std::min(sd_segment(p, {-0.4f, -0.4f}, {0.4f, 0.4f}, 0.11f), sd_segment(p, {-0.4f, 0.4f}, {0.4f, -0.4f}, 0.11f));
+}
+
+float sd_broken_link(point p)
+{
+    float left = std::fabs(sd_round_box(rotate(p, -pi / 4), {-0.36f, 0}, {0.26f, 0.14f}, 0.14f)) - 0.06f;
+    float right = std::fabs(sd_round_box(rotate(p, -pi / 4), {0.36f, 0}, {0.26f, 0.14f}, 0.14f)) - 0.06f;
+    float sparks = std::min({sd_segment(p, {-0.1f, 0.3f}, {-0.16f, 0.5f}, 0.04f), sd_segment(p, {0.1f, -0.3f}, {0.16f, -0.5f}, 0.04f),
+        sd_segment(p, {0.22f, 0.18f}, {0.4f, 0.26f}, 0.04f)});
+    return std::min({left, right, sparks});
 }
 
 // An open hand, palm towards the viewer: the place a grown-up holds.
@@ -258,10 +301,12 @@ struct button_style {
     std::function<void(canvas&, const unit_frame&, paint)> icon;
 };
 
+// Tiles with a label: white letters read on each of these at 4.5:1 or
+// better, as small text needs.
 const std::vector<paint>& label_colours()
 {
-    static const std::vector<paint> colours = {rgb(66, 133, 244), rgb(67, 160, 71), rgb(251, 140, 0),
-        rgb(142, 68, 173), rgb(233, 30, 99), rgb(0, 150, 136), rgb(57, 73, 171)};
+    static const std::vector<paint> colours = {rgb(25, 103, 210), rgb(46, 125, 50), rgb(191, 84, 0),
+        rgb(142, 68, 173), rgb(194, 24, 91), rgb(0, 121, 107), rgb(57, 73, 171)};
     return colours;
 }
 
@@ -334,6 +379,8 @@ const std::map<std::string, button_style, std::less<>>& styles()
                     strike(c, f, t);
                 }}},
         {"close", {rgb(120, 144, 156), shape(sd_cross)}},
+        // A link that did not open: two links of a chain, apart.
+        {"link_failed", {rgb(198, 40, 40), shape(sd_broken_link)}},
         // The board's check, and the marks beside the letters it shows: this one, not that one.
         {"board_check", {rgb(67, 160, 71), shape(sd_tick)}},
         {"not_this", {rgb(229, 57, 53), shape(sd_cross)}},
@@ -345,8 +392,10 @@ const std::map<std::string, button_style, std::less<>>& styles()
                     fill_units(c, f, sd_note, white);
                     strike(c, f, t);
                 }}},
-        {"rate", {rgb(255, 179, 0), shape(sd_star)}},
-        {"more_apps", {rgb(57, 73, 171), shape(sd_grid)}},
+        {"rate", {rgb(229, 57, 53), shape(sd_heart)}},
+        {"more_apps", {rgb(57, 73, 171), [](canvas& c, const unit_frame& f, paint t) { more_apps_icon(c, f, t); }}},
+        {"shapes", {rgb(255, 143, 0), shape(sd_shapes)}},
+        {"parents", {rgb(94, 53, 177), shape(sd_parent_and_child)}},
         {"sibling_app", {rgb(200, 230, 201), [](canvas& c, const unit_frame& f, paint) { apple_icon(c, f); }}},
         {"share", {rgb(0, 137, 123), shape(sd_share)}},
         {"eraser", {rgb(96, 125, 139), [](canvas& c, const unit_frame& f, paint) { eraser_icon(c, f); }}},
@@ -368,6 +417,29 @@ const std::map<std::string, button_style, std::less<>>& styles()
 
 }
 
+namespace {
+const paint gate_key_colour = rgb(57, 73, 171);
+const paint gate_face = rgb(255, 253, 247);
+}
+
+bool draws_label(const std::string& name) { return name == "gate_key" || !styles().count(name); }
+
+label_look button_label_look(const std::string& name, const std::string& label)
+{
+    if (name == "gate_key")
+        return {gate_key_colour, white};
+    return {label_colour(label.empty() ? name : label), white};
+}
+
+float contrast_ratio(paint a, paint b)
+{
+    auto channel = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    auto luminance = [&](paint p) { return 0.2126f * channel(p.r) + 0.7152f * channel(p.g) + 0.0722f * channel(p.b); };
+    float la = luminance(a);
+    float lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
 void paint_button(canvas& c, const std::string& name, const std::string& label, text_source& text)
 {
     const float w = static_cast<float>(c.width());
@@ -381,6 +453,11 @@ void paint_button(canvas& c, const std::string& name, const std::string& label, 
         c.fill([&](point) { return -1.f; }, rgb(24, 32, 48, 0.62f));
         return;
     }
+    // The card behind one consonant's forms in the combined-letter browser.
+    if (name == "letter_group") {
+        c.fill([&](point p) { return sd_round_box(p, mid, {w * 0.49f, h * 0.49f}, m * 0.08f); }, rgb(225, 232, 242));
+        return;
+    }
     if (name == "gate_card" || name == "shape_tile") {
         paint face = name == "gate_card" ? rgb(255, 253, 247) : rgb(255, 248, 225);
         paint rim = name == "gate_card" ? rgb(120, 144, 156) : rgb(255, 193, 7);
@@ -389,6 +466,29 @@ void paint_button(canvas& c, const std::string& name, const std::string& label, 
         const float rim_px = m * (name == "gate_card" ? 0.018f : 0.04f);
         c.fill([&](point p) { return sd_round_box(p, mid, {w * 0.49f - rim_px, h * 0.49f - rim_px}, corner * 0.8f); },
             face);
+        return;
+    }
+    // The gate's keys: a large tile with its digit; the slots of the number
+    // typed; the dots of the pause's ring.
+    if (name == "gate_key") {
+        const label_look look = button_label_look(name, label);
+        const float corner = m * 0.18f;
+        c.fill([&](point p) { return sd_round_box(p, mid + point{0, m * 0.02f}, {w * 0.48f, h * 0.47f}, corner); },
+            rgb(40, 50, 120));
+        c.fill([&](point p) { return sd_round_box(p, mid - point{0, m * 0.01f}, {w * 0.48f, h * 0.46f}, corner); }, look.tile);
+        paint_text_fitted(c, text, label, mid - point{0, m * 0.01f}, w * 0.6f, h * 0.6f, look.text, text_fit::line);
+        return;
+    }
+    if (name == "gate_slot") {
+        c.fill([&](point p) { return sd_round_box(p, mid, {w * 0.48f, h * 0.48f}, m * 0.14f); }, rgb(120, 144, 156));
+        c.fill([&](point p) { return sd_round_box(p, mid, {w * 0.44f, h * 0.44f}, m * 0.11f); }, gate_face);
+        c.fill([&](point p) { return sd_segment(p, {w * 0.25f, h * 0.8f}, {w * 0.75f, h * 0.8f}, m * 0.03f); },
+            rgb(120, 144, 156));
+        return;
+    }
+    if (name == "gate_pause_dot") {
+        c.fill([&](point p) { return sd_circle(p, mid, m * 0.46f); }, rgb(40, 50, 120));
+        c.fill([&](point p) { return sd_circle(p, mid, m * 0.38f); }, gate_key_colour);
         return;
     }
     // The pips of the highest level a glyph on the parents' panel was finished at, filling the box's height.
@@ -435,13 +535,14 @@ void paint_button(canvas& c, const std::string& name, const std::string& label, 
     auto it = table.find(name);
     if (it == table.end()) {
         // "button:label" and any other operation: a rounded tile with the label.
-        paint colour = label_colour(label.empty() ? name : label);
+        const label_look look = button_label_look(name, label);
+        paint colour = look.tile;
         paint rim{colour.r * 0.72f, colour.g * 0.72f, colour.b * 0.72f, 1};
         const float corner = m * 0.16f;
         c.fill([&](point p) { return sd_round_box(p, mid + point{0, m * 0.02f}, {w * 0.48f, h * 0.47f}, corner); }, rim);
         c.fill([&](point p) { return sd_round_box(p, mid - point{0, m * 0.01f}, {w * 0.48f, h * 0.46f}, corner); },
             colour);
-        paint_text_fitted(c, text, label, mid - point{0, m * 0.01f}, w * 0.8f, h * 0.56f, white, text_fit::line);
+        paint_text_fitted(c, text, label, mid - point{0, m * 0.01f}, w * 0.8f, h * 0.56f, look.text, text_fit::line);
         return;
     }
 

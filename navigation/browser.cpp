@@ -11,24 +11,22 @@ constexpr double page_switch_delay = 0.2;
 
 // Which pages each switch hides at once: the page's neighbours, and page 1
 // as well for page 3.
-const std::vector<int>& pages_hidden_by(int k)
+std::vector<int> pages_hidden_by(int k)
 {
-    static const std::vector<int> rows[6] = {{}, {2}, {1, 3}, {1, 2, 4}, {3, 5}, {4}};
-    return rows[k];
+    std::vector<int> hidden;
+    if (k == 3)
+        hidden.push_back(1);
+    for (int n : {k - 1, k + 1})
+        if (n >= 1 && n <= browser_page_count)
+            hidden.push_back(n);
+    return hidden;
 }
 
 }
 
 entity_handle uyir_mei_cmn::page(int k) const
 {
-    switch (k) {
-    case 1: return page_1;
-    case 2: return page_2;
-    case 3: return page_3;
-    case 4: return page_4;
-    case 5: return page_5;
-    default: return {};
-    }
+    return k >= 1 && k <= browser_page_count ? pages[static_cast<std::size_t>(k - 1)] : entity_handle{};
 }
 
 void uyir_mei_cmn::select_letter(int num)
@@ -57,7 +55,7 @@ void register_browser_controller(component_registry& registry)
         std::string(uyir_mei_cmn::type_name), [def] { return std::make_unique<uyir_mei_cmn>(*def); });
     add_common_controller_ops(b, *def);
     b.op("select_letter", &uyir_mei_cmn::select_letter);
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= browser_page_count; ++k) {
         b.op("page_" + std::to_string(k) + "_select", std::function<void(uyir_mei_cmn&)>([k](uyir_mei_cmn& c) { c.page_select(k); }));
         b.op("show_page_" + std::to_string(k), std::function<void(uyir_mei_cmn&)>([k](uyir_mei_cmn& c) { c.show_page(k); }));
     }
@@ -67,10 +65,11 @@ void page_visible::start()
 {
     int value = w().prefs().get_int("current_page");
     auto& browser = owner().require<uyir_mei_cmn>();
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= browser_page_count; ++k)
         w().entities().require(browser.page(k), "page_" + std::to_string(k)).set_active(false);
-    if (value < 0 || value > 4) {
-        w().log_line("page_visible: \"current_page\" holds " + std::to_string(value) + ", not 0 to 4; no page shown");
+    if (value < 0 || value >= browser_page_count) {
+        w().log_line("page_visible: \"current_page\" holds " + std::to_string(value) + ", not 0 to " +
+            std::to_string(browser_page_count - 1) + "; no page shown");
         return;
     }
     w().entities().require(browser.page(value + 1), "page_" + std::to_string(value + 1)).set_active(true);

@@ -7,10 +7,16 @@
 #include "engine/component_registry.h"
 #include "tracing/trace_controller.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
 namespace bram {
+
+// The browser's pages: two consonants to a page, each with its twelve
+// forms kept together, so that the letters stay large.
+inline constexpr int browser_consonants_per_page = 2;
+inline constexpr int browser_page_count = 9;
 
 class uyir_mei_cmn : public trace_controller {
 public:
@@ -18,7 +24,7 @@ public:
     using trace_controller::trace_controller;
 
     std::vector<std::string> all; // letter pictures; entry num-1 is combined letter num
-    entity_handle page_1, page_2, page_3, page_4, page_5;
+    std::array<entity_handle, browser_page_count> pages; // bound as page_1 to page_9
 
     // Stores the chosen letter under "UyirMei" and opens the letter screen.
     void select_letter(int num);
@@ -33,11 +39,14 @@ public:
     {
         trace_controller::visit_fields(v);
         v("all", all);
-        v("page_1", page_1);
-        v("page_2", page_2);
-        v("page_3", page_3);
-        v("page_4", page_4);
-        v("page_5", page_5);
+        static const auto names = [] {
+            std::array<std::string, browser_page_count> n;
+            for (int k = 0; k < browser_page_count; ++k)
+                n[static_cast<std::size_t>(k)] = "page_" + std::to_string(k + 1);
+            return n;
+        }();
+        for (std::size_t k = 0; k < pages.size(); ++k)
+            v(names[k], pages[k]);
     }
 };
 

@@ -3,9 +3,14 @@
 // links, share) and before anything else meant for grown-ups. A gated
 // button's click opens the gate instead of running; the operation runs
 // once, unchanged, when an adult holds the hand for two seconds and then
-// taps the one of three numbers that the sentence names in words. A wrong
-// number, the close button or half a minute without passing closes the
-// gate and runs nothing. While open, the gate takes every touch.
+// enters, on a pad of the digits 0 to 9, the two-digit number that the
+// sentence names in words. The number is drawn from the system's random
+// source each time the pad is shown. A wrong entry closes the pad and
+// starts a pause, shown as a ring of dots going out one by one, during
+// which the gate cannot be opened again, on this screen or after leaving it
+// or the app ("gate_pause_until"). The close button or half a minute
+// without passing closes the gate and runs nothing. While open, the gate
+// takes every touch.
 #include "engine/builtins.h"
 
 #include <string>
@@ -15,35 +20,49 @@ namespace bram {
 
 // The hand is held a tenth of a second to a minute (the progress divides by
 // it); the gate waits one second to ten minutes; the progress sprite is at
-// most two views wide.
+// most two views wide; a pause lasts up to ten minutes.
 inline constexpr field_range gate_hold_range{0.1, 60};
 inline constexpr field_range gate_timeout_range{1, 600};
 inline constexpr field_range gate_progress_range{0, 20};
+inline constexpr field_range gate_pause_range{0.1, 600};
+
+enum class gate_phase { closed, holding, answering, pausing };
 
 class parental_gate : public click_guard {
 public:
-    entity_handle panel;                // shown while the gate is open
-    entity_handle sentence;             // a mesh_renderer: what to do now
-    entity_handle hold;                 // the hand to hold: its collider is the place to press
-    entity_handle progress;             // a sprite that grows while the hand is held
-    std::vector<entity_handle> numbers; // three buttons bound to answer(1..3)
-    std::string language = "en";        // "en" or "ta": the sentences' language
+    entity_handle panel;                  // shown while the gate is open
+    entity_handle sentence;               // a mesh_renderer: what to do now
+    entity_handle hold;                   // the hand to hold: its collider is the place to press
+    entity_handle progress;               // a sprite that grows while the hand is held
+    entity_handle pad;                    // the ten digit keys, key k bound to press_key(k)
+    std::vector<entity_handle> slots;     // two mesh_renderers showing the digits entered so far
+    entity_handle pause;                  // the pause's ring, shown after a wrong entry
+    std::vector<entity_handle> pause_dots; // the ring's dots: they go out one by one as the pause runs
+    std::string language = "en";          // "en" or "ta": the sentences' language
     float hold_seconds = 2;
     float timeout_seconds = 30;
     float progress_width = 3; // the progress sprite's width when full, world units
+    float pause_seconds = 10;
 
-    // Opens the gate for the button's click; a gate already open keeps its own.
+    // Takes up a pause begun before the screen loaded.
+    void start() override;
+    // Opens the gate for the button's click (during a pause, only to show
+    // the pause); a gate already open keeps its own.
     void hold_click(entity_id button_entity) override;
     void update() override;
-    // The number button k (1 to 3) was tapped: the right one runs the held
-    // operation, any other closes the gate.
-    void answer(int k);
-    // Closes the gate and runs nothing.
+    // Digit key k (0 to 9) was tapped: the first digit shows in its slot,
+    // the second one decides. The right number runs the held operation; a
+    // wrong one starts the pause.
+    void press_key(int digit);
+    // Closes the gate and runs nothing; a pause goes on.
     void cancel();
 
-    bool open() const { return m_phase != 0; }
-    // The number (1 to 9) the sentence names while the numbers are shown, else 0.
-    int wanted_number() const { return m_phase == 2 ? m_shown[static_cast<std::size_t>(m_answer - 1)] : 0; }
+    gate_phase phase() const { return m_phase; }
+    bool open() const { return m_phase != gate_phase::closed; }
+    // The number the sentence names while the pad is shown, else 0.
+    int challenge() const { return m_phase == gate_phase::answering ? m_challenge : 0; }
+    // Seconds until the gate can be opened again after a wrong entry; 0 when it can.
+    double pause_left() const;
 
     void visit_fields(field_visitor& v) override
     {
@@ -51,37 +70,52 @@ public:
         v("sentence", sentence);
         v("hold", hold);
         v("progress", progress);
-        v("numbers", numbers);
+        v("pad", pad);
+        v("slots", slots);
+        v("pause", pause);
+        v("pause_dots", pause_dots);
         v("language", language);
         v("hold_seconds", hold_seconds, gate_hold_range);
         v("timeout_seconds", timeout_seconds, gate_timeout_range);
         v("progress_width", progress_width, gate_progress_range);
-        v.internal("phase", m_phase);
+        v("pause_seconds", pause_seconds, gate_pause_range);
+        v.internal("phase", m_phase_number);
         v.internal("held_for", m_held_for);
         v.internal("opened_at", m_opened_at);
-        v.internal("answer", m_answer);
+        v.internal("challenge", m_challenge);
+        v.internal("entered", m_entered);
+        v.internal("pause_until", m_pause_until);
     }
 
 private:
+    void set_phase(gate_phase p);
     void close();
-    void show_numbers();
+    void show_pad();
+    void start_pause();
+    void show_pause_left();
     void set_sentence(const std::string& text);
     void set_progress(float fraction);
+    void show_entered();
+    void show(entity_handle h, bool on);
 
-    int m_phase = 0; // 0 closed, 1 holding the hand, 2 choosing the number
+    gate_phase m_phase = gate_phase::closed;
+    int m_phase_number = 0; // the phase as the dump shows it: 0 closed, 1 holding, 2 answering, 3 pausing
     float m_held_for = 0;
     float m_opened_at = 0;
-    int m_answer = 0; // 1 to 3: which number button is right
+    int m_challenge = 0;   // 10 to 99 while answering
+    std::string m_entered; // the digits tapped so far
+    float m_pause_until = 0; // world time at which a pause ends
     bool m_pressing = false;
     entity_id m_waiting = 0;
     entity_id m_modal_before = 0; // what held the touches when the gate opened
-    int m_shown[3] = {0, 0, 0};
-    unsigned m_opened = 0;
 };
 
-// The gate's sentences: the hold instruction, and the question naming
-// `number` (1 to 9) in words. Tamil for "ta", English otherwise.
-std::string gate_hold_sentence(const std::string& language);
-std::string gate_number_sentence(const std::string& language, int number);
+// The preference holding when a pause ends, in seconds of the record's
+// clock since 2026-01-01 (so that it fits an int for decades).
+inline constexpr const char* gate_pause_key = "gate_pause_until";
+
+// A number from 10 to 99, each as likely, from the system's random source
+// (never from the frame count, which is the same at every launch).
+int random_gate_number();
 
 }

@@ -5,6 +5,7 @@
 #include "navigation/browser.h"
 #include "navigation/intro.h"
 #include "navigation/letter_stars.h"
+#include "navigation/link_note.h"
 #include "navigation/menus.h"
 #include "navigation/parental_gate.h"
 #include "navigation/parents_panel.h"
@@ -28,12 +29,13 @@ void register_navigation_components(component_registry& registry)
         .op("share_btn_select", &intro::share_btn_select);
     register_parents_panel(registry);
     registry.add<dont_destroy>("DontDestroy");
+    registry.add<link_note>("link_note");
     register_browser_controller(registry);
     registry.add<page_visible>("page_visible");
     registry.add<load_uyir_mei>("load_uyir_mei");
     registry.add<letter_stars>("letter_stars");
     registry.add<parental_gate>("parental_gate")
-        .op("answer", &parental_gate::answer)
+        .op("press_key", &parental_gate::press_key)
         .op("cancel", &parental_gate::cancel);
 }
 

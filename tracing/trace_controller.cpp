@@ -56,7 +56,11 @@ void trace_controller::visit_fields(field_visitor& v)
     v("Text_object", text_object);
     v("Text_children", text_children);
     v("line_draw_obj", line_drawer);
+    v("caption_on_mark", caption_on_mark);
+    v("caption_off_mark", caption_off_mark);
 }
+
+void trace_controller::start() { mark_caption_state(); }
 
 void trace_controller::update()
 {
@@ -95,6 +99,23 @@ void trace_controller::set_caption(bool on)
         text.require<mesh_renderer>().enabled = on;
     else
         text.require<sprite_renderer>().enabled = on;
+    mark_caption_state();
+}
+
+void trace_controller::mark_caption_state()
+{
+    entity* text = w().entities().resolve(text_object);
+    if (!text)
+        return;
+    bool on = false;
+    if (auto* m = text->get<mesh_renderer>(); m && m_def.caption == caption_kind::mesh)
+        on = m->enabled;
+    else if (auto* s = text->get<sprite_renderer>())
+        on = s->enabled;
+    if (entity* mark = w().entities().resolve(caption_on_mark))
+        mark->set_active(on);
+    if (entity* mark = w().entities().resolve(caption_off_mark))
+        mark->set_active(!on);
 }
 
 void trace_controller::text_visible_on() { set_caption(true); }

@@ -45,7 +45,12 @@ public:
     entity_handle text_object;   // "Text_object": the caption
     entity_handle text_children; // "Text_children": hidden while the black board shows
     entity_handle line_drawer;   // "line_draw_obj": the entity with the free-hand line drawer
+    // The marks on the caption buttons: the one of the state in force is shown. Optional.
+    entity_handle caption_on_mark;
+    entity_handle caption_off_mark;
 
+    // Marks the caption button of the state the screen starts in.
+    void start() override;
     void update() override;
 
     void black_board_select();
@@ -70,6 +75,7 @@ public:
 
 private:
     void set_caption(bool on);
+    void mark_caption_state();
     void walk(std::string_view prefix, int count, int val, int step);
 
     const controller_def& m_def;

@@ -76,7 +76,8 @@ double sdl_backend::now() const
 
 void sdl_backend::open_url(const std::string& url)
 {
-    m_shell.open_url(url, [this](const std::string& s) { log(s); });
+    m_shell.open_url(
+        url, [this](const std::string& s) { log(s); }, [this](const std::string& link, const std::string& why) { m_w.link_failed(link, why); });
 }
 
 bool sdl_backend::set_clipboard(const std::string& text)

@@ -1,5 +1,6 @@
 #include "backends/web/web_backend.h"
 
+#include "backends/link_address.h"
 #include "backends/web/web_links.h"
 
 #include <emscripten.h>
@@ -87,11 +88,13 @@ EM_JS(void, prefs_sync_if_written, (), {
 
 }
 
-void page_shell::open_url(const std::string& url, const log_fn& log)
+void page_shell::open_url(const std::string& url, const log_fn& log, const failed_fn& failed)
 {
-    const std::string tab = browser_link(url, m_store_host);
+    const std::string tab = link_address(url, m_store_host);
     if (tab.empty()) {
         log("refused to open '" + url + "': not a link a page may follow");
+        if (failed)
+            failed(url, "not a link a page may follow");
         return;
     }
     page_open_tab(tab.c_str());

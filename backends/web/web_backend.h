@@ -15,7 +15,7 @@ class page_shell final : public sdl::shell {
 public:
     explicit page_shell(std::string store_host) : m_store_host(std::move(store_host)) {}
 
-    void open_url(const std::string& url, const log_fn& log) override;
+    void open_url(const std::string& url, const log_fn& log, const failed_fn& failed) override;
     // The share's text (its subject line, then its text): the share sheet when
     // the browser has one, else the clipboard.
     bool set_clipboard(const std::string& text) override;

@@ -660,3 +660,43 @@ TEST_F(binary, the_answers_to_a_trace_and_the_way_on_are_in_the_dump)
 }
 
 }
+
+namespace {
+
+// The main menu's gate through the binary: its dump shows the number asked,
+// the sentence naming it and the pad's digits, and each launch asks its own.
+TEST_F(binary, the_gate_asks_each_launch_a_number_of_its_own_shown_in_the_dump)
+{
+    write("gate.txt", "press Buttons/Rate\n"
+                      "down 0 -0.7\nwait 2.1\nup\ndump " + (dir / "asked.json").string() + "\n");
+    std::vector<int> asked;
+    // Four launches: all four asking the same of 90 numbers has a chance of 1 in 729,000.
+    for (int launch = 0; launch < 4; ++launch) {
+        ASSERT_EQ(run("--headless --script " + (dir / "gate.txt").string() + " --dump " + (dir / "end.json").string()), 0)
+            << file("err.txt");
+        json d = dump("asked.json");
+        const json* gate = entity(d, "Parental_Gate");
+        ASSERT_NE(gate, nullptr);
+        const json& fields = (*gate)["components"][0]["fields"];
+        ASSERT_EQ(fields["phase"], 2) << "the pad is shown";
+        const int n = fields["challenge"].get<int>();
+        ASSERT_GE(n, 10);
+        ASSERT_LE(n, 99);
+        asked.push_back(n);
+        const std::string sentence = (*entity(d, "Parental_Gate/Panel/Sentence"))["components"][0]["fields"]["text"];
+        EXPECT_EQ(sentence.rfind("Tap the number ", 0), 0u) << sentence;
+        EXPECT_EQ(sentence.find_first_of("0123456789"), std::string::npos) << "the number is in words: " << sentence;
+        for (int digit = 0; digit <= 9; ++digit) {
+            const json* key = entity(d, "Parental_Gate/Panel/Pad/Key_" + std::to_string(digit));
+            ASSERT_NE(key, nullptr);
+            EXPECT_TRUE((*key)["active"].get<bool>());
+            EXPECT_EQ((*key)["components"][2]["fields"]["label"], std::to_string(digit));
+        }
+        // Nothing has left the app.
+        for (const auto& c : d["calls"])
+            EXPECT_NE(c["kind"], "open_url");
+    }
+    EXPECT_NE(std::count(asked.begin(), asked.end(), asked[0]), 4) << "four launches asked " << asked[0];
+}
+
+}

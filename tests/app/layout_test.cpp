@@ -11,6 +11,9 @@
 #include "engine/dump.h"
 #include "engine/screen_library.h"
 #include "glyphs/families.h"
+#include "look/pictures.h"
+#include "navigation/browser.h"
+#include "navigation/gate_texts.h"
 #include "navigation/parental_gate.h"
 #include "navigation/screen_catalogue.h"
 #include "tests/support/test_world.h"
@@ -138,17 +141,20 @@ TEST_P(every_screen_at, keeps_every_button_clear_whole_and_large_enough)
     }
     // The browser's other pages, each reached by its next-page button.
     std::string script;
-    for (int page = 1; page < 5; ++page) {
+    for (int page = 1; page < browser_page_count; ++page) {
         script += "press Pages/Page_" + std::to_string(page) + "/Next_Page\nwait 0.3\n";
         auto found = problems("uyir_mei_all page " + std::to_string(page + 1), dump_of("uyir_mei_all", script));
         all.insert(all.end(), found.begin(), found.end());
     }
     // The board screen with its last chalk chosen, trace screens with their
-    // boards (and the boards' ticks) shown, and the parental gate open at both of its steps.
+    // boards (and the boards' ticks) shown, and the parental gate open at each of its steps.
     for (auto [screen, script] : {std::pair{"BlackBoard", "press Buttons/Chalk_4\n"},
              std::pair{"mei_6", "press Buttons/Board\n"}, std::pair{"Shape_10", "press Buttons/Board\n"},
              std::pair{"uyir_mei_general", "press Buttons/Board\n"}, std::pair{"Intro", "press Buttons/Rate\n"},
-             std::pair{"Intro", "press Buttons/Share\ndown 0 -0.7\nwait 2.1\nup\n"}}) {
+             std::pair{"Intro", "press Buttons/Share\ndown 0 -0.7\nwait 2.1\nup\n"},
+             // No number asked begins with 0: the pause after a wrong entry.
+             std::pair{"Intro", "press Buttons/Share\ndown 0 -0.7\nwait 2.1\nup\npress Parental_Gate/Panel/Pad/Key_0\n"
+                                "press Parental_Gate/Panel/Pad/Key_0\n"}}) {
         auto found = problems(std::string(screen) + " after a press", dump_of(screen, script));
         all.insert(all.end(), found.begin(), found.end());
     }
@@ -292,6 +298,38 @@ TEST_F(screen_buttons, shapes_are_pictures_in_their_menu_and_named_on_their_scre
     }
 }
 
+TEST_F(screen_buttons, the_caption_switches_mark_the_state_in_force)
+{
+    for (const char* screen : {"English_3", "mei_1", "Shape_2", "uyir_mei_general"}) {
+        SCOPED_TRACE(screen);
+        ASSERT_TRUE(t.load(screen));
+        auto marked = [&](const char* b) { return t.e(std::string("Buttons/") + b + "/Chosen").active_in_hierarchy(); };
+        EXPECT_FALSE(marked("Caption_On"));
+        EXPECT_TRUE(marked("Caption_Off")) << "the caption starts hidden";
+        t.press("Buttons/Caption_On");
+        EXPECT_TRUE(marked("Caption_On"));
+        EXPECT_FALSE(marked("Caption_Off"));
+        t.press("Buttons/Caption_On");
+        EXPECT_TRUE(marked("Caption_On")) << "pressing the chosen one again keeps it";
+        t.press("Buttons/Caption_Off");
+        EXPECT_FALSE(marked("Caption_On"));
+        EXPECT_TRUE(marked("Caption_Off"));
+    }
+}
+
+TEST_F(screen_buttons, the_main_menu_shows_pictures_and_its_links_look_unlike_the_menu_button)
+{
+    ASSERT_TRUE(t.load("Intro"));
+    EXPECT_EQ(picture(t, "Buttons/Shapes"), "button:shapes");
+    EXPECT_EQ(picture(t, "Buttons/Board"), "button:board");
+    EXPECT_EQ(picture(t, "Buttons/Parents"), "button:parents");
+    EXPECT_EQ(picture(t, "Buttons/Rate"), "button:rate");
+    EXPECT_EQ(picture(t, "Buttons/More_Apps"), "button:more_apps");
+    // Words are drawn only on the tiles whose labels are the letters and numbers themselves.
+    for (const char* b : {"Buttons/Shapes", "Buttons/Board", "Buttons/Parents", "Buttons/Rate", "Buttons/More_Apps"})
+        EXPECT_FALSE(look::draws_label(picture(t, b).substr(7))) << b;
+}
+
 TEST_F(screen_buttons, the_gate_s_sentences_fit_the_narrowest_screen_in_both_languages)
 {
     for (const char* language : {"en", "ta"}) {
@@ -324,16 +362,107 @@ TEST_F(screen_buttons, the_gate_s_sentences_fit_the_narrowest_screen_in_both_lan
         t.down_at("Parental_Gate/Panel/Hand");
         t.wait(2.0);
         t.up();
-        ASSERT_NE(gate.wanted_number(), 0);
+        ASSERT_NE(gate.challenge(), 0);
         // Every sentence stays on the card, clear of its rim.
         auto& sentence = *t.e("Parental_Gate/Panel/Sentence").get<mesh_renderer>();
         const float room = t.e("Parental_Gate/Panel/Card").get<sprite_renderer>()->size.x / 2 - 0.3f;
         EXPECT_LT(content::text_half_width(gate_hold_sentence(language), sentence.height), room);
-        for (int n = 1; n <= 9; ++n) {
-            sentence.text = gate_number_sentence(language, n);
-            EXPECT_LT(content::text_half_width(sentence.text, sentence.height), room) << sentence.text;
-            EXPECT_EQ(dumped(), std::vector<std::string>{}) << n;
+        std::string widest;
+        float widest_half = 0;
+        for (int n = gate_number_min; n <= gate_number_max; ++n) {
+            const std::string text = gate_number_sentence(language, n);
+            const float half = content::text_half_width(text, sentence.height);
+            EXPECT_LT(half, room) << text;
+            if (half > widest_half) {
+                widest = text;
+                widest_half = half;
+            }
         }
+        // The widest question on the screen breaks none of the layout rules.
+        sentence.text = widest;
+        EXPECT_EQ(dumped(), std::vector<std::string>{}) << widest;
+    }
+}
+
+}
+}
+
+namespace bram::testing {
+namespace {
+
+// A dump of buttons alone, as check_layout reads it: the view's pixels and
+// each button's box, picture and label.
+struct fixture_button {
+    std::string name;
+    float x, y, side;
+    std::string picture = "button:home";
+    std::string label = "";
+};
+
+json fixture_dump(float width, float height, const std::vector<fixture_button>& buttons)
+{
+    json d;
+    d["viewport"] = {width, height};
+    d["entities"] = json::array();
+    for (const auto& b : buttons) {
+        json e;
+        e["path"] = "Buttons/" + b.name;
+        e["name"] = b.name;
+        e["active"] = true;
+        e["position"] = {b.x, b.y, 0};
+        e["collider"] = {{"shape", "box"}, {"enabled", true},
+            {"bounds", {b.x - b.side / 2, b.y - b.side / 2, b.x + b.side / 2, b.y + b.side / 2}}};
+        e["components"] = json::array({{{"class", "sprite_renderer"}, {"fields", {{"picture", b.picture}, {"size", {b.side, b.side}}}}},
+            {{"class", "button"}, {"fields", {{"label", b.label}}}}});
+        d["entities"].push_back(e);
+    }
+    return d;
+}
+
+TEST(layout_rules, letter_tiles_are_large_where_the_view_has_room_and_keep_their_distance)
+{
+    struct row {
+        const char* what;
+        float width, height;
+        std::vector<fixture_button> buttons;
+        std::vector<std::string> found; // a part of each problem, in order
+    };
+    const std::vector<row> rows = {
+        {"small tiles close together at 16:9", 1920, 1080,
+            {{"Letter_1", 0, 0, 1.3f}, {"Letter_2", 1.45f, 0, 1.3f}},
+            {"Letter_1: the letter tile", "Letter_2: the letter tile", "Letter_1 [-0.65, -0.65 .. 0.65, 0.65] is closer than"}},
+        {"the same at 4:3, where only the gap counts", 2048, 1536,
+            {{"Letter_1", 0, 0, 1.3f}, {"Letter_2", 1.45f, 0, 1.3f}}, {"is closer than"}},
+        {"large tiles with room between them at 16:9", 1920, 1080,
+            {{"Letter_1", 0, 0, 1.6f}, {"Letter_2", 1.9f, 0, 1.6f}, {"Letter_3", 0, -1.9f, 1.6f}}, {}},
+        {"a tile next to another button", 1920, 1080, {{"Letter_1", 0, 0, 1.6f}, {"Home", 0, 0.8f + 0.65f + 0.1f, 1.3f}},
+            {"is closer than"}},
+        {"two buttons that are not tiles may be close", 1920, 1080, {{"Home", 0, 0, 1.3f}, {"Back", 1.5f, 0, 1.3f}}, {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        json d = fixture_dump(r.width, r.height, r.buttons);
+        content::layout_input in;
+        in.dump = &d;
+        auto found = content::check_layout(in);
+        ASSERT_EQ(found.size(), r.found.size()) << ::testing::PrintToString(found);
+        for (std::size_t k = 0; k < found.size(); ++k)
+            EXPECT_NE(found[k].find(r.found[k]), std::string::npos) << found[k];
+    }
+}
+
+TEST(layout_rules, labels_are_measured_by_the_contrast_of_their_colours)
+{
+    // White on the orange label tiles once had: 2.4:1.
+    EXPECT_NEAR(look::contrast_ratio(look::rgb(255, 255, 255), look::rgb(251, 140, 0)), 2.37f, 0.01f);
+    EXPECT_NEAR(look::contrast_ratio(look::rgb(0, 0, 0), look::rgb(255, 255, 255)), 21.f, 0.01f);
+    EXPECT_NEAR(look::contrast_ratio(look::rgb(90, 90, 90), look::rgb(90, 90, 90)), 1.f, 0.001f);
+    // Every label tile reads at 4.5:1, whatever the label: two hundred
+    // labels meet every colour a label can be given.
+    for (int k = 0; k < 200; ++k) {
+        const std::string label = "L" + std::to_string(k);
+        const look::label_look l = look::button_label_look("label", label);
+        EXPECT_GE(look::contrast_ratio(l.tile, l.text), content::min_small_label_contrast) << label;
     }
 }
 

@@ -332,6 +332,46 @@ TEST_F(engine, screen_and_world_points_convert_through_the_camera)
     EXPECT_FLOAT_EQ(back.y, 1000);
 }
 
+TEST_F(engine, a_tile_grid_grows_its_tiles_with_the_view_and_what_is_drawn_on_them_with_them)
+{
+    // Five tiles, one of them with a strip drawn on it; the grid between 1.5 and -1.5.
+    auto tile = [&](int k) {
+        return ent("Letter_" + std::to_string(k),
+            json::array({{{"class", "sprite_renderer"}, {"size", {1, 1}}}, {{"class", "touch_collider"}, {"shape", "box"}, {"size", {1, 1}}},
+                {{"class", "button"}}}));
+    };
+    json tiles = json::array();
+    for (int k = 1; k <= 5; ++k)
+        tiles.push_back(tile(k));
+    tiles[0]["children"] = json::array({ent("Strip", json::array({{{"class", "sprite_renderer"}, {"size", {0.9, 0.25}}}}),
+        {{"position", {0, -0.4}}})});
+    json grid = ent("Letters", json::array({{{"class", "tile_grid"}, {"top", 1.5}, {"bottom", -1.5}, {"side_clearance", 2}, {"gap", 0.3},
+        {"max_size", 2.4}}}), {{"children", tiles}});
+    t.add_screen("A", screen(json::array({ent("Cam", json::array({{{"class", "camera"}}}), {{"position", {0, 0, -10}}}), grid})));
+    ASSERT_TRUE(t.load("A"));
+    struct c {
+        float w, h;
+        float size; // the tiles' side
+    };
+    // One row of five beats two rows of three in three units of height: at
+    // 16:10 the free 12 units give (12 - 4 gaps) / 5, at 4:3 (13.33 - 4 - 4
+    // gaps) / 5, and a very wide view the largest size.
+    for (auto x : {c{1600, 1000, 2.16f}, c{1024, 768, (40.f / 3 - 4 - 1.2f) / 5}, c{4000, 1000, 2.4f}}) {
+        SCOPED_TRACE(std::to_string(x.w) + "x" + std::to_string(x.h));
+        t.w->set_viewport(x.w, x.h);
+        for (int k = 1; k <= 5; ++k)
+            EXPECT_NEAR(t.e("Letters/Letter_" + std::to_string(k)).get<sprite_renderer>()->size.x, x.size, 1e-3);
+        EXPECT_NEAR(t.e("Letters/Letter_1").get<touch_collider>()->size.y, x.size, 1e-3);
+        // The strip keeps its place and share of the tile.
+        EXPECT_NEAR(t.e("Letters/Letter_1/Strip").get<sprite_renderer>()->size.x, 0.9f * x.size, 1e-3);
+        EXPECT_NEAR(t.e("Letters/Letter_1/Strip").local_position.y, -0.4f * x.size, 1e-3);
+        // Neighbours one gap apart, and the grid centred.
+        EXPECT_NEAR(t.pos("Letters/Letter_2").x - t.pos("Letters/Letter_1").x, x.size + 0.3f, 1e-3);
+        EXPECT_NEAR(t.pos("Letters/Letter_5").y, 0, 1e-3) << "one row, in the middle of the area";
+        EXPECT_NEAR(t.pos("Letters/Letter_3").x, 0, 1e-3);
+    }
+}
+
 TEST_F(engine, anchored_entities_keep_their_distance_from_the_edge_on_any_window)
 {
     json left = ent("Home", json::array({{{"class", "edge_anchor"}, {"edge", "left"}, {"inset", 2}}}), {{"position", {-6, 4}}});

@@ -239,7 +239,7 @@ TEST(pictures, every_button_is_a_tile_with_a_picture_on_it)
 {
     const char* names[] = {"home", "back", "reload", "next", "previous", "board", "glyph", "caption_on", "caption_off",
         "music_on", "music_off", "rate", "more_apps", "sibling_app", "share", "eraser", "chalk_white", "chalk_yellow",
-        "chalk_pink", "chalk_blue", "label", "do_something"};
+        "chalk_pink", "chalk_blue", "label", "do_something", "menu", "shapes", "parents", "link_failed", "gate_key"};
     block_text text;
     std::map<std::string, std::vector<std::uint8_t>> seen;
     for (const char* name : names) {
@@ -265,7 +265,7 @@ TEST(pictures, every_button_is_a_tile_with_a_picture_on_it)
     }
     // Pictures that mean different things look different.
     for (auto [a, b] : {std::pair{"back", "next"}, {"music_on", "music_off"}, {"caption_on", "caption_off"},
-             {"chalk_white", "chalk_blue"}, {"home", "reload"}})
+             {"chalk_white", "chalk_blue"}, {"home", "reload"}, {"more_apps", "menu"}, {"shapes", "board"}})
         EXPECT_NE(seen[a], seen[b]) << a << " vs " << b;
 }
 

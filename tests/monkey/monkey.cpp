@@ -6,13 +6,14 @@
 // launch, the screen is one of the catalogue's, and nothing has left the app
 // (no store link, URL or share: they wait behind the parental gate); every
 // few thousand events and at the end, the file holds what the app holds.
-// Exits 1 on the first breach, or when the browser's five pages were not all
+// Exits 1 on the first breach, or when the browser's pages were not all
 // shown.
 #include "app/application.h"
 #include "engine/builtins.h"
 #include "engine/result.h"
 #include "engine/screen_library.h"
 #include "engine/world.h"
+#include "navigation/browser.h"
 #include "navigation/screen_catalogue.h"
 #include "system/ads/fake_ad_sdk.h"
 #include "system/prefs/sqlite_prefs.h"
@@ -135,7 +136,7 @@ public:
         if (uniform(0, 2) == 0) {
             entity* next = nullptr;
             entity* previous = nullptr;
-            for (int page = 1; page <= 5; ++page)
+            for (int page = 1; page <= browser_page_count; ++page)
                 if (auto* p = w.entities().find_path("Pages/Page_" + std::to_string(page)); p && p->active_in_hierarchy()) {
                     next = w.entities().find_path("Pages/Page_" + std::to_string(page) + "/Next_Page");
                     previous = w.entities().find_path("Pages/Page_" + std::to_string(page) + "/Previous_Page");
@@ -194,8 +195,8 @@ public:
             return fail(std::to_string(w.entities().all_with_tag("music").size()) + " music entities");
         for (const auto& [key, value] : w.prefs().all()) {
             bool fine = (key == "bgm" && (value == 0 || value == 1)) || (key == "val" && value >= 1) ||
-                (key == "current_page" && value >= 0 && value <= 4) || (key == "UyirMei" && value >= 1 && value <= 216) ||
-                (key.starts_with("level:") && value >= 0 && value <= 2);
+                (key == "current_page" && value >= 0 && value < browser_page_count) || (key == "gate_pause_until" && value > 0) ||
+                (key == "UyirMei" && value >= 1 && value <= 216) || (key.starts_with("level:") && value >= 0 && value <= 2);
             if (!fine)
                 return fail("preference \"" + key + "\" holds " + std::to_string(value));
         }
@@ -203,7 +204,7 @@ public:
         if (w.prefs().get_int("val") != m_launch_val)
             return fail(
                 "\"val\" went from " + std::to_string(m_launch_val) + " to " + std::to_string(w.prefs().get_int("val")));
-        for (int page = 1; page <= 5; ++page)
+        for (int page = 1; page <= browser_page_count; ++page)
             if (auto* e = w.entities().find_path("Pages/Page_" + std::to_string(page)); e && e->active_in_hierarchy())
                 m_pages.insert(page);
         if (++m_checks % 5000 == 0)
@@ -335,12 +336,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "monkey: seed %lu, at the end: %s\n", o.seed, fine.message().c_str());
         return 1;
     }
-    std::printf("monkey: seed %lu: %ld events, %ld frames, %zu of %zu screens visited, %zu of 5 browser pages shown, "
+    std::printf("monkey: seed %lu: %ld events, %ld frames, %zu of %zu screens visited, %zu of %d browser pages shown, "
                 "%zu log lines\n",
-        o.seed, o.events, m.frames(), screens.size(), screen_catalogue().size(), m.pages().size(),
+        o.seed, o.events, m.frames(), screens.size(), screen_catalogue().size(), m.pages().size(), browser_page_count,
         m.w().log().lines().size());
-    if (o.require_pages && m.pages().size() != 5) {
-        std::fprintf(stderr, "monkey: seed %lu: only %zu of the browser's 5 pages were shown\n", o.seed, m.pages().size());
+    if (o.require_pages && m.pages().size() != static_cast<std::size_t>(browser_page_count)) {
+        std::fprintf(stderr, "monkey: seed %lu: only %zu of the browser's %d pages were shown\n", o.seed, m.pages().size(),
+            browser_page_count);
         return 1;
     }
     return 0;

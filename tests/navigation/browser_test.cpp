@@ -12,9 +12,17 @@ protected:
     std::vector<bool> pages()
     {
         std::vector<bool> out;
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= browser_page_count; ++k)
             out.push_back(t.e("Pages/Page_" + std::to_string(k)).active_self());
         return out;
+    }
+    // Only page k shown (0: none).
+    static std::vector<bool> only(int k)
+    {
+        std::vector<bool> v(browser_page_count, false);
+        if (k > 0)
+            v[static_cast<std::size_t>(k - 1)] = true;
+        return v;
     }
     test_world t;
 };
@@ -22,49 +30,49 @@ protected:
 TEST_F(browser, a_page_switch_hides_the_neighbours_then_shows_the_page_and_remembers_it)
 {
     ASSERT_TRUE(t.load("uyir_mei_all"));
-    EXPECT_EQ(pages(), (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(pages(), only(1));
     t.press("Pages/Page_1/Next_Page");
-    EXPECT_EQ(pages(), (std::vector<bool>(5, false))) << "no page for 0.2 s";
+    EXPECT_EQ(pages(), only(0)) << "no page for 0.2 s";
     t.frames(10);
-    EXPECT_EQ(pages(), (std::vector<bool>(5, false)));
+    EXPECT_EQ(pages(), only(0));
     t.wait(0.2);
-    EXPECT_EQ(pages(), (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_EQ(pages(), only(2));
     EXPECT_EQ(t.prefs.get_int("current_page"), 1);
-    t.press("Pages/Page_2/Next_Page");
+    // On to the last page, and back one from there.
+    for (int k = 2; k < browser_page_count; ++k) {
+        t.press("Pages/Page_" + std::to_string(k) + "/Next_Page");
+        t.wait(0.3);
+    }
+    EXPECT_EQ(pages(), only(browser_page_count));
+    EXPECT_EQ(t.prefs.get_int("current_page"), browser_page_count - 1);
+    t.press("Pages/Page_" + std::to_string(browser_page_count) + "/Previous_Page");
     t.wait(0.3);
-    t.press("Pages/Page_3/Next_Page");
-    t.wait(0.3);
-    t.press("Pages/Page_4/Next_Page");
-    t.wait(0.3);
-    EXPECT_EQ(pages(), (std::vector<bool>{false, false, false, false, true}));
-    EXPECT_EQ(t.prefs.get_int("current_page"), 4);
+    EXPECT_EQ(pages(), only(browser_page_count - 1));
 }
 
 TEST_F(browser, each_page_switch_hides_its_own_set_of_pages_at_once)
 {
-    // With every page showing, a switch to page k hides these at once and
-    // shows page k 0.2 s later; page 3's switch hides page 1 as well.
+    // With every page showing, a switch to page k hides these at once (its
+    // neighbours; page 3's switch page 1 as well) and shows page k 0.2 s later.
     struct c {
         int k;
-        std::vector<bool> at_once;
+        std::vector<int> hidden;
     };
-    const c cases[] = {
-        {1, {true, false, true, true, true}},
-        {2, {false, true, false, true, true}},
-        {3, {false, false, true, false, true}},
-        {4, {true, true, false, true, false}},
-        {5, {true, true, true, false, true}},
-    };
-    for (const auto& x : cases) {
+    const c rows[] = {{1, {2}}, {2, {1, 3}}, {3, {1, 2, 4}}, {4, {3, 5}}, {5, {4, 6}}, {8, {7, 9}}, {9, {8}}};
+    for (const auto& r : rows) {
+        c x{r.k, {}};
+        std::vector<bool> at_once(browser_page_count, true);
+        for (int h : r.hidden)
+            at_once[static_cast<std::size_t>(h - 1)] = false;
         ASSERT_TRUE(t.load("uyir_mei_all"));
-        for (int k = 1; k <= 5; ++k)
+        for (int k = 1; k <= browser_page_count; ++k)
             t.e("Pages/Page_" + std::to_string(k)).set_active(true);
         auto& browsing = *t.e("Game_Manager").get<uyir_mei_cmn>();
         const std::string op = "page_" + std::to_string(x.k) + "_select";
         t.w->dispatch(&browsing, op, [&] { t.w->call_operation(browsing, op); });
-        EXPECT_EQ(pages(), x.at_once) << "switch to page " << x.k;
+        EXPECT_EQ(pages(), at_once) << "switch to page " << x.k;
         t.wait(0.25);
-        std::vector<bool> after = x.at_once;
+        std::vector<bool> after = at_once;
         after[static_cast<std::size_t>(x.k - 1)] = true;
         EXPECT_EQ(pages(), after) << "after the switch to page " << x.k;
         EXPECT_EQ(t.prefs.get_int("current_page"), x.k - 1);
@@ -87,14 +95,12 @@ TEST_F(browser, the_remembered_page_comes_back_and_a_bad_one_shows_none)
         int stored;
         int shown; // 0: none
     };
-    for (auto x : {c{0, 1}, c{3, 4}, c{4, 5}, c{5, 0}, c{-1, 0}}) {
+    for (auto x : {c{0, 1}, c{3, 4}, c{4, 5}, c{8, 9}, c{9, 0}, c{-1, 0}}) {
         t.prefs.set_int("current_page", x.stored);
         ASSERT_TRUE(t.load("uyir_mei_all"));
-        auto p = pages();
-        for (int k = 1; k <= 5; ++k)
-            EXPECT_EQ(p[static_cast<std::size_t>(k - 1)], k == x.shown) << "stored " << x.stored << ", page " << k;
+        EXPECT_EQ(pages(), only(x.shown)) << "stored " << x.stored;
     }
-    EXPECT_TRUE(t.log.contains("\"current_page\" holds 5, not 0 to 4"));
+    EXPECT_TRUE(t.log.contains("\"current_page\" holds 9, not 0 to 8"));
 }
 
 TEST_F(browser, entering_from_the_tamil_home_menu_starts_at_page_1_and_from_the_consonants_at_the_last)
@@ -112,10 +118,11 @@ TEST_F(browser, entering_from_the_tamil_home_menu_starts_at_page_1_and_from_the_
 
 TEST_F(browser, choosing_a_letter_shows_its_picture_on_the_letter_screen)
 {
-    for (int num : {1, 13, 216}) {
-        t.prefs.set_int("current_page", (num - 1) / 45);
+    constexpr int per_page = browser_consonants_per_page * 12;
+    for (int num : {1, 13, 25, 216}) {
+        t.prefs.set_int("current_page", (num - 1) / per_page);
         ASSERT_TRUE(t.load("uyir_mei_all"));
-        t.press("Pages/Page_" + std::to_string((num - 1) / 45 + 1) + "/Letter_" + std::to_string(num));
+        t.press("Pages/Page_" + std::to_string((num - 1) / per_page + 1) + "/Letter_" + std::to_string(num));
         EXPECT_EQ(t.w->current_screen(), "uyir_mei_general");
         EXPECT_EQ(t.prefs.get_int("UyirMei"), num);
         auto& letters = *t.e("Game_Manager").get<uyir_mei_cmn>();

@@ -1,6 +1,7 @@
 // The main menu: the music switch, its memory across restarts, the music
 // entity that lives across screens, and the store links.
 #include "navigation/parental_gate.h"
+#include "tests/support/gate_steps.h"
 #include "system/prefs/sqlite_prefs.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_world.h"
@@ -143,18 +144,7 @@ TEST_F(main_menu, the_store_links_open_exactly_these_urls_behind_the_parental_ga
     t.w->set_host(&h);
     for (const char* b : {"Buttons/Rate", "Buttons/More_Apps", "Buttons/Fruits_App"}) {
         t.press(b);
-        // The adult's way: hold the hand, then tap the number the sentence names.
-        t.down_at("Parental_Gate/Panel/Hand");
-        t.wait(2.0);
-        t.up();
-        auto* gate = t.e("Parental_Gate").get<parental_gate>();
-        for (int k = 1; k <= 3; ++k) {
-            std::string n = "Parental_Gate/Panel/Number_" + std::to_string(k);
-            if (t.e(n).get<button>()->label == std::to_string(gate->wanted_number())) {
-                t.press(n);
-                break;
-            }
-        }
+        pass_gate(t);
     }
     std::vector<std::string> urls;
     for (const auto& c : t.w->calls().kept())

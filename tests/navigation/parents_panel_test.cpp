@@ -10,6 +10,7 @@
 #include "navigation/parents_panel.h"
 #include "navigation/progress_marks.h"
 #include "tests/navigation/panel_fixture.h"
+#include "tests/support/gate_steps.h"
 #include "tests/support/test_world.h"
 
 #include <cstdlib>
@@ -17,23 +18,8 @@
 namespace bram::testing {
 namespace {
 
-parental_gate& gate_of(test_world& t) { return *t.e("Parental_Gate").get<parental_gate>(); }
-
-// An adult's way through the gate: hold the hand, tap the number named.
-void adult_passes(test_world& t)
-{
-    t.down_at("Parental_Gate/Panel/Hand");
-    t.wait(2.0);
-    t.up();
-    for (int k = 1; k <= 3; ++k) {
-        const std::string n = "Parental_Gate/Panel/Number_" + std::to_string(k);
-        if (t.e(n).get<button>()->label == std::to_string(gate_of(t).wanted_number())) {
-            t.press(n);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no number button shows " << gate_of(t).wanted_number();
-}
+// An adult's way through the gate.
+void adult_passes(test_world& t) { pass_gate(t); }
 
 class parents_panel_test : public ::testing::Test {
 public:

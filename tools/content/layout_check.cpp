@@ -1,5 +1,6 @@
 #include "tools/content/layout_check.h"
 
+#include "look/pictures.h"
 #include "system/fonts/glyph_picture.h"
 #include "tools/content/star_check.h"
 
@@ -25,6 +26,13 @@ constexpr float tolerance = 1e-3f;
 bool overlap(const box& a, const box& b)
 {
     return a.x0 < b.x1 - tolerance && b.x0 < a.x1 - tolerance && a.y0 < b.y1 - tolerance && b.y0 < a.y1 - tolerance;
+}
+
+// The space between two boxes that do not overlap: the wider of the two
+// separations, across and up and down.
+float gap_between(const box& a, const box& b)
+{
+    return std::max(std::max(a.x0 - b.x1, b.x0 - a.x1), std::max(a.y0 - b.y1, b.y0 - a.y1));
 }
 
 std::string show(const box& b)
@@ -91,8 +99,10 @@ std::vector<std::string> check_layout(const layout_input& in)
     struct named {
         std::string path;
         box b;
+        bool letter_tile = false;
     };
     std::vector<named> buttons, dots, keep_clear;
+    const bool room_for_tiles = vw / vh >= room_for_letter_tiles - 1e-3f;
     // An open parental gate takes every touch: only its own buttons count then.
     std::string modal;
     for (const auto& e : d["entities"])
@@ -112,9 +122,31 @@ std::vector<std::string> check_layout(const layout_input& in)
             is_button = false;
         if (is_button) {
             box b = collider_box(e);
-            buttons.push_back({path, b});
+            const bool letter_tile = e["name"].get<std::string>().rfind("Letter_", 0) == 0;
+            buttons.push_back({path, b, letter_tile});
             if (b.w() < min_touch_size - tolerance || b.h() < min_touch_size - tolerance)
                 out.push_back(path + ": touch area " + show(b) + " is smaller than " + std::to_string(min_touch_size));
+            if (letter_tile && room_for_tiles && (b.w() < min_letter_tile - tolerance || b.h() < min_letter_tile - tolerance))
+                out.push_back(path + ": the letter tile " + show(b) + " is smaller than " + std::to_string(min_letter_tile) +
+                    " where the view has room");
+        }
+        if (const json* s = component(e, "sprite_renderer"); s && has_component(e, "button")) {
+            // The label drawn on the tile, in the colours the desktop paints it.
+            const std::string picture = s->at("fields").value("picture", std::string());
+            const std::string label = component(e, "button")->at("fields").value("label", std::string());
+            const std::string prefix = "button:";
+            if (picture.rfind(prefix, 0) == 0 && !label.empty() && look::draws_label(picture.substr(prefix.size()))) {
+                const look::label_look l = look::button_label_look(picture.substr(prefix.size()), label);
+                const float ratio = look::contrast_ratio(l.tile, l.text);
+                const float height = std::fabs(s->at("fields")["size"][1].get<float>());
+                // Labels are drawn at most 0.56 of their tile's height.
+                const float need = height * 0.56f < large_label_height ? min_small_label_contrast : min_label_contrast;
+                if (ratio < need) {
+                    char r[48];
+                    std::snprintf(r, sizeof r, "%.2f:1, under %.1f:1", ratio, need);
+                    out.push_back(path + ": the label \"" + label + "\" stands out from its tile by " + r);
+                }
+            }
         }
         if (e["name"].get<std::string>().rfind("dot_", 0) == 0 && !e["collider"].is_null())
             dots.push_back({path, collider_box(e)});
@@ -161,10 +193,15 @@ std::vector<std::string> check_layout(const layout_input& in)
             out.push_back("the glyph's ink: " + std::to_string(outside) + " pixels are cut off by the view " + show(view));
     }
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        for (std::size_t j = i + 1; j < buttons.size(); ++j)
+        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
             if (overlap(buttons[i].b, buttons[j].b))
                 out.push_back(buttons[i].path + " " + show(buttons[i].b) + " overlaps " + buttons[j].path + " " +
                     show(buttons[j].b));
+            else if ((buttons[i].letter_tile || buttons[j].letter_tile) &&
+                gap_between(buttons[i].b, buttons[j].b) < min_tile_gap - tolerance)
+                out.push_back(buttons[i].path + " " + show(buttons[i].b) + " is closer than " + std::to_string(min_tile_gap) +
+                    " to " + buttons[j].path + " " + show(buttons[j].b));
+        }
         for (const auto& k : keep_clear)
             if (overlap(buttons[i].b, k.b))
                 out.push_back(buttons[i].path + " " + show(buttons[i].b) + " covers " + k.path + " " + show(k.b));

@@ -2,6 +2,8 @@
 
 #include "glyphs/families.h"
 #include "glyphs/tamil_letters.h"
+#include "navigation/browser.h"
+#include "navigation/gate_texts.h"
 #include "navigation/progress_families.h"
 #include "system/fonts/glyph_picture.h"
 #include "tools/content/trace_screen.h"
@@ -59,11 +61,22 @@ button_plan menu_button(std::string name, float x, float y, std::string target, 
     return b;
 }
 
-// n numbered buttons in a grid of `cols` columns, centred below the title.
+// The grid that lays out a menu's letters for the view: the tiles as large
+// as fit between `top` and the bottom edge, clear of the edge columns.
+ojson letter_grid(float top)
+{
+    return {{"class", "tile_grid"}, {"top", top}, {"bottom", -4.8}, {"side_clearance", 1.8}, {"gap", 0.3},
+        {"max_size", 2.4}};
+}
+
+// n numbered buttons in a grid of `cols` columns, centred below the title
+// (as a 16:10 view has them; the grid lays them out again for any view).
 ojson grid(const std::string& target, const std::string& component, const std::string& op, int n, int cols,
     const std::vector<std::string>& labels, float top = 2.6f, float pitch = 1.55f)
 {
     ojson group = entity_json("Letters", 0, 0);
+    // The tiles grow with the view, between the title and the bottom edge.
+    group["components"] = ojson::array({letter_grid(3.55f)});
     group["children"] = ojson::array();
     for (int i = 0; i < n; ++i) {
         int col = i % cols;
@@ -146,6 +159,24 @@ ojson parents_panel_entity()
     return e;
 }
 
+// For the adult, a moment after the gate: a store link did not open. A
+// card under the title, over nothing that takes a touch.
+ojson link_note_entity(const std::string& language)
+{
+    ojson note = entity_json("Link_Note", 0, 3.05f);
+    note["active"] = false;
+    note["components"] =
+        ojson::array({{{"class", "sprite_renderer"}, {"picture", "button:gate_card"}, {"size", {7.6, 1.0}}}});
+    ojson picture = entity_json("Picture", -3.2f, 0);
+    picture["components"] =
+        ojson::array({{{"class", "sprite_renderer"}, {"picture", "button:link_failed"}, {"size", {0.8, 0.8}}}});
+    ojson line = entity_json("Text", 0.4f, 0);
+    line["components"] =
+        ojson::array({{{"class", "mesh_renderer"}, {"text", link_failed_sentence(language)}, {"height", 0.45}}});
+    note["children"] = ojson::array({picture, line});
+    return note;
+}
+
 named_screen intro_screen()
 {
     ojson e = common_entities("Home");
@@ -153,13 +184,16 @@ named_screen intro_screen()
     main_menu["name"] = "Main_Menu";
     main_menu["components"] = ojson::array(
         {{{"class", "intro"}, {"audio_on_btn", "Buttons/Music_On"}, {"audio_off_btn", "Buttons/Music_Off"}},
-            {{"class", "socioshare"}}});
+            {{"class", "socioshare"}}, {{"class", "link_note"}, {"note", "Link_Note"}, {"show_seconds", 4}}});
     e.push_back(main_menu);
     e.push_back(title_entity("Brambleton"));
-    auto big = [](std::string name, float x, float y, std::string op, std::string label) {
+    auto big = [](std::string name, float x, float y, std::string op, std::string label, std::string picture = {}) {
         auto b = menu_button(std::move(name), x, y, "Main_Menu", "intro", std::move(op), std::move(label));
         b.width = 2.6f;
         b.height = 2.2f;
+        // A picture in place of a word; the label stays for readers of the file and of dumps.
+        if (!picture.empty())
+            b.picture = std::move(picture);
         return b;
     };
     auto edge = [](std::string name, anchor_edge side, float y, float inset, std::string component, std::string op,
@@ -175,9 +209,9 @@ named_screen intro_screen()
     std::vector<button_plan> b = {
         big("English", -4.5f, 1.3f, "english_btn_select", "ABC"),
         big("Numbers", -1.5f, 1.3f, "numbers_btn_select", "123"),
-        big("Shapes", 1.5f, 1.3f, "shapes_btn_select", "shapes"),
+        big("Shapes", 1.5f, 1.3f, "shapes_btn_select", "shapes", "button:shapes"),
         big("Tamil", 4.5f, 1.3f, "tamil_btn_select", "அ ஆ"),
-        big("Board", 0.0f, -1.5f, "board_btn_select", "board"),
+        big("Board", 0.0f, -1.5f, "board_btn_select", "board", "button:board"),
         // Each music button shows the state it stands for: Music_On is shown
         // while the music is off, Music_Off while it plays.
         edge("Music_On", anchor_edge::right, top_row, edge_inset, "intro", "audio_btn_select", "button:music_muted"),
@@ -190,7 +224,7 @@ named_screen intro_screen()
         edge("Share", anchor_edge::right, bottom_row, edge_inset, "socioshare", "OnAndroidTextSharingClick", "button:share"),
     };
     // The parents' page, top left, behind the gate like the ways out.
-    auto parents = edge("Parents", anchor_edge::left, top_row, edge_inset, "parents_panel", "open_panel", "button:label");
+    auto parents = edge("Parents", anchor_edge::left, top_row, edge_inset, "parents_panel", "open_panel", "button:parents");
     parents.target = "Parents_Panel";
     parents.label = "Parents";
     b.push_back(parents);
@@ -198,6 +232,7 @@ named_screen intro_screen()
         b[k].gate = gate_path;
     e.push_back(buttons_group(b));
     e.push_back(parents_panel_entity());
+    e.push_back(link_note_entity("en"));
     e.push_back(parental_gate_entity("en"));
     return {"Intro", screen_json("Intro", e)};
 }
@@ -301,31 +336,46 @@ named_screen browser()
     ojson manager;
     manager["name"] = "Game_Manager";
     ojson controller = {{"class", "uyir_mei_cmn"}};
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= browser_page_count; ++k)
         controller["page_" + std::to_string(k)] = "Pages/Page_" + std::to_string(k);
     manager["components"] = ojson::array({controller, {{"class", "page_visible"}}, {{"class", "letter_stars"}}});
     e.push_back(manager);
     e.push_back(title_entity("உயிர்மெய்"));
     ojson pages = entity_json("Pages", 0, 0);
     pages["children"] = ojson::array();
-    // Each page holds 45 letters in consonant order, nine to a row, so the
-    // buttons stay 15 mm wide and the page fits a 4:3 screen.
-    constexpr int per_page = 45;
-    constexpr int per_row = 9;
-    for (int k = 1; k <= 5; ++k) {
+    // Each page holds two consonants, each with its twelve forms together
+    // as one block of three columns on a card of its own.
+    constexpr int per_consonant = 12;
+    constexpr int per_page = browser_consonants_per_page * per_consonant;
+    static_assert(browser_page_count * per_page >= combined_letter_count);
+    for (int k = 1; k <= browser_page_count; ++k) {
+        const std::string page_path = "Pages/Page_" + std::to_string(k);
         ojson page = entity_json("Page_" + std::to_string(k), 0, 0);
         if (k != 1)
             page["active"] = false;
+        ojson cards = ojson::array();
         page["children"] = ojson::array();
-        for (int num = (k - 1) * per_page + 1; num <= std::min(combined_letter_count, k * per_page); ++num) {
-            int slot = (num - 1) % per_page;
-            float x = (static_cast<float>(slot % per_row) - 4.0f) * 1.32f;
-            float y = 2.75f - static_cast<float>(slot / per_row) * 1.33f;
+        const int first = (k - 1) * per_page + 1;
+        const int last = std::min(combined_letter_count, k * per_page);
+        for (int g = 1; g <= (last - first) / per_consonant + 1; ++g) {
+            ojson card = entity_json("Group_" + std::to_string(g), 0, 0);
+            card["components"] =
+                ojson::array({{{"class", "sprite_renderer"}, {"picture", "button:letter_group"}, {"size", {5, 7}}}});
+            page["children"].push_back(card);
+            cards.push_back(page_path + "/Group_" + std::to_string(g));
+        }
+        ojson grid = letter_grid(3.3f);
+        grid["group_size"] = per_consonant;
+        grid["group_columns"] = 3;
+        grid["group_cards"] = cards;
+        page["components"] = ojson::array({grid});
+        for (int num = first; num <= last; ++num) {
+            int slot = num - first;
+            float x = (static_cast<float>(slot % 6) - 2.5f) * 1.6f;
+            float y = 2.5f - static_cast<float>(slot / 6) * 1.6f;
             auto b = menu_button("Letter_" + std::to_string(num), x, y, "Game_Manager", "uyir_mei_cmn", "select_letter",
                 combined_letter(num));
             b.arg = num;
-            b.width = 1.2f;
-            b.height = 1.25f;
             page["children"].push_back(button_entity(b));
         }
         if (k > 1) {
@@ -335,7 +385,7 @@ named_screen browser()
             prev.picture = "button:previous";
             page["children"].push_back(button_entity(prev));
         }
-        if (k < 5) {
+        if (k < browser_page_count) {
             auto next = menu_button("Next_Page", 0, 0, "Game_Manager", "uyir_mei_cmn",
                 "page_" + std::to_string(k + 1) + "_select");
             place_at_edge(next, anchor_edge::right, bottom_row);

@@ -222,7 +222,9 @@ ojson trace_screen(const trace_screen_params& p)
         {"black_board", "Black_Board"},
         {"Text_object", "Glyph/Caption"},
         {"Text_children", "Glyph"},
-        {"line_draw_obj", "Line_Drawer"}};
+        {"line_draw_obj", "Line_Drawer"},
+        {"caption_on_mark", "Buttons/Caption_On/Chosen"},
+        {"caption_off_mark", "Buttons/Caption_Off/Chosen"}};
     for (auto it = p.extra_manager_fields.begin(); it != p.extra_manager_fields.end(); ++it)
         controller[it.key()] = it.value();
     ojson manager;
@@ -355,8 +357,16 @@ ojson trace_screen(const trace_screen_params& p)
         show.component = "show_me";
         add(show);
     }
-    add(edge_button("Caption_On", left, row(2), "text_visible_", "button:caption_on"));
-    add(edge_button("Caption_Off", left, row(3), "text_visible_off", "button:caption_off"));
+    // The caption switches: a ring marks the one whose state is in force.
+    for (auto caption : {edge_button("Caption_On", left, row(2), "text_visible_", "button:caption_on"),
+             edge_button("Caption_Off", left, row(3), "text_visible_off", "button:caption_off")}) {
+        ojson b = button_entity(caption);
+        ojson chosen = entity_json("Chosen", 0, 0);
+        chosen["active"] = false;
+        chosen["components"] = ojson::array({{{"class", "sprite_renderer"}, {"picture", "button:chalk_mark"}, {"size", {1.55, 1.55}}}});
+        b["children"] = ojson::array({chosen});
+        buttons["children"].push_back(b);
+    }
     if (!p.next_op.empty()) {
         // At a family's ends next or previous is drawn as disabled; it still
         // runs its operation, which loads nothing there.

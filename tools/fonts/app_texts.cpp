@@ -2,7 +2,7 @@
 
 #include "glyphs/families.h"
 #include "glyphs/tamil_letters.h"
-#include "navigation/parental_gate.h"
+#include "navigation/gate_texts.h"
 
 #include <set>
 
@@ -28,8 +28,10 @@ std::vector<std::string> app_texts(std::istream& lines)
     }
     // The gate's sentences are put together from words at run time.
     for (const char* language : {"en", "ta"}) {
+        add(gate_title(language));
         add(gate_hold_sentence(language));
-        for (int n = 1; n <= 9; ++n)
+        add(link_failed_sentence(language));
+        for (int n = gate_number_min; n <= gate_number_max; ++n)
             add(gate_number_sentence(language, n));
     }
     return texts;
