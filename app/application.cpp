@@ -5,6 +5,7 @@
 #include "engine/file_write.h"
 #include "engine/text_safety.h"
 #include "glyphs/glyph_tables.h"
+#include "navigation/language_choice.h"
 #include "system/ads/desktop_ad_sdk.h"
 #include "system/ads/fake_ad_sdk.h"
 #include "system/ads/off_ad_sdk.h"
@@ -12,6 +13,7 @@
 #include "system/prefs/sqlite_prefs.h"
 #include "system/prefs/temp_prefs_dir.h"
 #include "system/share/desktop_share_bridge.h"
+#include "texts/catalogues.h"
 
 #include <cstdio>
 #include <thread>
@@ -84,6 +86,11 @@ application::application(app_options options)
 
     m_world = std::make_unique<world>(m_registry, m_log, *m_prefs);
     m_world->set_screen_library(&m_library);
+    // Interface texts in the parents' chosen language, else the locale's (in the
+    // browser the runtime sets LANG from the browser's language).
+    m_world->texts().set_translator(texts::translate);
+    m_world->texts().set_system_language(texts::system_language());
+    apply_language_choice(*m_world);
     // A fixed clock starts at the given minute and runs with the world's frames,
     // so a headless run stamps the same times every time.
     if (m_options.clock)

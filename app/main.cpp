@@ -7,6 +7,7 @@
 #include "app/run_headless.h"
 #include "backends/headless/headless_backend.h"
 #include "engine/text_safety.h"
+#include "navigation/language_choice.h"
 
 #include <chrono>
 #include <cstdio>
@@ -82,9 +83,11 @@ int main(int argc, char** argv)
             return 1;
         }
         look::font_set fonts(look::font_paths::standard(), [&app](const std::string& line) { app.log().write(line); });
+        // The file read now may hold the parents' choice of language.
+        apply_language_choice(app.w());
         const auto& record = app.w().prefs().record();
         if (result<void> written = sdl::write_progress_png(record.completions(), record.now(), progress_grid_of_families(),
-                                                           *o.progress_report, fonts);
+                                                           *o.progress_report, fonts, &app.w().texts());
             !written) {
             std::fprintf(stderr, "brambleton: %s\n", written.message().c_str());
             return 1;

@@ -112,6 +112,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bram_dump()
     return g_page.dump.c_str();
 }
 
+// An interface text of the page (a note, the turn picture's line) in the
+// interface's language; the English msgid before the app runs. The text stays
+// valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bram_interface_text(const char* msgid)
+{
+    static std::string text;
+    text = !msgid ? std::string() : g_page.app ? g_page.app->w().texts().text(msgid) : std::string(msgid);
+    return text.c_str();
+}
+
 // Where an entity (by path, else by name) is on the drawing, in its pixels
 // from the bottom left, with the drawing's size: {"x","y","width","height"};
 // "null" when there is no such entity. For tests that touch what they see.

@@ -85,6 +85,10 @@ public:
     std::string text;
     float height = 1;
     bool enabled = true;
+    // The msgid the text was translated from and the text then shown, so a
+    // change of language translates again and a text set since is noticed.
+    std::string source_text;
+    std::string shown_text;
     void visit_fields(field_visitor& v) override
     {
         v("text", text);

@@ -85,6 +85,7 @@ json dump_world(const world& w)
     out["frame"] = w.frame();
     out["time"] = w.time();
     out["viewport"] = {w.view().viewport().x, w.view().viewport().y};
+    out["language"] = w.texts().language();
     json entities = json::array();
     const path_map paths = all_paths(w);
     const entity_namer namer = [&](const entity& e) {

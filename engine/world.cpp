@@ -127,13 +127,21 @@ bool world::load_now(std::string_view screen_name)
     m_input.clear_presses();
     instantiate_screen(*this, source->document, source->label);
     m_view.apply_anchors();
+    m_texts.translate_screen(m_entities);
     wake_and_start_new();
     return true;
+}
+
+void world::set_language(std::string language)
+{
+    m_texts.set_language(std::move(language));
+    m_texts.translate_screen(m_entities);
 }
 
 void world::begin_screen(std::string name)
 {
     m_screen = std::move(name);
+    m_texts.translate_screen(m_entities);
     wake_and_start_new();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/handler_stop.h"
 #include "engine/host.h"
 #include "engine/input.h"
+#include "engine/interface_texts.h"
 #include "engine/log.h"
 #include "engine/pointer_input.h"
 #include "engine/pref_store.h"
@@ -61,6 +62,11 @@ public:
     // The platform calls and the sounds begun each frame.
     call_record& calls() { return m_record; }
     const call_record& calls() const { return m_record; }
+    // The interface's language and texts (interface_texts.h).
+    interface_texts& texts() { return m_texts; }
+    const interface_texts& texts() const { return m_texts; }
+    // Changes the interface's language and shows the screen's texts in it.
+    void set_language(std::string language);
 
     // --- entities ---
     // A new active entity at the end of the parent's children (or of the
@@ -159,6 +165,7 @@ private:
     pointer_input m_input{m_entities, m_view};
     bram::scheduler m_scheduler;
     call_record m_record;
+    interface_texts m_texts;
     std::vector<component*> m_unstarted;
 
     std::string m_screen;

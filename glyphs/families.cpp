@@ -1,5 +1,6 @@
 #include "glyphs/families.h"
 
+#include "engine/interface_texts.h"
 #include "glyphs/glyph_tables.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ const std::vector<glyph_family>& glyph_families()
         },
         {
             .prefix = "Shape_",
-            .label = "Shapes",
+            .label = ui_text("Shapes"),
             .count = 10,
             .controller = "shape_cmn",
             .back_screen = "Shapes_All",

@@ -543,6 +543,11 @@ void paint_button(canvas& c, const std::string& name, const std::string& label, 
         c.fill([&](point p) { return sd_round_box(p, mid - point{0, m * 0.01f}, {w * 0.48f, h * 0.46f}, corner); },
             colour);
         paint_text_fitted(c, text, label, mid - point{0, m * 0.01f}, w * 0.8f, h * 0.56f, look.text, text_fit::line);
+        // "button:label_chosen": the one of a choice that is in force, framed in white.
+        if (name == "label_chosen")
+            c.fill([&](point p) {
+                return std::fabs(sd_round_box(p, mid - point{0, m * 0.01f}, {w * 0.42f, h * 0.38f}, corner * 0.8f)) - m * 0.03f;
+            }, white);
         return;
     }
 

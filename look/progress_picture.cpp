@@ -1,10 +1,13 @@
 #include "look/progress_picture.h"
 
+#include "engine/interface_texts.h"
 #include "look/pictures.h"
 #include "look/progress_trend.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -57,14 +60,18 @@ long local_day(std::int64_t t)
     return era * 146097 + doe - 719468;
 }
 
-std::string month_day(std::int64_t t)
+// "07 Mar": the day of the month and the month's short name in the interface's language.
+std::string month_day(std::int64_t t, const std::function<std::string(const char*)>& tr)
 {
+    static const char* const months[] = {ui_text("Jan"), ui_text("Feb"), ui_text("Mar"), ui_text("Apr"),
+                                         ui_text("May"), ui_text("Jun"), ui_text("Jul"), ui_text("Aug"),
+                                         ui_text("Sep"), ui_text("Oct"), ui_text("Nov"), ui_text("Dec")};
     std::tm local{};
-    if (!local_date(t, local))
+    if (!local_date(t, local) || local.tm_mon < 0 || local.tm_mon > 11)
         return "";
-    char text[16];
-    std::strftime(text, sizeof text, "%d %b", &local);
-    return text;
+    char day[4];
+    std::snprintf(day, sizeof day, "%02d", local.tm_mday);
+    return std::string(day) + " " + tr(months[local.tm_mon]);
 }
 
 void box(canvas& c, float x, float y, float w, float h, float corner, paint colour)
@@ -113,8 +120,11 @@ std::vector<int> completions_per_day(const std::vector<completion>& record, std:
 }
 
 canvas paint_progress(const std::vector<completion>& record, std::int64_t clock, const progress_grid& grid, int width,
-                      int height, text_source& text)
+                      int height, text_source& text, const interface_texts* texts)
 {
+    const std::function<std::string(const char*)> tr = [texts](const char* msgid) {
+        return texts ? texts->text(msgid) : std::string(msgid);
+    };
     // The chart's days are counted back from a time the calendar shows.
     const std::int64_t now = shown_time(clock);
     canvas c(std::max(1, width), std::max(1, height));
@@ -124,7 +134,7 @@ canvas paint_progress(const std::vector<completion>& record, std::int64_t clock,
     const float margin = w * 0.04f;
     const float line = h * 0.05f;
 
-    label(c, text, "What has been practised", margin, margin * 0.5f, w - 2 * margin, line * 1.2f, ink);
+    label(c, text, tr(ui_text("What has been practised")), margin, margin * 0.5f, w - 2 * margin, line * 1.2f, ink);
 
     std::map<std::string, int, std::less<>> counts;
     std::map<std::string, writing_level, std::less<>> highest;
@@ -145,12 +155,12 @@ canvas paint_progress(const std::vector<completion>& record, std::int64_t clock,
     const float trend_w = w * 0.17f;
     const float cell = std::min((w - 2 * margin - head - trend_w) / static_cast<float>(columns), h * 0.055f);
     const float trend_x = w - margin - trend_w * 0.95f;
-    label(c, text, "Neatness", trend_x, grid_top - line * 0.75f, trend_w * 0.95f, line * 0.6f, faint);
+    label(c, text, tr(ui_text("Neatness")), trend_x, grid_top - line * 0.75f, trend_w * 0.95f, line * 0.6f, faint);
     for (std::size_t f = 0; f < grid.size(); ++f) {
         const float y = grid_top + static_cast<float>(f) * cell * 1.15f;
-        label(c, text, grid[f].label, margin, y + cell * 0.15f, head - cell * 0.3f, cell * 0.7f, ink);
+        label(c, text, tr(grid[f].label.c_str()), margin, y + cell * 0.15f, head - cell * 0.3f, cell * 0.7f, ink);
         const auto& glyphs = grid[f].glyphs;
-        paint_trend(c, text, trend_of(record, glyphs), {trend_x, y}, {trend_w * 0.95f, cell});
+        paint_trend(c, text, trend_of(record, glyphs), {trend_x, y}, {trend_w * 0.95f, cell}, texts);
         for (std::size_t k = 0; k < glyphs.size(); ++k) {
             const float x = margin + head + static_cast<float>(k) * cell;
             int finished = 0;
@@ -172,18 +182,18 @@ canvas paint_progress(const std::vector<completion>& record, std::int64_t clock,
 
     // The legend under the grid.
     const float legend_y = grid_top + static_cast<float>(grid.size()) * cell * 1.15f + cell * 0.3f;
-    const char* const legend[] = {"not yet", "once", "3 times", "10 times"};
+    const char* const legend[] = {ui_text("not yet"), ui_text("once"), ui_text("3 times"), ui_text("10 times")};
     for (int b = 0; b < 4; ++b) {
         const float x = margin + head + static_cast<float>(b) * cell * 5;
         box(c, x, legend_y, cell * 0.8f, cell * 0.8f, cell * 0.15f, band_colours[b]);
-        label(c, text, legend[b], x + cell, legend_y, cell * 3.6f, cell * 0.8f, ink);
+        label(c, text, tr(legend[b]), x + cell, legend_y, cell * 3.6f, cell * 0.8f, ink);
     }
 
     // The bar chart of the last 30 days.
     const std::vector<int> days = completions_per_day(record, now);
     const int most = std::max(1, *std::max_element(days.begin(), days.end()));
     const float chart_title_y = legend_y + cell * 1.6f;
-    label(c, text, "Glyphs finished each day, the last 30 days", margin, chart_title_y, w - 2 * margin, line, ink);
+    label(c, text, tr(ui_text("Glyphs finished each day, the last 30 days")), margin, chart_title_y, w - 2 * margin, line, ink);
     const float axis_x = margin + head;
     const float chart_top = chart_title_y + line * 1.4f;
     const float chart_bottom = h - margin - line;
@@ -203,11 +213,11 @@ canvas paint_progress(const std::vector<completion>& record, std::int64_t clock,
     const std::int64_t day_seconds = 24 * 60 * 60;
     for (int d : {0, progress_days / 2, progress_days - 1}) {
         const std::int64_t t = now - static_cast<std::int64_t>(progress_days - 1 - d) * day_seconds;
-        label(c, text, month_day(t), axis_x + static_cast<float>(d) * slot - slot * 1.5f + slot / 2,
+        label(c, text, month_day(t, tr), axis_x + static_cast<float>(d) * slot - slot * 1.5f + slot / 2,
               chart_bottom + line * 0.2f, slot * 3, line * 0.7f, faint);
     }
     if (record.empty())
-        label(c, text, "Nothing finished yet", axis_x, (chart_top + chart_bottom) / 2 - line / 2, chart_w, line,
+        label(c, text, tr(ui_text("Nothing finished yet")), axis_x, (chart_top + chart_bottom) / 2 - line / 2, chart_w, line,
               faint);
     return c;
 }

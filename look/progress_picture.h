@@ -5,6 +5,7 @@
 // app's own colours, for the parents' panel and for --progress-report.
 // Plain C++: no SDL here.
 #include "engine/completion_record.h"
+#include "engine/interface_texts.h"
 #include "look/canvas.h"
 #include "look/text.h"
 
@@ -51,6 +52,6 @@ void paint_level_mark(canvas& c, writing_level level, point top_right, float cel
 paint progress_band_colour(int band);
 
 canvas paint_progress(const std::vector<completion>& record, std::int64_t now, const progress_grid& grid, int width,
-                      int height, text_source& text);
+                      int height, text_source& text, const interface_texts* texts = nullptr);
 
 }

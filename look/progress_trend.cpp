@@ -31,18 +31,19 @@ std::string trend_words(trend_direction d)
 {
     switch (d) {
     case trend_direction::neater:
-        return "neater";
+        return ui_text("neater");
     case trend_direction::steady:
-        return "steady";
+        return ui_text("steady");
     case trend_direction::less_neat:
-        return "less neat";
+        return ui_text("less neat");
     case trend_direction::unknown:
         break;
     }
     return "-";
 }
 
-void paint_trend(canvas& c, text_source& text, const family_trend& t, point top_left, point size)
+void paint_trend(canvas& c, text_source& text, const family_trend& t, point top_left, point size,
+                 const interface_texts* texts)
 {
     const float line_w = size.x * 0.5f;
     const float pad = size.y * 0.15f;
@@ -68,7 +69,8 @@ void paint_trend(canvas& c, text_source& text, const family_trend& t, point top_
             c.fill([&](point p) { return sd_polyline(p, line, thick); }, colour);
         c.fill([&](point p) { return sd_circle(p, line.back(), thick * 2); }, colour);
     }
-    paint_text_fitted(c, text, trend_words(d), {top_left.x + line_w + (size.x - line_w) / 2, box_centre.y},
+    const std::string words = texts ? texts->text(trend_words(d)) : trend_words(d);
+    paint_text_fitted(c, text, words, {top_left.x + line_w + (size.x - line_w) / 2, box_centre.y},
                       (size.x - line_w) * 0.9f, size.y * 0.7f, d == trend_direction::unknown ? steady_colour : colour,
                       text_fit::line);
 }

@@ -160,6 +160,9 @@ void scene_renderer::trim_cache()
 const scene_renderer::cached* scene_renderer::picture(const picture_request& r, const world* w)
 {
     std::string key = picture_key(r);
+    // The picture of progress is painted in the interface's language.
+    if (r.name.kind == picture_kind::progress && w)
+        key += "|" + w->texts().language();
     if (auto it = m_cache.find(key); it != m_cache.end()) {
         it->second.used = m_clock;
         return &it->second;
@@ -168,7 +171,9 @@ const scene_renderer::cached* scene_renderer::picture(const picture_request& r, 
         m_log("no picture named '" + r.name.arg + "'; drawn as a marked frame");
     if (r.name.kind == picture_kind::progress && w) {
         const auto& record = w->const_prefs().record();
-        return store(std::move(key), paint_progress(record.completions(), record.now(), m_progress_grid, r.width, r.height, m_text), 0);
+        return store(std::move(key), paint_progress(record.completions(), record.now(), m_progress_grid, r.width, r.height, m_text,
+                                                    &w->texts()),
+                     0);
     }
     return store(std::move(key), paint_picture(r, m_text), 0);
 }

@@ -1,26 +1,22 @@
 #include "navigation/gate_texts.h"
 
+#include "engine/interface_texts.h"
+#include "texts/catalogues.h"
+
 #include <algorithm>
 
 namespace bram {
 
 namespace {
 
-// The sentences of one language around the number's words.
-struct gate_language {
-    const char* title;
-    const char* hold;
-    const char* before_number; // the question is before + words + after
-    const char* after_number;
-    const char* link_failed;
-};
-
-const gate_language english = {
-    "For grown-ups", "Hold the hand for two seconds", "Tap the number ", "", "The store could not be opened"};
-const gate_language tamil = {"பெரியவர்களுக்கு", "கையை இரண்டு நொடி அழுத்திப் பிடியுங்கள்", "",
-    " என்ற எண்ணைத் தொடுங்கள்", "கடையைத் திறக்க முடியவில்லை"};
-
-const gate_language& texts(const std::string& language) { return language == "ta" ? tamil : english; }
+// A sentence of the gate in the language: the catalogue's translation of the
+// English msgid, the msgid itself for English or a language without one.
+std::string in(const std::string& language, const char* msgid)
+{
+    if (auto t = texts::translate(language, msgid))
+        return *t;
+    return msgid;
+}
 
 int clamped(int number) { return std::clamp(number, gate_number_min, gate_number_max); }
 
@@ -84,16 +80,22 @@ std::string gate_number_words(const std::string& language, int number)
     return language == "ta" ? tamil_words(clamped(number)) : english_words(clamped(number));
 }
 
-std::string gate_title(const std::string& language) { return texts(language).title; }
+std::string gate_title(const std::string& language) { return in(language, ui_text("For grown-ups")); }
 
-std::string gate_hold_sentence(const std::string& language) { return texts(language).hold; }
+std::string gate_hold_sentence(const std::string& language) { return in(language, ui_text("Hold the hand for two seconds")); }
 
-std::string link_failed_sentence(const std::string& language) { return texts(language).link_failed; }
+std::string link_failed_sentence(const std::string& language) { return in(language, ui_text("The store could not be opened")); }
 
 std::string gate_number_sentence(const std::string& language, int number)
 {
-    const gate_language& t = texts(language);
-    return t.before_number + gate_number_words(language, number) + t.after_number;
+    // The catalogue places the number's words where {number} stands.
+    std::string s = in(language, ui_text("Tap the number {number}"));
+    const std::string words = gate_number_words(language, number);
+    if (auto at = s.find("{number}"); at != std::string::npos)
+        s.replace(at, 8, words);
+    else
+        s += " " + words;
+    return s;
 }
 
 }

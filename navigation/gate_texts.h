@@ -1,8 +1,8 @@
 #pragma once
-// What the parental gate says, one table per language: its title, the hold
-// instruction, the question and the note on a link that did not open; the question which names a number from 10 to 99 in
-// words ("forty-seven"; in Tamil "நாற்பத்தேழு"). English unless the
-// language is "ta".
+// What the parental gate says: its title, the hold instruction, the question
+// and the note on a link that did not open, from the interface's catalogues
+// (English for a language without one); the question names a number from 10
+// to 99 in words ("forty-seven"; in Tamil "நாற்பத்தேழு").
 #include <string>
 
 namespace bram {

@@ -91,7 +91,7 @@ void parental_gate::hold_click(entity_id button_entity)
     m_waiting = button_entity;
     show(pause, false);
     show(hold, true);
-    set_sentence(gate_hold_sentence(language));
+    set_sentence(gate_hold_sentence(spoken()));
     set_phase(gate_phase::holding);
 }
 
@@ -144,7 +144,7 @@ void parental_gate::show_pad()
     // only a press that begins on it, so the finger must lift first.
     w().entities().require(pad, "pad").set_active(true);
     show_entered();
-    set_sentence(gate_number_sentence(language, m_challenge));
+    set_sentence(gate_number_sentence(spoken(), m_challenge));
 }
 
 void parental_gate::press_key(int digit)
@@ -217,11 +217,19 @@ void parental_gate::show_entered()
                 m->text = k < m_entered.size() ? std::string(1, m_entered[k]) : std::string();
 }
 
+const std::string& parental_gate::spoken() const { return language.empty() ? w().texts().language() : language; }
+
 void parental_gate::set_sentence(const std::string& text)
 {
-    if (entity* s = w().entities().resolve(sentence))
-        if (auto* m = s->get<mesh_renderer>())
-            m->text = text;
+    entity* s = w().entities().resolve(sentence);
+    auto* m = s ? s->get<mesh_renderer>() : nullptr;
+    if (!m)
+        return;
+    if (m_sentence_height <= 0)
+        m_sentence_height = m->height;
+    m->text = text;
+    // Tamil sentences run longer: a smaller line keeps them on the card at 4:3.
+    m->height = language.empty() && spoken() == "ta" ? m_sentence_height * tamil_sentence_scale : m_sentence_height;
 }
 
 void parental_gate::set_progress(float fraction)

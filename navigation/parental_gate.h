@@ -38,7 +38,7 @@ public:
     std::vector<entity_handle> slots;     // two mesh_renderers showing the digits entered so far
     entity_handle pause;                  // the pause's ring, shown after a wrong entry
     std::vector<entity_handle> pause_dots; // the ring's dots: they go out one by one as the pause runs
-    std::string language = "en";          // "en" or "ta": the sentences' language
+    std::string language;                 // "en" or "ta" fixes the sentences' language; empty follows the interface's
     float hold_seconds = 2;
     float timeout_seconds = 30;
     float progress_width = 3; // the progress sprite's width when full, world units
@@ -94,6 +94,11 @@ private:
     void start_pause();
     void show_pause_left();
     void set_sentence(const std::string& text);
+    // The language the sentences are in: the gate's own, else the interface's.
+    const std::string& spoken() const;
+    // A Tamil line's height against the authored one, when the gate follows the interface.
+    static constexpr float tamil_sentence_scale = 0.72f;
+    float m_sentence_height = 0; // the authored height, read on first use
     void set_progress(float fraction);
     void show_entered();
     void show(entity_handle h, bool on);

@@ -56,10 +56,11 @@ entity& at(world& w, entity_handle h, float x, float y)
     return e;
 }
 
+// Sets a text of the panel, in the interface's language.
 void set_text(world& w, entity_handle h, std::string_view text, float height)
 {
     auto& m = w.entities().require(h, "text").require<mesh_renderer>();
-    m.text = std::string(text);
+    m.text = w.texts().text(text);
     m.height = height;
 }
 
@@ -234,11 +235,18 @@ void parents_panel::build()
         m_swatches.push_back(swatch);
         m_swatch_words.push_back(text_part(wd, wd.entities().require(swatch, "swatch"), "Words"));
     }
-    if (reset)
-        wd.entities().require(reset, "reset").require<button>().label = std::string(texts().reset);
-    if (back)
-        wd.entities().require(back, "back").require<button>().label = std::string(texts().back);
+    show_button_labels();
     m_built = true;
+}
+
+void parents_panel::show_button_labels()
+{
+    world& wd = w();
+    m_language = wd.texts().language();
+    if (reset)
+        wd.entities().require(reset, "reset").require<button>().label = wd.texts().text(texts().reset);
+    if (back)
+        wd.entities().require(back, "back").require<button>().label = wd.texts().text(texts().back);
 }
 
 void parents_panel::show_marks()
@@ -257,10 +265,10 @@ void parents_panel::show_marks()
         for (std::size_t k = 0; k < f.glyphs.size() && k < m_large.counts.size(); ++k) {
             const int n = wd.entities().require(m_large.cells[k], "cell").require<progress_cell>().completions;
             wd.entities().require(m_large.counts[k], "count").require<mesh_renderer>().text =
-                std::string(texts().times) + std::to_string(n);
+                wd.texts().text(texts().times) + std::to_string(n);
         }
         wd.entities().require(m_large.neatness, "neatness").require<mesh_renderer>().text =
-            std::string(texts().neatness) + neatness;
+            wd.texts().text(texts().neatness) + wd.texts().text(neatness);
     }
 }
 
@@ -412,6 +420,14 @@ void parents_panel::update()
     // Laid out again for a screen that changed size while the panel is open.
     if (!m_built || !w().entities().require(panel, "panel").active_self())
         return;
+    // Told again in a language chosen while it is open.
+    if (w().texts().language() != m_language) {
+        show_button_labels();
+        show_saving_state();
+        show_marks();
+        lay_out();
+        return;
+    }
     const panel_rect now = visible();
     if (now.left != m_laid_out_for.left || now.right != m_laid_out_for.right || now.top != m_laid_out_for.top
         || now.bottom != m_laid_out_for.bottom)

@@ -63,6 +63,8 @@ private:
         std::vector<entity_handle> cells, marks, counts;
     };
     void build();
+    // The buttons' labels in the interface's language, which they are then shown in.
+    void show_button_labels();
     // The rows (0) or family k large, with the record's marks.
     void show(int family);
     void show_marks();
@@ -74,6 +76,7 @@ private:
     bool m_built = false;
     int m_family = 0; // the family shown large, 0 for the rows
     panel_rect m_laid_out_for;
+    std::string m_language; // the language its texts were last shown in
     entity_handle m_title, m_rows_group, m_legend;
     std::vector<cells_parts> m_rows;
     cells_parts m_large;

@@ -4,6 +4,7 @@
 #include "navigation/back_nav.h"
 #include "navigation/browser.h"
 #include "navigation/intro.h"
+#include "navigation/language_choice.h"
 #include "navigation/letter_stars.h"
 #include "navigation/link_note.h"
 #include "navigation/menus.h"
@@ -28,6 +29,7 @@ void register_navigation_components(component_registry& registry)
         .op("fruits_app_btn_select", &intro::fruits_app_btn_select)
         .op("share_btn_select", &intro::share_btn_select);
     register_parents_panel(registry);
+    register_language_choice(registry);
     registry.add<dont_destroy>("DontDestroy");
     registry.add<link_note>("link_note");
     register_browser_controller(registry);

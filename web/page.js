@@ -8,6 +8,20 @@
   const bar = document.getElementById("loading-bar");
   const note = document.getElementById("note");
 
+  // An interface text in the app's language (the app translates it); the
+  // English msgid until the app runs.
+  function uiText(msgid) {
+    if (!window.Module || !Module.bramRunning) return msgid;
+    return withText(Module._bram_interface_text, msgid);
+  }
+
+  // Page texts marked data-msgid, shown in the app's language once it runs.
+  function translatePage() {
+    document.querySelectorAll("[data-msgid]").forEach(function (el) {
+      el.textContent = uiText(el.getAttribute("data-msgid"));
+    });
+  }
+
   function showNote(text) {
     note.textContent = text;
     note.hidden = false;
@@ -17,7 +31,7 @@
 
   function copyText(text) {
     if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(text).then(function () { showNote("Copied"); },
+      navigator.clipboard.writeText(text).then(function () { showNote(uiText("Copied")); },
         function () { copyWithSelection(text); });
       return true;
     }
@@ -36,7 +50,7 @@
     let ok = false;
     try { ok = document.execCommand("copy"); } catch (e) { ok = false; }
     document.body.removeChild(area);
-    if (ok) showNote("Copied");
+    if (ok) showNote(uiText("Copied"));
     return ok;
   }
 
@@ -52,11 +66,11 @@
       }
       return copyText(whole);
     },
-    firstFrame: function () { loading.hidden = true; },
-    ended: function () { showNote("Bye!"); },
+    firstFrame: function () { loading.hidden = true; translatePage(); },
+    ended: function () { showNote(uiText("Bye!")); },
     failed: function (why) {
       loading.hidden = false;
-      document.getElementById("loading-text").textContent = "Brambleton cannot start here: " + why;
+      document.getElementById("loading-text").textContent = uiText("Brambleton cannot start here:") + " " + why;
     },
   };
 

@@ -23,9 +23,9 @@ result<void> write_png(const look::canvas& c, std::string_view what, const std::
 }
 
 result<void> write_progress_png(const std::vector<completion>& record, std::int64_t now, const look::progress_grid& grid,
-                                const std::string& file, look::text_source& text)
+                                const std::string& file, look::text_source& text, const interface_texts* texts)
 {
-    return write_png(look::paint_progress(record, now, grid, 1200, 900, text), "progress report", file);
+    return write_png(look::paint_progress(record, now, grid, 1200, 900, text, texts), "progress report", file);
 }
 
 }

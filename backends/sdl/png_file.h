@@ -23,6 +23,6 @@ result<void> write_png(const look::canvas& c, std::string_view what, const std::
 
 // Paints the picture of progress at 1200x900 and writes it as the PNG file of a progress report.
 result<void> write_progress_png(const std::vector<completion>& record, std::int64_t now, const look::progress_grid& grid,
-                                const std::string& file, look::text_source& text);
+                                const std::string& file, look::text_source& text, const interface_texts* texts = nullptr);
 
 }

@@ -94,6 +94,9 @@ json binary_dump(std::vector<std::string> args, const std::string& script, const
 class every_screen_at : public ::testing::TestWithParam<shape> {
 protected:
     every_screen_at() { t.add_content_screens(); }
+    // Every screen, the browser's pages and the screens after a press, checked
+    // in the language the environment gives.
+    void check_every_screen();
 
     // The dump of the screen as the app lays it out at this shape, after the script.
     json dump_of(const std::string& screen, const std::string& script = {})
@@ -125,13 +128,27 @@ protected:
     test_world t;
 };
 
+// In each interface language (chosen by the locale, as at a launch).
 TEST_P(every_screen_at, keeps_every_button_clear_whole_and_large_enough)
+{
+    for (const char* language : {"en", "ta"}) {
+        SCOPED_TRACE(language);
+        ::setenv("LANGUAGE", language, 1);
+        check_every_screen();
+    }
+    ::unsetenv("LANGUAGE");
+}
+
+void every_screen_at::check_every_screen()
 {
     std::vector<std::string> all;
     int checked = 0;
     int with_stars = 0; // glyph screens whose stars the layout rule checked
     for (const auto& screen : screen_catalogue()) {
         const json d = dump_of(screen);
+        if (!d.is_discarded()) {
+            EXPECT_EQ(d["language"], ::getenv("LANGUAGE")) << screen;
+        }
         auto found = problems(screen, d);
         all.insert(all.end(), found.begin(), found.end());
         ++checked;

@@ -196,7 +196,8 @@ public:
         for (const auto& [key, value] : w.prefs().all()) {
             bool fine = (key == "bgm" && (value == 0 || value == 1)) || (key == "val" && value >= 1) ||
                 (key == "current_page" && value >= 0 && value < browser_page_count) || (key == "gate_pause_until" && value > 0) ||
-                (key == "UyirMei" && value >= 1 && value <= 216) || (key.starts_with("level:") && value >= 0 && value <= 2);
+                (key == "UyirMei" && value >= 1 && value <= 216) || (key.starts_with("level:") && value >= 0 && value <= 2) ||
+                (key == "ui_language" && value >= 0 && value <= 2);
             if (!fine)
                 return fail("preference \"" + key + "\" holds " + std::to_string(value));
         }

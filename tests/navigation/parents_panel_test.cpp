@@ -9,6 +9,7 @@
 #include "navigation/parental_gate.h"
 #include "navigation/parents_panel.h"
 #include "navigation/progress_marks.h"
+#include "texts/catalogues.h"
 #include "tests/navigation/panel_fixture.h"
 #include "tests/support/gate_steps.h"
 #include "tests/support/test_world.h"
@@ -246,10 +247,13 @@ TEST(parents_panel_layout, every_part_lies_in_view_clear_of_the_buttons_and_each
         std::string not_saved;
     } cases[] = {{844, 390, ""}, {1024, 768, ""}, {1600, 1000, ""}, {2560, 1080, ""},
         {844, 390, "it is a folder"}, {1024, 768, "it is a folder"}};
+    for (const char* language : {"en", "ta"})
     for (const auto& [wd, ht, reason] : cases) {
-        SCOPED_TRACE(std::to_string(wd) + "x" + std::to_string(ht) + " " + reason);
+        SCOPED_TRACE(std::string(language) + " " + std::to_string(wd) + "x" + std::to_string(ht) + " " + reason);
         reasoned_prefs store(reason);
         test_world t(&store);
+        t.w->texts().set_translator(texts::translate);
+        t.w->set_language(language);
         t.add_content_screens();
         t.w->set_viewport(static_cast<float>(wd), static_cast<float>(ht));
         ASSERT_TRUE(t.load("Intro"));
@@ -275,10 +279,10 @@ TEST(parents_panel_layout, every_part_lies_in_view_clear_of_the_buttons_and_each
                 panel.show_family(shown);
             std::vector<std::pair<std::string, box>> texts, cells;
             std::vector<box> buttons;
-            for (const char* b : {"Close", "Reset", "Back"})
+            for (const char* b : {"Close", "Reset", "Back", "Language_English", "Language_Tamil"})
                 if (t.e(std::string("Parents_Panel/Panel/") + b).active_in_hierarchy())
                     buttons.push_back(bounds(std::string("Parents_Panel/Panel/") + b));
-            EXPECT_EQ(buttons.size(), shown == 0 ? 2u : 3u);
+            EXPECT_EQ(buttons.size(), shown == 0 ? 4u : 5u);
             for (const entity* e : t.w->entities().draw_order()) {
                 const std::string path = t.w->entities().path_of(*e);
                 if (!e->active_in_hierarchy() || !path.starts_with("Parents_Panel/Panel/") || path.ends_with("/Shade")

@@ -128,10 +128,11 @@ protected:
     }
     ~report() override { fs::remove_all(dir); }
 
-    // Runs the report of the fixture record into `target`; returns the exit status.
-    int run_report(const std::string& target)
+    // Runs the report of the fixture record into `target` under the locale
+    // given; returns the exit status.
+    int run_report(const std::string& target, const std::string& locale = "C")
     {
-        const std::string cmd = "TZ=UTC timeout 60 " + std::string(BRAM_APP_PATH) + " --prefs " +
+        const std::string cmd = "TZ=UTC LANGUAGE= LC_ALL= LC_MESSAGES= LANG=" + locale + " timeout 60 " + std::string(BRAM_APP_PATH) + " --prefs " +
             (dir / "prefs.db").string() + " --clock 2026-03-15T20:00 --progress-report " + target + " 2>" +
             (dir / "err.txt").string();
         const int status = std::system(cmd.c_str());
@@ -157,6 +158,18 @@ TEST_F(report, the_report_of_a_fixture_record_matches_its_reference_picture)
         fs::copy_file(made, fs::path(BRAM_SOURCE_DIR) / "tests/data/progress/reference.png",
                       fs::copy_options::overwrite_existing);
     EXPECT_EQ(differs_from_reference(made), "");
+}
+
+// Under a Tamil locale the report's texts are Tamil; the grid, the bars and
+// the colours are the same picture.
+TEST_F(report, under_a_tamil_locale_the_report_is_in_tamil)
+{
+    const fs::path made = dir / "report-ta.png";
+    ASSERT_EQ(run_report(made.string(), "ta_IN.UTF-8"), 0) << err();
+    EXPECT_NE(differs_from_reference(made), "");
+    if (std::getenv("BRAM_WRITE_REFERENCE"))
+        fs::copy_file(made, fs::path(BRAM_SOURCE_DIR) / "docs/sheets/progress-report-ta.png",
+                      fs::copy_options::overwrite_existing);
 }
 
 // A report never pictures a record it could not read, nor stands for a

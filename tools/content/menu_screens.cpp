@@ -1,5 +1,6 @@
 #include "tools/content/menu_screens.h"
 
+#include "engine/interface_texts.h"
 #include "glyphs/families.h"
 #include "glyphs/tamil_letters.h"
 #include "navigation/browser.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
 
 namespace bram::content {
 
@@ -126,7 +128,8 @@ ojson parents_panel_entity()
     ojson e = entity_json(root, 0, 0);
     e["components"] = ojson::array({{{"class", "parents_panel"}, {"panel", panel}, {"sheet", panel + "/Sheet"},
         {"back", panel + "/Back"}, {"reset", panel + "/Reset"}, {"not_saved", panel + "/Not_Saved"},
-        {"not_saved_headline", panel + "/Not_Saved/Headline"}, {"not_saved_reason", panel + "/Not_Saved/Reason"}, {"glyph_widths", glyph_widths()}}});
+        {"not_saved_headline", panel + "/Not_Saved/Headline"}, {"not_saved_reason", panel + "/Not_Saved/Reason"}, {"glyph_widths", glyph_widths()}},
+        {{"class", "language_choice"}, {"buttons", {panel + "/Language_English", panel + "/Language_Tamil"}}}});
     ojson p = entity_json("Panel", 0, 0);
     p["active"] = false;
     ojson shade = entity_json("Shade", 0, 0);
@@ -139,6 +142,14 @@ ojson parents_panel_entity()
     button_plan reset = menu_button("Reset", 0, 0, root, "parents_panel", "reset_record", "Reset");
     place_at_edge(reset, anchor_edge::right, bottom_row);
     reset.gate = gate_path;
+    // The interface's language, each named in its own script, the one in force framed.
+    std::vector<button_plan> languages;
+    for (const auto& [name, arg, label] : {std::tuple{"Language_English", 1, "English"}, std::tuple{"Language_Tamil", 2, "தமிழ்"}}) {
+        button_plan b = menu_button(name, 0, 0, root, "language_choice", "choose_language", label);
+        b.arg = arg;
+        place_at_edge(b, anchor_edge::right, row(languages.size() == 0 ? 2 : 3));
+        languages.push_back(b);
+    }
     button_plan back = menu_button("Back", 0, 0, root, "parents_panel", "show_rows", "Back");
     place_at_edge(back, anchor_edge::left, top_row);
     ojson back_entity = button_entity(back);
@@ -154,7 +165,8 @@ ojson parents_panel_entity()
     ojson reason = entity_json("Reason", 0, -0.22f);
     reason["components"] = ojson::array({{{"class", "mesh_renderer"}, {"text", ""}, {"height", 0.38}}});
     not_saved["children"] = ojson::array({headline, reason});
-    p["children"] = ojson::array({shade, sheet, not_saved, button_entity(close), button_entity(reset), back_entity});
+    p["children"] = ojson::array({shade, sheet, not_saved, button_entity(close), button_entity(reset), back_entity,
+        button_entity(languages[0]), button_entity(languages[1])});
     e["children"] = ojson::array({p});
     return e;
 }
@@ -233,7 +245,7 @@ named_screen intro_screen()
     e.push_back(buttons_group(b));
     e.push_back(parents_panel_entity());
     e.push_back(link_note_entity("en"));
-    e.push_back(parental_gate_entity("en"));
+    e.push_back(parental_gate_entity(""));
     return {"Intro", screen_json("Intro", e)};
 }
 
