@@ -152,10 +152,8 @@ bool frame_loop::step_once()
     } else if (busy() || m_b.input_pending()) {
         if (only_pulsing()) {
             // Nothing needs a frame before the pulse's next step; the frames until then, less this pass's own.
-            const double rate = m_b.pulse_rate();
-            const double t = w.time();
             const double dt = w.dt() > 0 ? w.dt() : frame_seconds;
-            const int frames = static_cast<int>(std::ceil(((std::floor(t * rate) + 1) / rate - t) / dt - 1e-6)) - 1;
+            const int frames = static_cast<int>(std::ceil(m_b.until_pulse_step(w.time()) / dt - 1e-6)) - 1;
             if (frames > 0) {
                 m_pulse_frames = frames;
                 m_pulse_began = m_b.now();

@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/result.h"
 
+#include <cmath>
 #include <string>
 
 namespace bram {
@@ -47,9 +48,10 @@ public:
     virtual void after_step(world& w) = 0;
     // Something drawn moves on its own and needs frames.
     virtual bool animating(const world& w) const = 0;
-    // The only thing moving is the pulse of the way ahead, at pulse_rate() steps a second.
+    // The only thing moving is the pulse of the way ahead.
     virtual bool only_pulse(const world& w) const = 0;
-    virtual double pulse_rate() const { return 4; }
+    // World seconds from `time` until the pulse's look next changes (here at 4 steps a second).
+    virtual double until_pulse_step(double time) const { return (std::floor(time * 4) + 1) / 4 - time; }
     // A frame is to be drawn.
     virtual bool needs_present() const = 0;
     virtual void present(const world& w) = 0;

@@ -1,6 +1,8 @@
 // The floor the desktop app is measured against: the least an SDL program
-// does to show a window (full screen or a 1280x800 window, SDL's software
-// renderer), paint it one colour once, and sleep until it is closed.
+// does to show a window of the app's size (a borderless window over the whole
+// screen, as the app makes without a window manager, or a 1280x800 window;
+// SDL's software renderer), paint it one colour once, and sleep until it is
+// closed.
 //   usage: baseline_window [--windowed]
 #include <SDL.h>
 
@@ -12,8 +14,11 @@ int main(int argc, char** argv)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
-    SDL_Window* w = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 800,
-        windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Rect at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), 1280, 800};
+    if (!windowed && (SDL_GetDisplayBounds(0, &at) != 0 || at.w <= 0 || at.h <= 0))
+        return 1;
+    SDL_Window* w = SDL_CreateWindow("baseline", at.x, at.y, at.w, at.h,
+        windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS);
     SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (!r)
         return 1;

@@ -1,4 +1,5 @@
-// The board: adding a point costs the same however long the line already is.
+// The board: adding a point costs the same however long the line already is
+// (the frame after many strokes is in board_frame_bench).
 #include "app/headless_world.h"
 #include "board/multiple_lines.h"
 #include "engine/builtins.h"

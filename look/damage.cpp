@@ -21,6 +21,8 @@ namespace {
 constexpr float edge_px = 3;
 constexpr float sprite_room = 1.15f;
 constexpr float dot_room = 2.0f;
+// A pulsing dot's own picture at its largest (it grows by up to 12 %), with its white base.
+constexpr float pulse_room = 1.2f;
 
 struct box {
     float x0 = std::numeric_limits<float>::max(), y0 = std::numeric_limits<float>::max();
@@ -107,7 +109,7 @@ void damage_tracker::add(pixel_rect r, bool pulse)
         m_steady_change = true;
 }
 
-bool damage_tracker::update(const world& w, const particle_system& fx, bool exact_pulse)
+bool damage_tracker::update(const world& w, const particle_system& fx, const pulse_clock& clock, bool exact_pulse)
 {
     ++m_pass;
     m_steady_change = false;
@@ -124,8 +126,7 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
         return vec2{s.x, vp.y - s.y};
     };
     const double time = w.time();
-    const std::uint64_t pulse_step =
-        exact_pulse ? mix(0, time) : static_cast<std::uint64_t>(time * pulse_redraws_per_second);
+    const std::uint64_t pulse_step = exact_pulse ? mix(0, clock.phase_time(time)) : clock.step(time);
 
     entity_id before = 0;
     m_whole.clear();
@@ -136,6 +137,7 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
         const vec2 at = to_px(pos.x, pos.y);
         std::uint64_t sig = mix(mix(mix_start, before), pos);
         box bounds;
+        box pulse_bounds; // a previewed dot's picture: all that a step of its pulse changes
         const line_renderer* grown = nullptr;
         bool draws = false;
         bool whole = false;
@@ -158,8 +160,13 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
                     const float reach = cue_reach(std::fabs(s->size.x));
                     half_x = std::max(std::fabs(s->size.x) * dot_room / 2, reach);
                     half_y = std::max(std::fabs(s->size.y) * dot_room / 2, reach);
-                    if (dot_look_for(s->tint.a) == dot_look::previewed)
+                    if (dot_look_for(s->tint.a) == dot_look::previewed) {
                         whole = true;
+                        const float px = std::fabs(s->size.x) * pulse_room / 2 * ppu;
+                        const float py = std::fabs(s->size.y) * pulse_room / 2 * ppu;
+                        pulse_bounds.add(at.x - px, at.y - py, 0);
+                        pulse_bounds.add(at.x + px, at.y + py, 0);
+                    }
                 }
                 bounds.add(at.x - half_x * ppu, at.y, 0);
                 bounds.add(at.x + half_x * ppu, at.y, 0);
@@ -262,16 +269,23 @@ bool damage_tracker::update(const world& w, const particle_system& fx, bool exac
             continue;
         }
         pixel_rect r = bounds.pixels();
-        const std::uint64_t pulse = whole ? pulse_step : 0;
+        // A previewed dot's step changes its own picture only; anything else that steps with the pulse, all of it.
+        const pixel_rect stepped = pulse_bounds.empty() ? r : pulse_bounds.pixels();
+        const std::uint64_t step = whole ? pulse_step : 0;
         if (whole)
-            m_whole.push_back(r);
-        if (fresh || d.signature != sig || d.pulse != pulse) {
+            m_whole.push_back(stepped);
+        if (fresh || d.signature != sig || d.pulse != step) {
             const bool pulse_only = !fresh && d.signature == sig;
-            if (!fresh)
-                add(d.rect, pulse_only);
-            add(r, pulse_only);
+            // A step of the pulse changes the dot's picture only, in the same place (the place is in the signature).
+            if (pulse_only) {
+                add(stepped, true);
+            } else {
+                if (!fresh)
+                    add(d.rect);
+                add(r);
+            }
             d.signature = sig;
-            d.pulse = pulse;
+            d.pulse = step;
             d.rect = r;
         }
     }

@@ -6,6 +6,7 @@
 // adds only the rectangle of its new points.
 #include "engine/entity.h"
 #include "look/effects.h"
+#include "look/pulse.h"
 #include "look/surface.h"
 
 #include <cstdint>
@@ -30,14 +31,12 @@ bool one_look(const line_renderer& l);
 
 class damage_tracker {
 public:
-    // Previewed dots redraw at this rate as they pulse; between two steps their look is kept.
-    static constexpr double pulse_redraws_per_second = 12;
-
     // Compares the world's drawing state with the last call's and adds what
     // changed to the damage not yet taken. Returns true when anything changed.
-    // With `exact_pulse` the pulsing dots count as changed whenever time went
-    // on (a screenshot shows them at this very moment).
-    bool update(const world& w, const particle_system& fx, bool exact_pulse = false);
+    // Previewed dots count as changed at each step of the pulse; with
+    // `exact_pulse` whenever the pulse's time went on (a screenshot shows them
+    // at this very moment).
+    bool update(const world& w, const particle_system& fx, const pulse_clock& clock, bool exact_pulse = false);
     // Whether the last update found nothing changed but the pulse of the way ahead.
     bool only_pulse_changed() const { return !m_steady_change; }
     // The whole window is to be drawn next (after a resize, an expose, a lost target).

@@ -17,11 +17,18 @@ void frame_composer::after_step(const world& w, bool panel)
     }
     m_effects.update(w, m_fx);
     m_fx.advance(static_cast<float>(w.dt()));
+    pulse_clock& pulse = m_scene.pulse();
+    // A finger on the window, anywhere, wakes the pulse.
+    const pointer_state& finger = w.input().pointer();
+    if (finger.went_down || finger.held || finger.went_up)
+        pulse.wake(w.time());
     // Only what changed is drawn again; the pulse of the way ahead at a few steps a second.
-    if (m_damage.update(w, m_fx)) {
+    if (m_damage.update(w, m_fx, pulse)) {
         m_dirty = true;
-        if (!m_damage.only_pulse_changed())
+        if (!m_damage.only_pulse_changed()) {
             m_settle = 2; // a few more frames, for what follows a change
+            pulse.wake(w.time());
+        }
     } else if (m_settle > 0) {
         --m_settle;
     }
@@ -31,29 +38,35 @@ void frame_composer::after_step(const world& w, bool panel)
 
 bool frame_composer::animating(const world& w) const
 {
-    return m_fx.alive() || m_settle > 0 || m_scene.animating(w);
+    return m_fx.alive() || m_settle > 0 || (m_scene.animating(w) && !m_scene.pulse().resting(w.time()));
 }
 
 bool frame_composer::only_pulse(const world& w) const
 {
-    return !m_dirty && !m_fx.alive() && m_settle == 0 && m_scene.animating(w);
+    return !m_dirty && !m_fx.alive() && m_settle == 0 && m_scene.animating(w) && !m_scene.pulse().resting(w.time());
 }
 
 frame_composer::drawn frame_composer::draw(const world& w, bool panel, bool exact, bool keeps_frame)
 {
     if (exact)
-        m_damage.update(w, m_fx, true);
+        m_damage.update(w, m_fx, m_scene.pulse(), true);
     drawn d;
     std::vector<pixel_rect> rects = m_damage.take(d.full);
     if (!keeps_frame || !m_partial || panel)
         d.full = true;
+    m_released = false;
     if (d.full) {
         m_scene.draw(w, m_fx);
+        if (w.loads() != m_loads_seen) {
+            m_loads_seen = w.loads();
+            m_scene.forget_unused_pictures();
+            m_released = true;
+        }
     } else {
         for (const pixel_rect& r : rects) {
             d.areas.push_back(r);
             m_surface.clip(&r);
-            m_scene.draw(w, m_fx);
+            m_scene.draw(w, m_fx, &r);
         }
         m_surface.clip(nullptr);
     }

@@ -34,7 +34,8 @@ public:
     }
 
     // After a step: starts the effects it began, moves the particles on and
-    // notes what changed. `panel`: the ad panel covers the window.
+    // notes what changed; a touch or a change wakes the pulse. `panel`: the
+    // ad panel covers the window.
     void after_step(const world& w, bool panel);
     // Something drawn moves on its own and needs frames.
     bool animating(const world& w) const;
@@ -51,6 +52,9 @@ public:
     // present to the next) or the ad panel is up. `exact`: the pulsing dots as
     // they are at this very moment (a screenshot).
     drawn draw(const world& w, bool panel, bool exact, bool keeps_frame);
+    // Whether the last draw let go of the pictures an earlier screen alone
+    // used (at a new screen's first whole frame): a moment to hand memory back.
+    bool released_pictures() const { return m_released; }
 
 private:
     drawing_surface& m_surface;
@@ -61,6 +65,8 @@ private:
     bool m_partial = true;
     bool m_dirty = true;
     bool m_panel_shown = false;
+    bool m_released = false;
+    long m_loads_seen = -1;
     int m_settle = 0;
 };
 

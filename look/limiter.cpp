@@ -23,9 +23,11 @@ void peak_limiter::process(std::int16_t* samples, std::size_t count)
         m_gain += (1 - m_gain) * m_release_step;
         if (peak * m_gain > ceiling)
             m_gain = ceiling / peak;
+        // Rounded by the processor's own instruction: this runs for every sample the device plays.
+        const float scale = m_def.makeup * m_gain;
         for (std::size_t c = 0; c < channels; ++c) {
-            float v = static_cast<float>(samples[i + c]) * m_def.makeup * m_gain;
-            samples[i + c] = static_cast<std::int16_t>(std::lround(std::clamp(v, -ceiling, ceiling)));
+            float v = static_cast<float>(samples[i + c]) * scale;
+            samples[i + c] = static_cast<std::int16_t>(std::lrint(std::clamp(v, -ceiling, ceiling)));
         }
     }
 }

@@ -82,7 +82,7 @@ std::size_t scene_renderer::update_layer(const world& w, float ppu, std::size_t 
                 // A pulsing dot under a line (none is, as the content stands) repaints the layer as it pulses.
                 if (s->enabled && s->picture.kind == picture_kind::dot
                     && dot_look_for(s->tint.a) == dot_look::previewed)
-                    base = mix(base, static_cast<std::uint64_t>(w.time() * damage_tracker::pulse_redraws_per_second));
+                    base = mix(base, m_pulse.step(w.time()));
             }
             else if (auto* m = dynamic_cast<const mesh_renderer*>(c.get()))
                 base = mix(mix(mix(base, m->text), m->height), m->enabled);

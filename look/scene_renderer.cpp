@@ -106,6 +106,16 @@ void scene_renderer::forget_pictures()
     m_cache_bytes = 0;
 }
 
+void scene_renderer::forget_unused_pictures()
+{
+    std::erase_if(m_cache, [&](const auto& entry) {
+        if (entry.second.used == m_clock)
+            return false;
+        m_cache_bytes -= entry.second.bytes();
+        return true;
+    });
+}
+
 const scene_renderer::cached* scene_renderer::store(std::string key, const canvas& c, float ink_mid_x)
 {
     cached entry;
@@ -193,7 +203,7 @@ bool scene_renderer::animating(const world& w) const
             s && s->enabled && s->picture.kind == picture_kind::dot
             && dot_look_for(s->tint.a) == dot_look::previewed)
             return true;
-        if (auto* p = e->get<pulse>(); p && p->on)
+        if (auto* p = e->get<bram::pulse>(); p && p->on)
             return true;
         if (auto* c = e->get<move_cue>(); c && c->bounce > 0)
             return true;
@@ -201,7 +211,7 @@ bool scene_renderer::animating(const world& w) const
     return false;
 }
 
-void scene_renderer::draw_background(const world& w)
+void scene_renderer::draw_background(const world& w, const pixel_rect* clip)
 {
     // A soft sky at the top fading to warm paper at the bottom: bands of rows
     // of one colour, filled without blending. No picture of the window's size
@@ -226,16 +236,17 @@ void scene_renderer::draw_background(const world& w)
         }
     }
     for (const band& b : m_bands)
-        m_surface.fill({0, static_cast<float>(b.y), static_cast<float>(width), static_cast<float>(b.rows)},
-            {b.colour[0], b.colour[1], b.colour[2], 255}, false);
+        if (!clip || (b.y < clip->y1 && b.y + b.rows > clip->y0))
+            m_surface.fill({0, static_cast<float>(b.y), static_cast<float>(width), static_cast<float>(b.rows)},
+                {b.colour[0], b.colour[1], b.colour[2], 255}, false);
 }
 
-void scene_renderer::draw(const world& w, const particle_system& fx)
+void scene_renderer::draw(const world& w, const particle_system& fx, const pixel_rect* clip)
 {
     ++m_clock;
     const float ppu = w.view().world_to_screen({1, 0}).x - w.view().world_to_screen({0, 0}).x;
     if (ppu <= 0) {
-        draw_background(w);
+        draw_background(w, clip);
         return;
     }
     const auto& order = w.entities().draw_order();
@@ -276,7 +287,7 @@ void scene_renderer::draw(const world& w, const particle_system& fx)
     if (layered > 0)
         m_surface.draw(*m_layer, nullptr, untinted);
     else
-        draw_background(w);
+        draw_background(w, clip);
     for (std::size_t i = layered; i < order.size(); ++i) {
         if (order[i]->active_in_hierarchy())
             draw_entity(w, *order[i], ppu);
@@ -386,8 +397,10 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
     // The next dot hops after a press that missed it.
     const float lift = e.id() == m_bouncing ? m_lift : 0;
     const point at = to_pixels(w, pos.x, pos.y + lift);
-    const auto* beat = e.get<pulse>();
-    const float swell = beat && beat->on ? 0.1f * (0.5f + 0.5f * std::sin(2 * std::numbers::pi_v<float> * pulse_hz * static_cast<float>(w.time()))) : 0;
+    const auto* beat = e.get<bram::pulse>();
+    const float swell = beat && beat->on
+        ? 0.1f * (0.5f + 0.5f * std::sin(2 * std::numbers::pi_v<float> * pulse_hz * static_cast<float>(m_pulse.phase_time(w.time()))))
+        : 0;
     for (const auto& comp : e.components()) {
         if (auto* s = dynamic_cast<const sprite_renderer*>(comp.get())) {
             if (!s->enabled || s->picture.empty())
@@ -411,7 +424,8 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
             std::uint8_t alpha = s->tint.a;
             if (is_dot && r.look == dot_look::previewed) {
                 // The way ahead breathes gently, the nearest dot most.
-                float phase = 0.5f + 0.5f * std::sin(2 * std::numbers::pi_v<float> * pulse_hz * static_cast<float>(w.time()));
+                const auto t = static_cast<float>(m_pulse.phase_time(w.time()));
+                float phase = 0.5f + 0.5f * std::sin(2 * std::numbers::pi_v<float> * pulse_hz * t);
                 scale = 1 + 0.12f * (static_cast<float>(s->tint.a) / 100.f) * phase;
                 // An opaque white base, so that the faint orange reads the same on the model and off it.
                 if (m_disc) {

@@ -7,6 +7,7 @@
 #include "look/cues.h"
 #include "look/effects.h"
 #include "look/pictures.h"
+#include "look/pulse.h"
 #include "look/progress_picture.h"
 #include "look/surface.h"
 #include "system/ads/ad_panel.h"
@@ -42,15 +43,21 @@ public:
     scene_renderer(const scene_renderer&) = delete;
     scene_renderer& operator=(const scene_renderer&) = delete;
 
-    // Draws one frame onto the surface's target, sized as the world's viewport.
-    void draw(const world& w, const particle_system& fx);
-    // Whether the screen moves by itself (previewed dots pulse).
+    // Draws one frame onto the surface's target, sized as the world's viewport;
+    // `clip`, when given, is the only part of it the surface draws into.
+    void draw(const world& w, const particle_system& fx, const pixel_rect* clip = nullptr);
+    // Whether the screen has something that moves by itself (previewed dots pulse).
     bool animating(const world& w) const;
+    // The pulse of the previewed dots: awake, slowing or at rest.
+    pulse_clock& pulse() { return m_pulse; }
+    const pulse_clock& pulse() const { return m_pulse; }
     // An ad's panel over the whole window, with its close button; the
     // layout is in pixels from the top left.
     void draw_ad_panel(const ad_panel_layout& layout, const std::string& ad_unit);
     // Drops every painted picture, as after a change of window size.
     void forget_pictures();
+    // Drops the painted pictures the last frame did not draw (after a new screen's first frame).
+    void forget_unused_pictures();
     std::size_t cached_pictures() const { return m_cache.size(); }
     // The painted pictures' pixels are kept within this many bytes (what one frame draws may go over).
     void set_cache_budget(std::size_t bytes) { m_cache_budget = bytes; }
@@ -74,7 +81,8 @@ private:
     const cached* text_line(const std::string& text, int em_px);
     const cached* store(std::string key, const canvas& c, float ink_mid_x);
     void trim_cache();
-    void draw_background(const world& w);
+    // The background's bands, those that reach into `clip` (null: all).
+    void draw_background(const world& w, const pixel_rect* clip = nullptr);
     void draw_entity(const world& w, const entity& e, float ppu);
     void draw_particles(const world& w, const particle_system& fx, float ppu,
                         const std::function<bool(const particle&)>& which);
@@ -101,6 +109,7 @@ private:
     std::set<std::string> m_unknown_logged;
     progress_grid m_progress_grid;
     std::uint64_t m_clock = 0;
+    pulse_clock m_pulse;
     entity_id m_bouncing = 0; // the cued dot that hops this frame
     float m_lift = 0;         // and how high, world units
     std::unique_ptr<surface_picture> m_disc;  // strokes and caps

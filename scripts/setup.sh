@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev
   libfreetype-dev libharfbuzz-dev libfontconfig-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libx11-dev xvfb
+  libsdl2-dev libsdl2-image-dev zlib1g-dev libx11-dev xvfb
   fonts-noto-core fonts-sil-andika fonts-dejavu-core
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev

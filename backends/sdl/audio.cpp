@@ -1,23 +1,19 @@
 #include "backends/sdl/audio.h"
 
-#include "look/limiter.h"
 #include "look/synth.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace bram::sdl {
 
 namespace {
 
-constexpr int music_channel = 0;
-constexpr int channel_count = 16;
-constexpr int one_shot_group = 1;
+constexpr int one_shot_channels = 15;
 constexpr int wanted_rate = 44100;
+constexpr int output_channels = 2;
 // Clips are stored at this share of their level, so that the mixer's sum of
 // music, a cheer and a pile of chimes stays inside 16 bits; the limiter
 // restores the level.
@@ -26,11 +22,17 @@ constexpr float headroom = 0.45f;
 // chimes on a fast trace follow each other instead of adding up.
 constexpr int take_over_fade_ms = 60;
 
-void limit_mix(void* self, Uint8* stream, int len)
-{
-    static_cast<look::peak_limiter*>(self)->process(reinterpret_cast<std::int16_t*>(stream),
-        static_cast<std::size_t>(len) / sizeof(std::int16_t));
-}
+// Holds the device's callback off while the mix is changed.
+class device_lock {
+public:
+    explicit device_lock(SDL_AudioDeviceID d) : m_device(d) { SDL_LockAudioDevice(m_device); }
+    ~device_lock() { SDL_UnlockAudioDevice(m_device); }
+    device_lock(const device_lock&) = delete;
+    device_lock& operator=(const device_lock&) = delete;
+
+private:
+    SDL_AudioDeviceID m_device;
+};
 
 }
 
@@ -38,25 +40,40 @@ sound_player::sound_player(log_fn log) : m_log(log), m_director(std::move(log)) 
 
 sound_player::~sound_player()
 {
-    if (m_open) {
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_HaltChannel(-1);
-        for (auto& [name, c] : m_clips)
-            if (c->chunk)
-                Mix_FreeChunk(c->chunk);
-        Mix_CloseAudio();
-    }
+    if (m_device)
+        SDL_CloseAudioDevice(m_device);
     if (m_subsystem)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool sound_player::open_mixer()
+void sound_player::fill(void* self, std::uint8_t* stream, int len)
+{
+    auto& p = *static_cast<sound_player*>(self);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const std::size_t samples = static_cast<std::size_t>(len) / sizeof(std::int16_t);
+    p.m_mixer->mix(out, samples / output_channels);
+    p.m_limiter->process(out, samples);
+}
+
+bool sound_player::open_device()
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     m_subsystem = true;
-    if (Mix_OpenAudio(wanted_rate, AUDIO_S16SYS, 2, 1024) == 0)
+    SDL_AudioSpec want{};
+    want.freq = wanted_rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = output_channels;
+    want.samples = 1024;
+    want.callback = fill;
+    want.userdata = this;
+    SDL_AudioSpec got{};
+    // SDL converts to whatever the device takes: the mix is always 16-bit stereo at the wanted rate.
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    if (m_device != 0) {
+        m_rate = got.freq;
         return true;
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_subsystem = false;
     return false;
@@ -64,59 +81,31 @@ bool sound_player::open_mixer()
 
 bool sound_player::open()
 {
-    if (!open_mixer()) {
+    m_mixer = std::make_unique<look::clip_mixer>(output_channels, one_shot_channels);
+    if (!open_device()) {
         m_log(std::string("no sound device (") + SDL_GetError() + "); going on silently");
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!open_mixer()) {
+        if (!open_device()) {
             m_log(std::string("the silent audio driver failed too (") + SDL_GetError() + "); no sound at all");
             return false;
         }
     }
-    m_open = true;
-    Mix_QuerySpec(&m_rate, &m_format, &m_channels);
-    Mix_AllocateChannels(channel_count);
-    Mix_ReserveChannels(1); // the music's channel is never taken by a one-shot clip
-    Mix_GroupChannels(music_channel + 1, channel_count - 1, one_shot_group);
     const char* driver = SDL_GetCurrentAudioDriver();
     m_log("sound through '" + std::string(driver ? driver : "?") + "' at " + std::to_string(m_rate) + " Hz");
-    if (m_format == AUDIO_S16SYS) {
-        m_level = headroom;
-        m_limiter = std::make_unique<look::peak_limiter>(look::limiter_def{m_rate, m_channels, 1 / headroom});
-    } else {
-        m_log("the sound device mixes in another format; playing without the limiter");
-    }
+    m_limiter = std::make_unique<look::peak_limiter>(look::limiter_def{m_rate, output_channels, 1 / headroom});
     make_clips();
-    if (m_limiter)
-        Mix_SetPostMix(limit_mix, m_limiter.get());
     return true;
 }
 
 void sound_player::make_clips()
 {
     auto add = [this](const std::string& name, const std::vector<float>& mono) {
-        std::vector<Sint16> s16(mono.size());
+        std::vector<std::int16_t> s16(mono.size());
         for (std::size_t i = 0; i < mono.size(); ++i)
-            s16[i] = static_cast<Sint16>(std::lround(std::clamp(mono[i] * m_level, -1.f, 1.f) * 32767));
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, m_rate, m_format, static_cast<Uint8>(m_channels), m_rate) < 0) {
-            m_log("cannot convert sound '" + name + "': " + SDL_GetError());
-            return;
-        }
-        auto c = std::make_unique<clip>();
-        const std::size_t bytes = s16.size() * sizeof(Sint16);
-        c->pcm.resize(bytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-        std::memcpy(c->pcm.data(), s16.data(), bytes);
-        cvt.buf = c->pcm.data();
-        cvt.len = static_cast<int>(bytes);
-        if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-            m_log("cannot convert sound '" + name + "': " + SDL_GetError());
-            return;
-        }
-        c->pcm.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-        c->chunk = Mix_QuickLoad_RAW(c->pcm.data(), static_cast<Uint32>(c->pcm.size()));
-        if (c->chunk)
-            m_clips[name] = std::move(c);
+            s16[i] = static_cast<std::int16_t>(std::lround(std::clamp(mono[i] * headroom, -1.f, 1.f) * 32767));
+        m_clips[name] = m_mixer->add_clip(std::move(s16));
     };
+    // Made before the device first plays: the callback never sees the list change.
     add("music", look::synth_music(m_rate));
     add("chime", look::synth_chime(m_rate));
     add("cheer", look::synth_cheer(m_rate));
@@ -124,53 +113,52 @@ void sound_player::make_clips()
 
 void sound_player::sync(world& w)
 {
-    if (m_open)
+    if (!m_device)
+        return;
+    bool silent = false;
+    {
+        device_lock lock(m_device);
         m_director.sync(w, *this);
+        silent = m_mixer->silent();
+    }
+    // The device stands still while nothing sounds.
+    if (silent != m_paused) {
+        m_paused = silent;
+        SDL_PauseAudioDevice(m_device, silent ? 1 : 0);
+    }
 }
 
 void sound_player::start_music(const std::string& name, bool loop)
 {
-    Mix_PlayChannel(music_channel, m_clips.at(name)->chunk, loop ? -1 : 0);
+    m_mixer->play_music(m_clips.at(name), loop);
 }
 
 void sound_player::stop_music()
 {
-    Mix_HaltChannel(music_channel);
+    m_mixer->stop_music();
 }
 
 void sound_player::pause_music()
 {
-    Mix_Pause(music_channel);
+    m_mixer->pause_music();
 }
 
 void sound_player::resume_music()
 {
-    Mix_Resume(music_channel);
+    m_mixer->resume_music();
 }
 
 void sound_player::set_music_volume(float level)
 {
-    int volume = static_cast<int>(std::lround(std::clamp(level, 0.f, 1.f) * MIX_MAX_VOLUME));
-    if (volume != m_music_volume) {
-        Mix_Volume(music_channel, volume);
-        m_music_volume = volume;
+    if (level != m_music_volume) {
+        m_mixer->set_music_volume(level);
+        m_music_volume = level;
     }
 }
 
 void sound_player::play_one_shot(const std::string& name)
 {
-    Mix_Chunk* chunk = m_clips.at(name)->chunk;
-    for (int c = music_channel + 1; c < channel_count; ++c)
-        if (Mix_Playing(c) && Mix_GetChunk(c) == chunk && Mix_FadingChannel(c) != MIX_FADING_OUT)
-            Mix_FadeOutChannel(c, take_over_fade_ms);
-    if (Mix_PlayChannel(-1, chunk, 0) >= 0)
-        return;
-    // Every channel busy: the oldest sound gives way.
-    int oldest = Mix_GroupOldest(one_shot_group);
-    if (oldest >= 0) {
-        Mix_HaltChannel(oldest);
-        Mix_PlayChannel(oldest, chunk, 0);
-    }
+    m_mixer->play_one_shot(m_clips.at(name), m_rate * take_over_fade_ms / 1000);
 }
 
 }

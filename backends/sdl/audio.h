@@ -1,20 +1,19 @@
 #pragma once
-// Sound on the desktop through SDL_mixer: the clips are synthesised at
-// start-up; the look's sound director says what plays (one-shot clips when
-// the world reports them started, the background music on its own channel
-// while the music entity's audio source is switched on) and this sink plays
-// it: a new start of a clip fades out its earlier ones. The mix passes a
-// peak limiter, so it never clips.
+// Sound on the desktop through SDL's audio device: the clips are synthesised
+// at start-up; the look's sound director says what plays (one-shot clips
+// when the world reports them started, the background music on its own
+// channel while the music entity's audio source is switched on) and this
+// sink plays it through the look's mixer: a new start of a clip fades out
+// its earlier ones. The mix passes a peak limiter, so it never clips.
 #include "look/limiter.h"
+#include "look/mixer.h"
 #include "look/sound.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
-
-struct Mix_Chunk;
 
 namespace bram {
 class world;
@@ -30,8 +29,8 @@ public:
     sound_player(const sound_player&) = delete;
     sound_player& operator=(const sound_player&) = delete;
 
-    // Opens the mixer, falling back to the silent "dummy" driver when there
-    // is no sound device. False when not even that works; the app then runs
+    // Opens the sound device, falling back to the silent "dummy" driver when
+    // there is none. False when not even that works; the app then runs
     // without sound.
     bool open();
     // Plays what the last frame started and follows the music switch.
@@ -47,23 +46,19 @@ public:
     void play_one_shot(const std::string& clip) override;
 
 private:
-    struct clip {
-        std::vector<unsigned char> pcm; // in the mixer's own format
-        Mix_Chunk* chunk = nullptr;
-    };
-
-    bool open_mixer();
+    bool open_device();
     void make_clips();
+    // Runs on the device's thread: the mix, then the limiter.
+    static void fill(void* self, std::uint8_t* stream, int len);
 
     log_fn m_log;
-    bool m_open = false;
     bool m_subsystem = false;
+    std::uint32_t m_device = 0;
+    bool m_paused = true;
     int m_rate = 0;
-    unsigned short m_format = 0;
-    int m_channels = 0;
-    std::map<std::string, std::unique_ptr<clip>> m_clips;
-    int m_music_volume = -1;
-    float m_level = 1; // the share of full level the clips are stored at
+    std::map<std::string, int> m_clips;
+    float m_music_volume = -1;
+    std::unique_ptr<look::clip_mixer> m_mixer;
     std::unique_ptr<look::peak_limiter> m_limiter;
     look::sound_director m_director;
 };

@@ -1,24 +1,24 @@
 #pragma once
-// Pictures written out as PNG files: encoded in memory through SDL_image,
-// then written with every write and the close checked.
+// Pictures written out as PNG files: encoded in memory, then written with
+// every write and the close checked.
 #include "engine/result.h"
 #include "look/canvas.h"
 #include "look/progress_picture.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct SDL_Surface;
-
 namespace bram::sdl {
 
-// Writes the surface as a PNG file; fails, naming `what` ("screenshot") and
-// the file, when it cannot be encoded or written whole.
-result<void> save_png(SDL_Surface* s, std::string_view what, const std::string& file);
+// Writes RGBA pixels (`stride` bytes a row) as a PNG file; fails, naming
+// `what` ("screenshot") and the file, when it cannot be encoded or written whole.
+result<void> write_png(std::span<const std::uint8_t> rgba, int width, int height, int stride, std::string_view what,
+                       const std::string& file);
 
-// Writes the canvas as a PNG file, as save_png does.
+// Writes the canvas as a PNG file, as above.
 result<void> write_png(const look::canvas& c, std::string_view what, const std::string& file);
 
 // Paints the picture of progress at 1200x900 and writes it as the PNG file of a progress report.

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,9 +59,17 @@ std::string format_probe(const gl_probe& p)
 using get_string_fn = const unsigned char* (*)(unsigned int);
 constexpr unsigned int gl_renderer_enum = 0x1F01;
 
-// In the child: a hidden OpenGL window, its renderer string to the file and the pipe, exit.
-[[noreturn]] void probe_child(int fd, const std::filesystem::path& memory)
+// In the child: once the parent's first frame is up (or the parent is gone),
+// a hidden OpenGL window, its renderer string to the file and the pipe, exit.
+[[noreturn]] void probe_child(int fd, int go, const std::filesystem::path& memory)
 {
+    // Loading OpenGL takes a few hundred milliseconds of a core and much memory:
+    // never at the cost of the first frame, nor of the frames after it.
+    static_cast<void>(::setpriority(PRIO_PROCESS, 0, 19));
+    char byte = 0;
+    while (::read(go, &byte, 1) < 0 && errno == EINTR) {
+    }
+    ::close(go);
     // Nothing of the parent's output is held open, or whoever reads it would wait for this process.
     int null = ::open("/dev/null", O_RDWR);
     if (null >= 0) {
@@ -154,8 +163,17 @@ bool write_gl_probe(const std::filesystem::path& file, const gl_probe& p)
     return !ec;
 }
 
+void gl_prober::release()
+{
+    if (m_go >= 0) {
+        ::close(m_go);
+        m_go = -1;
+    }
+}
+
 gl_prober::~gl_prober()
 {
+    release();
     // A child still at work finishes by itself and remembers its answer.
     if (m_fd >= 0)
         ::close(m_fd);
@@ -168,17 +186,26 @@ bool gl_prober::start(const std::filesystem::path& memory)
     int fds[2];
     if (::pipe(fds) != 0)
         return false;
-    pid_t pid = ::fork();
-    if (pid < 0) {
+    int go[2];
+    if (::pipe(go) != 0) {
         ::close(fds[0]);
         ::close(fds[1]);
         return false;
     }
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        for (int fd : {fds[0], fds[1], go[0], go[1]})
+            ::close(fd);
+        return false;
+    }
     if (pid == 0) {
         ::close(fds[0]);
-        probe_child(fds[1], memory);
+        ::close(go[1]);
+        probe_child(fds[1], go[0], memory);
     }
     ::close(fds[1]);
+    ::close(go[0]);
+    m_go = go[1];
     ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
     m_pid = pid;
     m_fd = fds[0];

@@ -46,8 +46,11 @@ public:
     gl_prober(const gl_prober&) = delete;
     gl_prober& operator=(const gl_prober&) = delete;
 
-    // Starts the child; false when it cannot be started.
+    // Starts the child, which waits at the lowest priority until released
+    // (or this process ends); false when it cannot be started.
     bool start(const std::filesystem::path& memory);
+    // Lets the child go on: called once the first frame is on the screen.
+    void release();
     bool running() const { return m_fd >= 0; }
     // The answer once the child has given it; nothing while it is still running.
     std::optional<gl_probe> poll();
@@ -55,6 +58,7 @@ public:
 private:
     int m_pid = -1;
     int m_fd = -1;
+    int m_go = -1; // closed to let the child go on
     std::string m_read;
 };
 

@@ -12,7 +12,6 @@
 #include "system/ads/ad_layer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -55,10 +54,8 @@ sdl_backend::~sdl_backend()
         SDL_DestroyRenderer(m_renderer);
     if (m_window)
         SDL_DestroyWindow(m_window);
-    if (m_sdl) {
-        IMG_Quit();
+    if (m_sdl)
         SDL_Quit();
-    }
 }
 
 void sdl_backend::log(const std::string& line)
@@ -304,7 +301,6 @@ void sdl_backend::poll(bool scripted)
     SDL_Event e;
     while (!m_quit && SDL_PollEvent(&e))
         handle(e);
-    m_step_started = seconds_now();
 }
 
 void sdl_backend::started(world&)
@@ -322,14 +318,19 @@ std::optional<ad_panel_view> sdl_backend::ad_panel(const world& w) const
 
 frame_input sdl_backend::route_input(const world& w, frame_input in)
 {
+    m_step_started = seconds_now(); // the world's step follows
     return m_ads ? m_ad_router.route(std::move(in), m_ads, w) : in;
 }
 
 void sdl_backend::after_step(world& w)
 {
+    // The world's step is the logic; what follows it (the sounds it started,
+    // which parts of the window it changed) belongs to the frame's drawing.
+    const double stepped = seconds_now();
+    m_step_ms = (stepped - m_step_started) * 1000;
     m_sound->sync(w);
     m_frame->after_step(w, ad_panel(w).has_value());
-    m_step_ms = (seconds_now() - m_step_started) * 1000;
+    m_follow_ms = (seconds_now() - stepped) * 1000;
 }
 
 bool sdl_backend::animating(const world& w) const
@@ -342,9 +343,9 @@ bool sdl_backend::only_pulse(const world& w) const
     return m_frame->only_pulse(w);
 }
 
-double sdl_backend::pulse_rate() const
+double sdl_backend::until_pulse_step(double time) const
 {
-    return look::damage_tracker::pulse_redraws_per_second;
+    return m_frame->scene().pulse().until_next_step(time);
 }
 
 bool sdl_backend::needs_present() const
@@ -361,15 +362,11 @@ void sdl_backend::present(const world& w)
 
 result<void> sdl_backend::save_png(const std::string& file)
 {
-    auto unread = [&] { return fail("cannot write screenshot '" + printable(file) + "': " + SDL_GetError()); };
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_drawable_w, m_drawable_h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s)
-        return unread();
-    result<void> saved = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0
-        ? sdl::save_png(s, "screenshot", file)
-        : unread();
-    SDL_FreeSurface(s);
-    return saved;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(m_drawable_w) * static_cast<std::size_t>(m_drawable_h) * 4);
+    if (pixels.empty() ||
+        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), m_drawable_w * 4) != 0)
+        return fail("cannot write screenshot '" + printable(file) + "': " + SDL_GetError());
+    return sdl::write_png(pixels, m_drawable_w, m_drawable_h, m_drawable_w * 4, "screenshot", file);
 }
 
 result<void> sdl_backend::capture(world& w, const std::string& file)
@@ -391,11 +388,18 @@ result<void> sdl_backend::draw_and_present(const world& w, const char* capture_f
     // after an accelerated present the back buffer is undefined.
     const look::frame_composer::drawn drawn = m_frame->draw(w, panel.has_value(), capture_file != nullptr, m_software);
     const bool full = drawn.full;
+#if defined(__GLIBC__)
+    // The pictures of the screen left are gone: their pages go back to the system.
+    if (m_frame->released_pictures())
+        malloc_trim(0);
+#endif
     std::vector<SDL_Rect> areas;
     for (const look::pixel_rect& r : drawn.areas)
         areas.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
     if (panel)
         m_frame->scene().draw_ad_panel(panel->layout, panel->unit);
+    // The renderer queues its calls: drawing is done once they have run.
+    SDL_RenderFlush(m_renderer);
     double t1 = seconds_now();
     // Read back before presenting: after a present the back buffer's content is undefined.
     result<void> saved;
@@ -405,7 +409,6 @@ result<void> sdl_backend::draw_and_present(const world& w, const char* capture_f
         SDL_RenderPresent(m_renderer);
     } else if (!areas.empty()) {
         // The software renderer draws into the window's own surface: hand over the changed parts only.
-        SDL_RenderFlush(m_renderer);
         SDL_UpdateWindowSurfaceRects(m_window, areas.data(), static_cast<int>(areas.size()));
     }
     double t2 = seconds_now();
@@ -419,7 +422,7 @@ result<void> sdl_backend::draw_and_present(const world& w, const char* capture_f
         for (const auto& a : areas)
             area += static_cast<long long>(a.w) * a.h;
         std::fprintf(stderr, "frame_timing frame=%ld size=%dx%d draw_ms=%.3f present_ms=%.3f step_ms=%.3f drawn=%.1f%%\n",
-            w.frame(), m_drawable_w, m_drawable_h, (t1 - t0) * 1000, (t2 - t1) * 1000, m_step_ms,
+            w.frame(), m_drawable_w, m_drawable_h, m_follow_ms + (t1 - t0) * 1000, (t2 - t1) * 1000, m_step_ms,
             full ? 100.0 : 100.0 * static_cast<double>(area) / std::max(1, m_drawable_w * m_drawable_h));
     }
     m_first_present = false;
@@ -428,6 +431,8 @@ result<void> sdl_backend::draw_and_present(const world& w, const char* capture_f
 
 void sdl_backend::end_pass(world& w)
 {
+    if (!m_first_present)
+        m_prober.release();
     collect_probe();
     if (!m_sound_opened) {
         m_sound_opened = true;

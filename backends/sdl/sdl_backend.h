@@ -1,7 +1,7 @@
 #pragma once
 // The backend on an SDL window: a window (full screen, or the given size),
 // the look's frames drawn onto it (only what changed) and its sounds into
-// SDL_mixer, the mouse or a touch as the one finger, Escape or the back key
+// SDL's audio device, the mouse or a touch as the one finger, Escape or the back key
 // as back. Links, shares and waiting are the shell's: the desktop's hands
 // links to the system, a web page's to the browser.
 #include "backends/backend.h"
@@ -69,7 +69,7 @@ public:
     void after_step(world& w) override;
     bool animating(const world& w) const override;
     bool only_pulse(const world& w) const override;
-    double pulse_rate() const override;
+    double until_pulse_step(double time) const override;
     bool needs_present() const override;
     void present(const world& w) override;
     result<void> capture(world& w, const std::string& file) override;
@@ -114,7 +114,8 @@ private:
     input_collector m_input;
 
     bool m_quit = false;
-    double m_step_ms = 0;
+    double m_step_ms = 0;   // the world's last step
+    double m_follow_ms = 0; // sound and damage after it
     double m_step_started = 0;
     int m_drawable_w = 0;
     int m_drawable_h = 0;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libraries the browser build links (SDL2, SDL2_mixer, SDL2_image,
-# FreeType, HarfBuzz, SQLite) with emcc from Debian's source packages, into a
+# Builds the libraries the browser build links (SDL2, FreeType, HarfBuzz,
+# SQLite) with emcc from Debian's source packages, into a
 # cache folder outside the source tree named after their versions, and
 # prints that folder. A finished folder is reused as it is.
 #
@@ -12,13 +12,13 @@ cache="${BRAM_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/brambleton-web}
 jobs="${BRAM_WEB_JOBS:-$(nproc)}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
-sources=(libsdl2 libsdl2-mixer libsdl2-image freetype harfbuzz sqlite3)
+sources=(libsdl2 freetype harfbuzz sqlite3)
 version_of() {
   apt-cache showsrc "$1" | awk '/^Version:/ { print $2 }' | sort -V | tail -n 1
 }
 declare -A version
 # Raise when the way the libraries are built changes, so caches are rebuilt.
-recipe=2
+recipe=3
 key_text="recipe $recipe"$'\n'"$(emcc --version | head -n 1)"$'\n'"$(cat "$here/sdl2-checks.cmake")"
 for s in "${sources[@]}"; do
   version[$s]="$(version_of "$s")"
@@ -82,20 +82,6 @@ build freetype "${dir[freetype]}" -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE
 build harfbuzz "${dir[harfbuzz]}" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
   -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF
 
-# The mixer plays the app's own raw samples: no decoders.
-build sdl2_mixer "${dir[libsdl2-mixer]}" -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
-  -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF \
-  -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=OFF
-
-# Pictures are only written (screen captures), as PNG.
-build sdl2_image "${dir[libsdl2-image]}" -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
-  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
-  -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF \
-  -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
-  -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF \
-  -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_PNG_SAVE=ON
-
 # SQLite's source package has no amalgamation: the host compiler and tclsh
 # make it, then emcc compiles that one file.
 t=$SECONDS
@@ -121,20 +107,6 @@ set(nlohmann_json_VERSION 3.11.2)
 CMAKE
 printf 'set(PACKAGE_VERSION 3.11.2)\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n' \
   > "$prefix/lib/cmake/nlohmann_json/nlohmann_jsonConfigVersion.cmake"
-
-# The mixer's and image library's CMake builds write no pkg-config files.
-for lib in SDL2_mixer SDL2_image; do
-  ver="${version[libsdl2-${lib#SDL2_}]%%+*}"
-  cat > "$prefix/lib/pkgconfig/$lib.pc" <<PC
-prefix=$prefix
-Name: $lib
-Description: $lib for emscripten
-Version: $ver
-Requires: sdl2
-Libs: -L\${prefix}/lib -l$lib
-Cflags: -I\${prefix}/include/SDL2
-PC
-done
 
 rm -rf "$work"
 touch "$prefix/.complete"

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstring>
+#include <initializer_list>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <strings.h>
@@ -86,21 +88,45 @@ std::string font_file(font_family f)
     std::lock_guard lock(guard);
     auto& slot = found[static_cast<std::size_t>(f)];
     if (!slot) {
-        auto file = ask_fontconfig(row(f).name);
-        slot = file ? *file : std::string(row(f).debian_path);
+        // Debian's path first: asking fontconfig reads its whole configuration
+        // and font cache, a good part of the time a start takes to its first frame.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(row(f).debian_path, ec)) {
+            slot = std::string(row(f).debian_path);
+        } else {
+            auto file = ask_fontconfig(row(f).name);
+            slot = file ? *file : std::string(row(f).debian_path);
+        }
     }
     return *slot;
 }
 
+namespace {
+
+// The families' files in order, up to the first that is there: the ones after
+// it are never opened, and looking them up may mean asking fontconfig.
+std::vector<std::string> up_to_first_present(std::initializer_list<font_family> order)
+{
+    std::vector<std::string> files;
+    for (font_family f : order) {
+        files.push_back(font_file(f));
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(files.back(), ec))
+            break;
+    }
+    return files;
+}
+
+}
+
 std::vector<std::string> latin_font_files()
 {
-    return {font_file(font_family::andika), font_file(font_family::dejavu_sans), font_file(font_family::noto_sans)};
+    return up_to_first_present({font_family::andika, font_family::dejavu_sans, font_family::noto_sans});
 }
 
 std::vector<std::string> tamil_font_files()
 {
-    return {font_file(font_family::noto_sans_tamil), font_file(font_family::noto_serif_tamil),
-        font_file(font_family::lohit_tamil)};
+    return up_to_first_present({font_family::noto_sans_tamil, font_family::noto_serif_tamil, font_family::lohit_tamil});
 }
 
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Where the app's fonts are: asked of fontconfig by family, with the paths
-// of Debian's font packages as the fallback when fontconfig has no such
-// family (or is not there at all).
+// Where the app's fonts are: at the paths of Debian's font packages, and
+// where a file is not there, asked of fontconfig by family.
 #include <string>
 #include <vector>
 
@@ -16,8 +15,8 @@ enum class font_family {
     lohit_tamil,
 };
 
-// The file of that family's regular face, or the Debian path when
-// fontconfig does not know it. The file may not exist.
+// The file of that family's regular face: the Debian path when the file is
+// there, else fontconfig's, else the Debian path. The file may not exist.
 std::string font_file(font_family f);
 
 // Where Debian's font package puts the family's regular face (a path
@@ -27,7 +26,7 @@ std::string debian_font_file(font_family f);
 // The family's name as fontconfig knows it.
 const char* family_name(font_family f);
 
-// Files to try in order for Latin and for Tamil text.
+// Files to try in order for Latin and for Tamil text, up to the first that is there.
 std::vector<std::string> latin_font_files();
 std::vector<std::string> tamil_font_files();
 

@@ -135,6 +135,19 @@ TEST(frame, frames_drawn_in_part_equal_frames_drawn_whole)
             }},
         {"the demonstration drawing its trace", "English_1",
             [](test_world& t, const std::function<void()>& drawn) { frames(t, drawn, 200); }},
+        {"the way ahead left untouched slowing to rest, then woken by a touch", "English_1",
+            [](test_world& t, const std::function<void()>& drawn) {
+                // Drawn every few frames: what changed meanwhile adds up.
+                for (int i = 0; i < 30 * 60 / 7; ++i) {
+                    t.frames(6);
+                    frames(t, drawn, 1);
+                }
+                t.down(6.5f, -4.6f);
+                drawn();
+                t.up();
+                drawn();
+                frames(t, drawn, 30);
+            }},
         {"answers to a trace going wrong: the finger's line, the next dot bouncing, the stroke shown again, "
          "then the Next button pulsing after the completion",
             "English_1",
