@@ -272,6 +272,9 @@ describe(`the browser bundle in ${b.engine}`, () => {
       await page.setViewport({ width: 1000, height: 600, deviceScaleFactor: 2, hasTouch: true });
       await b.open(browser, url, { page });
       assert.deepEqual((await b.dump(page)).viewport, [2000, 1200]);
+      // The menu's tiles are laid out for the new size in the app's next frames.
+      await b.nextFrame(page);
+      await b.nextFrame(page);
       await b.tapEntity(page, "Buttons/English");
       await b.waitForScreen(page, "English_Intro");
     } finally {
