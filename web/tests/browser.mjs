@@ -153,8 +153,21 @@ export async function waitFor(page, fn, { timeout = 15000, what = "the page" } =
       if (!/Execution context was destroyed|Cannot find context|not defined|null/.test(String(e))) throw e;
     }
     if (value) return value;
-    if (Date.now() > end) throw new Error(`waited ${timeout} ms for ${what}`);
+    if (Date.now() > end) throw new Error(`waited ${timeout} ms for ${what}${await whereItWas(page)}`);
     await new Promise((r) => setTimeout(r, 30));
+  }
+}
+
+// For a failed wait's message: the app's screen, frame and last log lines.
+async function whereItWas(page) {
+  try {
+    const d = await evaluate(page, () => {
+      const d = window.bramDump();
+      return d && { screen: d.screen, frame: d.frame, viewport: d.viewport, log: d.log.slice(-5) };
+    });
+    return d ? ` (the app on '${d.screen}' at frame ${d.frame}, viewport ${d.viewport}; log: ${JSON.stringify(d.log)})` : "";
+  } catch {
+    return "";
   }
 }
 
@@ -282,8 +295,22 @@ export async function tap(page, point) {
   await touchPath(page, [point], 0);
 }
 
+// Where the entity is once the app's layout has settled: the same place in two
+// frames in a row. A page that has just been opened or resized lays its
+// screen out again in the app's next frames, and a tap at the old place misses.
+export async function settledLocation(page, path) {
+  let at = await locate(page, path);
+  for (let i = 0; i < 30; i++) {
+    await nextFrame(page);
+    const again = await locate(page, path);
+    if (Math.abs(again.x - at.x) < 0.5 && Math.abs(again.y - at.y) < 0.5) return again;
+    at = again;
+  }
+  throw new Error(`'${path}' did not stay in one place for two frames`);
+}
+
 export async function tapEntity(page, path) {
-  await tap(page, await locate(page, path));
+  await tap(page, await settledLocation(page, path));
 }
 
 export function nextFrame(page) {
@@ -326,7 +353,7 @@ export async function passGate(page) {
   };
   await waitFor(page, sentence, { what: "the parental gate" });
   // Held until the numbers show: the gate counts the app's frames, which a loaded machine makes more slowly.
-  const asked = await holdUntil(page, await locate(page, "Parental_Gate/Panel/Hand"), () => {
+  const asked = await holdUntil(page, await settledLocation(page, "Parental_Gate/Panel/Hand"), () => {
     const text = window.bramDump().entities.find((x) => x.path === "Parental_Gate/Panel/Sentence").components[0].fields.text;
     return text.startsWith("Tap the number ") && text;
   }, 15000, "the gate's number");
