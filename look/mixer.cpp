@@ -89,6 +89,27 @@ void clip_mixer::mix(std::int16_t* out, std::size_t frames)
         if (!v.clip || v.paused)
             return;
         const std::vector<std::int16_t>& s = *v.clip;
+        if (v.fade_frames == 0) {
+            // Not fading: one gain for the whole block, taken a stretch of the clip at a time.
+            const int gain = v.volume;
+            for (std::size_t i = 0; i < frames;) {
+                if (v.at >= s.size()) {
+                    if (!v.loop) {
+                        v.clip = nullptr;
+                        return;
+                    }
+                    v.at = 0;
+                }
+                const std::size_t n = std::min(frames - i, s.size() - v.at);
+                const std::int16_t* from = s.data() + v.at;
+                std::int32_t* to = m_sum.data() + i;
+                for (std::size_t k = 0; k < n; ++k)
+                    to[k] += from[k] * gain / 256;
+                v.at += n;
+                i += n;
+            }
+            return;
+        }
         for (std::size_t i = 0; i < frames; ++i) {
             if (v.at >= s.size()) {
                 if (!v.loop) {

@@ -20,6 +20,8 @@ namespace bram::look {
 namespace {
 
 constexpr int max_picture_px = 4096;
+// How far past its rectangle a drawing may reach once the surface rounds it to whole pixels (turned, a little more).
+constexpr float edge_margin = 4;
 constexpr float pulse_hz = 1.4f;
 
 constexpr colour8 untinted{};
@@ -55,6 +57,27 @@ void push_quad(std::vector<vertex>& v, std::vector<int>& idx, point centre, floa
         idx.push_back(base + k);
 }
 
+// The rectangle holding corners `v`.
+frect bounds_of(std::span<const vertex> v)
+{
+    float x0 = v[0].at.x, y0 = v[0].at.y, x1 = x0, y1 = y0;
+    for (const vertex& c : v) {
+        x0 = std::min(x0, c.at.x);
+        y0 = std::min(y0, c.at.y);
+        x1 = std::max(x1, c.at.x);
+        y1 = std::max(y1, c.at.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}
+
+bool scene_renderer::outside_clip(const frect& r, float margin) const
+{
+    if (!m_clip)
+        return false;
+    return r.x + r.w + margin <= static_cast<float>(m_clip->x0) || r.x - margin >= static_cast<float>(m_clip->x1) ||
+        r.y + r.h + margin <= static_cast<float>(m_clip->y0) || r.y - margin >= static_cast<float>(m_clip->y1);
 }
 
 paint chalk_colour(line_material material)
@@ -284,6 +307,8 @@ void scene_renderer::draw(const world& w, const particle_system& fx, const pixel
     if (fx.alive())
         layer_limit = std::min(layer_limit, first_emitter);
     const std::size_t layered = update_layer(w, ppu, layer_limit);
+    // The layer is painted whole; what follows only where the frame is drawn.
+    m_clip = clip;
     if (layered > 0)
         m_surface.draw(*m_layer, nullptr, untinted);
     else
@@ -298,6 +323,7 @@ void scene_renderer::draw(const world& w, const particle_system& fx, const pixel
     }
     if (drawn_emitters.size() < emitting.size())
         draw_particles(w, fx, ppu, [&](const particle& p) { return !drawn_emitters.count(p.emitter); });
+    m_clip = nullptr;
 }
 
 bool scene_renderer::draw_track(const world& w, const line_renderer& l, vec3 pos, float ppu)
@@ -345,7 +371,8 @@ bool scene_renderer::draw_track(const world& w, const line_renderer& l, vec3 pos
     if (!pic)
         return false;
     const frect dst{x0, y0, static_cast<float>(width), static_cast<float>(height)};
-    m_surface.draw(*pic->texture, &dst, untinted);
+    if (!outside_clip(dst, edge_margin))
+        m_surface.draw(*pic->texture, &dst, untinted);
     return true;
 }
 
@@ -361,10 +388,12 @@ void scene_renderer::draw_cues(const world& w, float ppu, const std::vector<next
         if (const cached* ring = cue_picture(cue_part::ring, ring_side)) {
             const float side = static_cast<float>(ring->width);
             const frect dst{at.x - side / 2, at.y - side / 2, side, side};
-            m_surface.draw(*ring->texture, &dst, untinted);
-            if (flash > 0 && m_disc) {
-                const std::uint8_t glow = static_cast<std::uint8_t>(std::lround(160 * flash));
-                m_surface.draw(*ring->texture, &dst, {255, 255, 255, glow});
+            if (!outside_clip(dst, edge_margin)) {
+                m_surface.draw(*ring->texture, &dst, untinted);
+                if (flash > 0 && m_disc) {
+                    const std::uint8_t glow = static_cast<std::uint8_t>(std::lround(160 * flash));
+                    m_surface.draw(*ring->texture, &dst, {255, 255, 255, glow});
+                }
             }
         }
         if (!cue.has_way)
@@ -376,7 +405,11 @@ void scene_renderer::draw_cues(const world& w, float ppu, const std::vector<next
             const frect dst{centre.x - side / 2, centre.y - side / 2, side, side};
             // World y points up, the screen's down.
             const double degrees = -std::atan2(cue.way.y, cue.way.x) * 180.0 / std::numbers::pi;
-            m_surface.draw_turned(*arrow->texture, dst, degrees);
+            // Turned, the picture stays within the circle round its rectangle.
+            const float reach = std::hypot(dst.w, dst.h) / 2;
+            const frect turned{centre.x - reach, centre.y - reach, 2 * reach, 2 * reach};
+            if (!outside_clip(turned, edge_margin))
+                m_surface.draw_turned(*arrow->texture, dst, degrees);
         }
     }
 }
@@ -431,13 +464,15 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
                 if (m_disc) {
                     float base = static_cast<float>(std::min(pic->width, pic->height)) * scale * 0.46f / (30.5f / 32.f);
                     const frect under{at.x - base, at.y - base, 2 * base, 2 * base};
-                    m_surface.draw(*m_disc, &under, untinted);
+                    if (!outside_clip(under, edge_margin))
+                        m_surface.draw(*m_disc, &under, untinted);
                 }
             }
             float dw = static_cast<float>(pic->width) * scale;
             float dh = static_cast<float>(pic->height) * scale;
             const frect dst{at.x - dw / 2, at.y - dh / 2, dw, dh};
-            m_surface.draw(*pic->texture, &dst, {s->tint.r, s->tint.g, s->tint.b, alpha});
+            if (!outside_clip(dst, edge_margin))
+                m_surface.draw(*pic->texture, &dst, {s->tint.r, s->tint.g, s->tint.b, alpha});
         } else if (auto* m = dynamic_cast<const mesh_renderer*>(comp.get())) {
             if (!m->enabled || m->text.empty() || m->height <= 0)
                 continue;
@@ -447,7 +482,8 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
                 continue;
             const frect dst{at.x - t->ink_mid_x, at.y - static_cast<float>(t->height) / 2, static_cast<float>(t->width),
                 static_cast<float>(t->height)};
-            m_surface.draw(*t->texture, &dst, untinted);
+            if (!outside_clip(dst, edge_margin))
+                m_surface.draw(*t->texture, &dst, untinted);
         } else if (auto* l = dynamic_cast<const line_renderer*>(comp.get())) {
             if (!l->enabled || l->positions.empty() || !m_disc)
                 continue;
@@ -520,7 +556,7 @@ void scene_renderer::draw_line(const world& w, const line_renderer& l, vec3 pos,
         for (int k : {0, 1, 2, 0, 2, 3})
             idx.push_back(base + k);
     }
-    if (verts.empty())
+    if (verts.empty() || outside_clip(bounds_of(verts), edge_margin))
         return;
     m_surface.draw_triangles(*m_disc, verts, idx);
 }
@@ -550,9 +586,9 @@ void scene_renderer::draw_particles(const world& w, const particle_system& fx, f
                 {0.25f, 0.25f, 0.5f, 0.5f});
         }
     }
-    if (!confetti.empty())
+    if (!confetti.empty() && !outside_clip(bounds_of(confetti), edge_margin))
         m_surface.draw_triangles(*m_plain, confetti, confetti_idx);
-    if (!stars.empty())
+    if (!stars.empty() && !outside_clip(bounds_of(stars), edge_margin))
         m_surface.draw_triangles(*m_star, stars, star_idx);
 }
 

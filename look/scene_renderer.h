@@ -99,6 +99,9 @@ private:
     // Draws a line of the "track" material as one cached picture; false when it is not one.
     bool draw_track(const world& w, const line_renderer& l, vec3 pos, float ppu);
     const cached* cue_picture(cue_part part, int side);
+    // Whether what is drawn within `r`, grown by `margin` pixels, misses the
+    // clip of the frame being drawn: such a drawing is not handed to the surface.
+    bool outside_clip(const frect& r, float margin) const;
 
     drawing_surface& m_surface;
     text_source& m_text;
@@ -110,6 +113,7 @@ private:
     progress_grid m_progress_grid;
     std::uint64_t m_clock = 0;
     pulse_clock m_pulse;
+    const pixel_rect* m_clip = nullptr; // of the draw going on
     entity_id m_bouncing = 0; // the cued dot that hops this frame
     float m_lift = 0;         // and how high, world units
     std::unique_ptr<surface_picture> m_disc;  // strokes and caps
