@@ -5,6 +5,18 @@
 
 namespace bram::look {
 
+namespace {
+
+// lrint's rounding (to nearest, ties to even) for |v| < 2^22, without a call
+// into the maths library: a float near 1.5 * 2^23 has no fraction left.
+float round_to_even(float v)
+{
+    constexpr float shift = 12582912.f;
+    return (v + shift) - shift;
+}
+
+}
+
 peak_limiter::peak_limiter(const limiter_def& def) : m_def(def)
 {
     m_def.channels = std::max(1, m_def.channels);
@@ -34,7 +46,7 @@ void peak_limiter::process(std::int16_t* samples, std::size_t count)
         // alike, as the loop below would scale it.
         const float scale = m_def.makeup * m_gain;
         for (std::size_t i = 0; i < whole; ++i)
-            samples[i] = static_cast<std::int16_t>(std::lrint(std::clamp(static_cast<float>(samples[i]) * scale, -ceiling, ceiling)));
+            samples[i] = static_cast<std::int16_t>(round_to_even(std::clamp(static_cast<float>(samples[i]) * scale, -ceiling, ceiling)));
         return;
     }
     for (std::size_t i = 0; i + channels <= count; i += channels) {

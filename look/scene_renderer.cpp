@@ -20,9 +20,9 @@ namespace bram::look {
 namespace {
 
 constexpr int max_picture_px = 4096;
-// How far past its rectangle a drawing may reach once the surface rounds it to whole pixels (turned, a little more).
+// How far past its rectangle a drawing may reach once the surface rounds it to whole pixels.
 constexpr float edge_margin = 4;
-constexpr float pulse_hz = 1.4f;
+constexpr auto pulse_hz = static_cast<float>(pulse_clock::beats_per_second);
 
 constexpr colour8 untinted{};
 
@@ -72,12 +72,17 @@ frect bounds_of(std::span<const vertex> v)
 
 }
 
-bool scene_renderer::outside_clip(const frect& r, float margin) const
+bool scene_renderer::reaches(const frect& r, const pixel_rect& part)
 {
-    if (!m_clip)
-        return false;
-    return r.x + r.w + margin <= static_cast<float>(m_clip->x0) || r.x - margin >= static_cast<float>(m_clip->x1) ||
-        r.y + r.h + margin <= static_cast<float>(m_clip->y0) || r.y - margin >= static_cast<float>(m_clip->y1);
+    return r.x + r.w + edge_margin > static_cast<float>(part.x0) && r.x - edge_margin < static_cast<float>(part.x1) &&
+        r.y + r.h + edge_margin > static_cast<float>(part.y0) && r.y - edge_margin < static_cast<float>(part.y1);
+}
+
+void scene_renderer::clip_to(std::size_t part)
+{
+    if (m_clipped != part)
+        m_surface.clip(&m_parts[part]);
+    m_clipped = part;
 }
 
 paint chalk_colour(line_material material)
@@ -234,7 +239,7 @@ bool scene_renderer::animating(const world& w) const
     return false;
 }
 
-void scene_renderer::draw_background(const world& w, const pixel_rect* clip)
+void scene_renderer::draw_background(const world& w)
 {
     // A soft sky at the top fading to warm paper at the bottom: bands of rows
     // of one colour, filled without blending. No picture of the window's size
@@ -258,18 +263,21 @@ void scene_renderer::draw_background(const world& w, const pixel_rect* clip)
                 m_bands.push_back({y, 1, c});
         }
     }
-    for (const band& b : m_bands)
-        if (!clip || (b.y < clip->y1 && b.y + b.rows > clip->y0))
-            m_surface.fill({0, static_cast<float>(b.y), static_cast<float>(width), static_cast<float>(b.rows)},
-                {b.colour[0], b.colour[1], b.colour[2], 255}, false);
+    for (const band& b : m_bands) {
+        const frect r{0, static_cast<float>(b.y), static_cast<float>(width), static_cast<float>(b.rows)};
+        in_parts(r, [&] { m_surface.fill(r, {b.colour[0], b.colour[1], b.colour[2], 255}, false); });
+    }
 }
 
-void scene_renderer::draw(const world& w, const particle_system& fx, const pixel_rect* clip)
+void scene_renderer::draw(const world& w, const particle_system& fx, std::span<const pixel_rect> parts)
 {
     ++m_clock;
+    m_parts = {};
     const float ppu = w.view().world_to_screen({1, 0}).x - w.view().world_to_screen({0, 0}).x;
     if (ppu <= 0) {
-        draw_background(w, clip);
+        m_parts = parts;
+        draw_background(w);
+        end_parts();
         return;
     }
     const auto& order = w.entities().draw_order();
@@ -308,11 +316,12 @@ void scene_renderer::draw(const world& w, const particle_system& fx, const pixel
         layer_limit = std::min(layer_limit, first_emitter);
     const std::size_t layered = update_layer(w, ppu, layer_limit);
     // The layer is painted whole; what follows only where the frame is drawn.
-    m_clip = clip;
+    m_parts = parts;
     if (layered > 0)
-        m_surface.draw(*m_layer, nullptr, untinted);
+        in_parts({0, 0, static_cast<float>(m_layer_w), static_cast<float>(m_layer_h)},
+            [&] { m_surface.draw(*m_layer, nullptr, untinted); });
     else
-        draw_background(w, clip);
+        draw_background(w);
     for (std::size_t i = layered; i < order.size(); ++i) {
         if (order[i]->active_in_hierarchy())
             draw_entity(w, *order[i], ppu);
@@ -323,7 +332,15 @@ void scene_renderer::draw(const world& w, const particle_system& fx, const pixel
     }
     if (drawn_emitters.size() < emitting.size())
         draw_particles(w, fx, ppu, [&](const particle& p) { return !drawn_emitters.count(p.emitter); });
-    m_clip = nullptr;
+    end_parts();
+}
+
+void scene_renderer::end_parts()
+{
+    if (m_clipped != no_part)
+        m_surface.clip(nullptr);
+    m_clipped = no_part;
+    m_parts = {};
 }
 
 bool scene_renderer::draw_track(const world& w, const line_renderer& l, vec3 pos, float ppu)
@@ -371,8 +388,7 @@ bool scene_renderer::draw_track(const world& w, const line_renderer& l, vec3 pos
     if (!pic)
         return false;
     const frect dst{x0, y0, static_cast<float>(width), static_cast<float>(height)};
-    if (!outside_clip(dst, edge_margin))
-        m_surface.draw(*pic->texture, &dst, untinted);
+    in_parts(dst, [&] { m_surface.draw(*pic->texture, &dst, untinted); });
     return true;
 }
 
@@ -388,12 +404,10 @@ void scene_renderer::draw_cues(const world& w, float ppu, const std::vector<next
         if (const cached* ring = cue_picture(cue_part::ring, ring_side)) {
             const float side = static_cast<float>(ring->width);
             const frect dst{at.x - side / 2, at.y - side / 2, side, side};
-            if (!outside_clip(dst, edge_margin)) {
-                m_surface.draw(*ring->texture, &dst, untinted);
-                if (flash > 0 && m_disc) {
-                    const std::uint8_t glow = static_cast<std::uint8_t>(std::lround(160 * flash));
-                    m_surface.draw(*ring->texture, &dst, {255, 255, 255, glow});
-                }
+            in_parts(dst, [&] { m_surface.draw(*ring->texture, &dst, untinted); });
+            if (flash > 0 && m_disc) {
+                const std::uint8_t glow = static_cast<std::uint8_t>(std::lround(160 * flash));
+                in_parts(dst, [&] { m_surface.draw(*ring->texture, &dst, {255, 255, 255, glow}); });
             }
         }
         if (!cue.has_way)
@@ -408,8 +422,7 @@ void scene_renderer::draw_cues(const world& w, float ppu, const std::vector<next
             // Turned, the picture stays within the circle round its rectangle.
             const float reach = std::hypot(dst.w, dst.h) / 2;
             const frect turned{centre.x - reach, centre.y - reach, 2 * reach, 2 * reach};
-            if (!outside_clip(turned, edge_margin))
-                m_surface.draw_turned(*arrow->texture, dst, degrees);
+            in_parts(turned, [&] { m_surface.draw_turned(*arrow->texture, dst, degrees); });
         }
     }
 }
@@ -464,15 +477,13 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
                 if (m_disc) {
                     float base = static_cast<float>(std::min(pic->width, pic->height)) * scale * 0.46f / (30.5f / 32.f);
                     const frect under{at.x - base, at.y - base, 2 * base, 2 * base};
-                    if (!outside_clip(under, edge_margin))
-                        m_surface.draw(*m_disc, &under, untinted);
+                    in_parts(under, [&] { m_surface.draw(*m_disc, &under, untinted); });
                 }
             }
             float dw = static_cast<float>(pic->width) * scale;
             float dh = static_cast<float>(pic->height) * scale;
             const frect dst{at.x - dw / 2, at.y - dh / 2, dw, dh};
-            if (!outside_clip(dst, edge_margin))
-                m_surface.draw(*pic->texture, &dst, {s->tint.r, s->tint.g, s->tint.b, alpha});
+            in_parts(dst, [&] { m_surface.draw(*pic->texture, &dst, {s->tint.r, s->tint.g, s->tint.b, alpha}); });
         } else if (auto* m = dynamic_cast<const mesh_renderer*>(comp.get())) {
             if (!m->enabled || m->text.empty() || m->height <= 0)
                 continue;
@@ -482,8 +493,7 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
                 continue;
             const frect dst{at.x - t->ink_mid_x, at.y - static_cast<float>(t->height) / 2, static_cast<float>(t->width),
                 static_cast<float>(t->height)};
-            if (!outside_clip(dst, edge_margin))
-                m_surface.draw(*t->texture, &dst, untinted);
+            in_parts(dst, [&] { m_surface.draw(*t->texture, &dst, untinted); });
         } else if (auto* l = dynamic_cast<const line_renderer*>(comp.get())) {
             if (!l->enabled || l->positions.empty() || !m_disc)
                 continue;
@@ -556,9 +566,9 @@ void scene_renderer::draw_line(const world& w, const line_renderer& l, vec3 pos,
         for (int k : {0, 1, 2, 0, 2, 3})
             idx.push_back(base + k);
     }
-    if (verts.empty() || outside_clip(bounds_of(verts), edge_margin))
+    if (verts.empty())
         return;
-    m_surface.draw_triangles(*m_disc, verts, idx);
+    in_parts(bounds_of(verts), [&] { m_surface.draw_triangles(*m_disc, verts, idx); });
 }
 
 void scene_renderer::draw_particles(const world& w, const particle_system& fx, float ppu,
@@ -586,10 +596,10 @@ void scene_renderer::draw_particles(const world& w, const particle_system& fx, f
                 {0.25f, 0.25f, 0.5f, 0.5f});
         }
     }
-    if (!confetti.empty() && !outside_clip(bounds_of(confetti), edge_margin))
-        m_surface.draw_triangles(*m_plain, confetti, confetti_idx);
-    if (!stars.empty() && !outside_clip(bounds_of(stars), edge_margin))
-        m_surface.draw_triangles(*m_star, stars, star_idx);
+    if (!confetti.empty())
+        in_parts(bounds_of(confetti), [&] { m_surface.draw_triangles(*m_plain, confetti, confetti_idx); });
+    if (!stars.empty())
+        in_parts(bounds_of(stars), [&] { m_surface.draw_triangles(*m_star, stars, star_idx); });
 }
 
 void scene_renderer::draw_ad_panel(const ad_panel_layout& l, const std::string& ad_unit)
