@@ -2,6 +2,7 @@
 
 #include "look/background.h"
 #include "look/cues.h"
+#include "look/component_of.h"
 #include "look/damage.h"
 #include "look/hash_mix.h"
 #include "look/progress_picture.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <typeinfo>
 
 namespace bram::look {
 
@@ -227,13 +229,13 @@ bool scene_renderer::animating(const world& w) const
     for (const entity* e : w.entities().draw_order()) {
         if (!e->active_in_hierarchy())
             continue;
-        if (auto* s = e->get<sprite_renderer>();
+        if (auto* s = component_of<sprite_renderer>(*e);
             s && s->enabled && s->picture.kind == picture_kind::dot
             && dot_look_for(s->tint.a) == dot_look::previewed)
             return true;
-        if (auto* p = e->get<bram::pulse>(); p && p->on)
+        if (auto* p = component_of<bram::pulse>(*e); p && p->on)
             return true;
-        if (auto* c = e->get<move_cue>(); c && c->bounce > 0)
+        if (auto* c = component_of<move_cue>(*e); c && c->bounce > 0)
             return true;
     }
     return false;
@@ -300,13 +302,13 @@ void scene_renderer::draw(const world& w, const particle_system& fx, std::span<c
     std::size_t last_dot = order.size();
     std::set<entity_id> drawn_emitters;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (order[i]->get<particle_effect>() && emitting.count(order[i]->id())) {
+        if (component_of<particle_effect>(*order[i]) && emitting.count(order[i]->id())) {
             first_emitter = std::min(first_emitter, i);
             drawn_emitters.insert(order[i]->id());
         }
         if (order[i]->active_in_hierarchy())
-            if (auto* s = order[i]->get<sprite_renderer>(); (s && s->enabled && s->picture.kind == picture_kind::dot)
-                || order[i]->get<cue_mark>())
+            if (auto* s = component_of<sprite_renderer>(*order[i]); (s && s->enabled && s->picture.kind == picture_kind::dot)
+                || component_of<cue_mark>(*order[i]))
                 last_dot = i;
     }
     // The board's still picture may not reach the cues or live particles,
@@ -443,12 +445,16 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
     // The next dot hops after a press that missed it.
     const float lift = e.id() == m_bouncing ? m_lift : 0;
     const point at = to_pixels(w, pos.x, pos.y + lift);
-    const auto* beat = e.get<bram::pulse>();
+    const auto* beat = component_of<bram::pulse>(e);
     const float swell = beat && beat->on
         ? 0.1f * (0.5f + 0.5f * std::sin(2 * std::numbers::pi_v<float> * pulse_hz * static_cast<float>(m_pulse.phase_time(w.time()))))
         : 0;
     for (const auto& comp : e.components()) {
-        if (auto* s = dynamic_cast<const sprite_renderer*>(comp.get())) {
+        // The engine's drawing components are leaf classes: comparing types is cheaper than casting.
+        const component& held = *comp;
+        const std::type_info& type = typeid(held);
+        if (type == typeid(sprite_renderer)) {
+            const auto* s = static_cast<const sprite_renderer*>(comp.get());
             if (!s->enabled || s->picture.empty())
                 continue;
             picture_request r;
@@ -459,7 +465,7 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
             if (is_dot)
                 r.look = dot_look_for(s->tint.a);
             if (r.name.kind == picture_kind::button)
-                if (auto* b = e.get<button>())
+                if (auto* b = component_of<button>(e))
                     r.label = b->label;
             r.width = std::clamp(static_cast<int>(std::lround(std::fabs(s->size.x) * ppu)), 1, max_picture_px);
             r.height = std::clamp(static_cast<int>(std::lround(std::fabs(s->size.y) * ppu)), 1, max_picture_px);
@@ -484,7 +490,8 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
             float dh = static_cast<float>(pic->height) * scale;
             const frect dst{at.x - dw / 2, at.y - dh / 2, dw, dh};
             in_parts(dst, [&] { m_surface.draw(*pic->texture, &dst, {s->tint.r, s->tint.g, s->tint.b, alpha}); });
-        } else if (auto* m = dynamic_cast<const mesh_renderer*>(comp.get())) {
+        } else if (type == typeid(mesh_renderer)) {
+            const auto* m = static_cast<const mesh_renderer*>(comp.get());
             if (!m->enabled || m->text.empty() || m->height <= 0)
                 continue;
             int em = std::clamp(static_cast<int>(std::lround(m->height * ppu)), 4, 1024);
@@ -494,7 +501,8 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
             const frect dst{at.x - t->ink_mid_x, at.y - static_cast<float>(t->height) / 2, static_cast<float>(t->width),
                 static_cast<float>(t->height)};
             in_parts(dst, [&] { m_surface.draw(*t->texture, &dst, untinted); });
-        } else if (auto* l = dynamic_cast<const line_renderer*>(comp.get())) {
+        } else if (type == typeid(line_renderer)) {
+            const auto* l = static_cast<const line_renderer*>(comp.get());
             if (!l->enabled || l->positions.empty() || !m_disc)
                 continue;
             if (draw_track(w, *l, pos, ppu))
@@ -666,20 +674,29 @@ void scene_renderer::draw_ad_panel(const ad_panel_layout& l, const std::string& 
 
 void effect_watch::update(const world& w, particle_system& fx)
 {
-    std::set<entity_id> now;
+    // Runs every frame: no allocation once the lists have grown, and no cast per component.
+    m_now.clear();
     for (const entity* e : w.entities().draw_order()) {
         if (!e->active_in_hierarchy())
             continue;
-        auto* effect = e->get<particle_effect>();
+        const particle_effect* effect = nullptr;
+        for (const auto& c : e->components()) {
+            const component& held = *c;
+            if (typeid(held) == typeid(particle_effect)) {
+                effect = static_cast<const particle_effect*>(c.get());
+                break;
+            }
+        }
         if (!effect)
             continue;
-        now.insert(e->id());
-        if (!m_active.count(e->id())) {
+        m_now.push_back(e->id());
+        if (!std::binary_search(m_active.begin(), m_active.end(), e->id())) {
             vec3 p = e->world_position();
             fx.spawn(effect->effect, {p.x, p.y}, e->id() * 7919u + static_cast<std::uint32_t>(w.frame()), e->id());
         }
     }
-    m_active = std::move(now);
+    std::sort(m_now.begin(), m_now.end());
+    std::swap(m_active, m_now);
 }
 
 }

@@ -171,7 +171,8 @@ public:
     void update(const world& w, particle_system& fx);
 
 private:
-    std::set<entity_id> m_active;
+    std::vector<entity_id> m_active; // sorted
+    std::vector<entity_id> m_now;
 };
 
 }
