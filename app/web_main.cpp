@@ -109,6 +109,8 @@ void start()
     connect_window(*g_page.app, *g_page.backend);
     g_page.loop = std::make_unique<frame_loop>(*g_page.app, *g_page.backend, std::nullopt);
     emscripten_set_main_loop(one_frame, 0, false);
+    // The first frame now, not at the next animation frame: the page shows it at its next paint.
+    one_frame();
 }
 
 }
