@@ -1,8 +1,10 @@
 #include "backends/sdl/sdl_backend.h"
 
 #include "backends/sdl/audio.h"
+#include "backends/sdl/page_prefault.h"
 #include "backends/sdl/png_file.h"
 #include "backends/sdl/sdl_surface.h"
+#include "backends/sdl/video_start_env.h"
 #include "backends/sdl/window_manager.h"
 #include "engine/text_safety.h"
 #include "engine/world.h"
@@ -148,7 +150,11 @@ bool sdl_backend::open(const backend_settings& settings)
         }
     }
 
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const bool started = [] {
+        video_start_env lean;
+        return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }();
+    if (!started) {
         std::fprintf(stderr,
             "brambleton: cannot open a window: %s\n"
             "  Run with --headless to run without a window, or set SDL_VIDEODRIVER=offscreen.\n",
@@ -207,6 +213,9 @@ bool sdl_backend::open(const backend_settings& settings)
     // The software renderer reports vsync it does not do; frames are paced by the loop either way.
     m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (m_software)
+        if (SDL_Surface* surface = SDL_GetWindowSurface(m_window); surface && surface->pixels)
+            m_surface_ready = prefault_pages(surface->pixels, static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h));
     log(std::string("window on '") + (video ? video : "?") + "', drawing with '" + (info.name ? info.name : "?") + "'" +
         (m_vsync ? " with vsync" : "") + "; " + choice.reason);
     if (m_timing)
@@ -412,6 +421,8 @@ result<void> sdl_backend::capture(world& w, const std::string& file)
 
 result<void> sdl_backend::draw_and_present(const world& w, const char* capture_file)
 {
+    if (m_surface_ready.valid())
+        m_surface_ready.wait();
     const std::optional<ad_panel_view> panel = ad_panel(w);
     // The window may have changed size without its event having reached the
     // renderer yet (a full-screen switch): draw to the whole of what is there now.

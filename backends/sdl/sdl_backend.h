@@ -117,6 +117,7 @@ private:
     std::unique_ptr<look::font_set> m_fonts;
     std::unique_ptr<look::picture_file_cache> m_picture_cache; // until the first frame is on the screen
     std::future<result<look::picture_file_cache::pictures>> m_picture_read; // the file, read while the window opens
+    std::future<void> m_surface_ready; // the window surface's pages, mapped before the first frame
     std::unique_ptr<sdl_surface> m_surface;
     std::unique_ptr<look::frame_composer> m_frame;
     input_collector m_input;
