@@ -13,6 +13,7 @@
 #include "look/hash_mix.h"
 #include "look/pictures_cache.h"
 #include "look/text.h"
+#include "system/fonts/font_files.h"
 #include "system/ads/ad_layer.h"
 
 #include <SDL.h>
@@ -39,14 +40,17 @@ bool env_on(const char* name)
     return v && *v && std::strcmp(v, "0") != 0;
 }
 
-// What decides the pictures' pixels besides their keys: the program that paints them and the fonts it reads.
+// What decides the pictures' pixels besides their keys: the program that
+// paints them and the fonts it reads (the interface's, and the one glyph
+// pictures fall back to).
 std::uint64_t pictures_identity(const look::font_set& fonts)
 {
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
     std::uint64_t h = look::file_identity(ec ? std::filesystem::path() : program);
     h = look::mix_word(h, look::file_identity(fonts.latin_path()));
-    return look::mix_word(h, look::file_identity(fonts.tamil_path()));
+    h = look::mix_word(h, look::file_identity(fonts.tamil_path()));
+    return look::mix_word(h, look::file_identity(text::debian_font_file(text::font_family::dejavu_sans)));
 }
 
 double seconds_now()
