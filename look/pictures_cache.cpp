@@ -5,6 +5,7 @@
 #include "look/hash_mix.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -186,8 +187,10 @@ result<void> picture_file_cache::first_frame_done()
         bytes += p.pixels.pixels().size();
         kept.emplace_back(std::move(key), std::move(p));
     }
-    // Written whole beside and then moved over the old one: a reader never sees half a file.
-    const std::filesystem::path part = m_file.string() + ".part";
+    // Written whole beside and then moved over the old one: a reader never sees
+    // half a file, and two copies of the app started together never write into one.
+    const std::filesystem::path part =
+        m_file.string() + "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".part";
     if (result<void> written = write_whole_file("picture cache", part.string(), encode(m_identity, kept)); !written)
         return written;
     std::error_code ec;

@@ -99,6 +99,8 @@ TEST(picture_file_cache, a_first_frame_painted_afresh_is_kept_and_the_next_start
         ASSERT_TRUE(first.cache.first_frame_done());
         EXPECT_FALSE(first.cache.noting());
     }
+    // Nothing is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
     const std::string written = read_bytes(file);
     logged_cache second(file);
     EXPECT_TRUE(second.lines.empty()) << second.lines[0];
