@@ -1,6 +1,7 @@
 // perf_table: one command that measures the figures of docs/performance.md
 // and prints them as a table. Run it from a Release or RelWithDebInfo build.
 #include "app/headless_world.h"
+#include "bench/machine_note.h"
 #include "board/multiple_lines.h"
 #include "engine/builtins.h"
 #include "engine/screen_library.h"
@@ -179,21 +180,9 @@ void process()
 // What the figures were taken on: the commit, the machine's cores and its load, the runs behind each figure.
 void header()
 {
-    std::string commit = "unknown";
-    if (FILE* git = popen("git -C '" BRAM_SOURCE_DIR "' rev-parse --short HEAD 2>/dev/null", "r")) {
-        char line[64] = {};
-        if (std::fgets(line, sizeof line, git))
-            commit = std::string(line, std::strcspn(line, "\n"));
-        pclose(git);
-    }
-    double load[3] = {0, 0, 0};
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3)
-            load[0] = load[1] = load[2] = 0;
-        std::fclose(f);
-    }
-    std::printf("commit %s; %u cores; load average %.2f %.2f %.2f\n", commit.c_str(), std::thread::hardware_concurrency(),
-        load[0], load[1], load[2]);
+    const auto load = bench::machine_load();
+    std::printf("commit %s; %u cores; load average %.2f %.2f %.2f\n", bench::short_commit(BRAM_SOURCE_DIR).c_str(),
+        std::thread::hardware_concurrency(), load.one, load.five, load.fifteen);
     std::printf("medians: of 9 loads of each screen, of 15 batches of 1000 frames (200 for the board, 10000 touches),"
                 " of 7 runs of the binary\n\n");
 }
