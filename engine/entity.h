@@ -47,14 +47,21 @@ public:
     component* find_component(std::string_view class_name) const;
     // The same, ending the running handler when there is none.
     component& require_component(std::string_view class_name) const;
-    // The first component of C++ type T, or null.
+    // The first component of C++ type T, or null. For a type of a listed
+    // component_kind, an entity without that kind answers at once.
     template <typename T> T* get() const
     {
+        constexpr std::uint32_t bit = kind_bits_of<T>();
+        if (bit && !(m_kinds & bit))
+            return nullptr;
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                return t;
+            if (!bit || (c->kinds() & bit))
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    return t;
         return nullptr;
     }
+    // Whether a component of that kind is on the entity.
+    bool has(component_kind k) const { return (m_kinds & kind_bit(k)) != 0; }
     // The first component of type T, ending the running handler when there
     // is none; the message names T by its class name, T::type_name.
     template <typename T> T& require() const
@@ -82,6 +89,8 @@ private:
     entity* m_parent = nullptr;
     std::vector<entity*> m_children;
     std::vector<std::unique_ptr<component>> m_components;
+    std::uint32_t m_kinds = 0;     // the union of the components' kinds
+    std::size_t m_order_index = 0; // the place in the store's draw order, as last built
 };
 
 }

@@ -177,13 +177,39 @@ const std::vector<entity*>& entity_store::draw_order() const
         while (!stack.empty()) {
             entity* e = stack.back();
             stack.pop_back();
+            e->m_order_index = m_order.size();
             m_order.push_back(e);
             for (auto it = e->children().rbegin(); it != e->children().rend(); ++it)
                 stack.push_back(*it);
         }
         m_order_dirty = false;
+        m_kinds_dirty = true;
     }
     return m_order;
+}
+
+const std::vector<entity*>& entity_store::with(component_kind k) const
+{
+    const auto& order = draw_order();
+    if (m_kinds_dirty) {
+        for (auto& list : m_by_kind)
+            list.clear();
+        for (entity* e : order)
+            if (e->m_kinds)
+                for (std::size_t bit = 0; bit < m_by_kind.size(); ++bit)
+                    if (e->m_kinds & (1u << bit))
+                        m_by_kind[bit].push_back(e);
+        m_kinds_dirty = false;
+    }
+    return m_by_kind[static_cast<std::size_t>(k)];
+}
+
+void entity_store::note_component(entity& e, const component& c)
+{
+    if ((e.m_kinds | c.kinds()) != e.m_kinds) {
+        e.m_kinds |= c.kinds();
+        m_kinds_dirty = true;
+    }
 }
 
 void entity_store::mark_for_destroy(entity& e)

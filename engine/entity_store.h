@@ -5,6 +5,7 @@
 // the frame.
 #include "engine/entity.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,14 @@ public:
     const std::vector<entity*>& roots() const { return m_roots; }
     // Roots in order, each followed by its children; rebuilt after a structure change.
     const std::vector<entity*>& draw_order() const;
+    // The entities carrying a component of that kind, active or not, in draw order.
+    const std::vector<entity*>& with(component_kind k) const;
+    // The entity's place in draw_order().
+    std::size_t order_index(const entity& e) const
+    {
+        draw_order();
+        return e.m_order_index;
+    }
     // Every entity, active or not, marked for destruction or not.
     std::size_t size() const { return m_entities.size(); }
 
@@ -69,12 +78,16 @@ private:
     void erase(entity& e);
     // The entities queued since the last take, in the order they were marked.
     std::vector<entity_id> take_destroy_queue();
+    // Adds the component's kinds to its entity's.
+    void note_component(entity& e, const component& c);
 
     world& m_world;
     std::map<entity_id, std::unique_ptr<entity>> m_entities; // ids grow, so this is creation order
     std::vector<entity*> m_roots;
     mutable std::vector<entity*> m_order;
     mutable bool m_order_dirty = true;
+    mutable std::array<std::vector<entity*>, static_cast<std::size_t>(component_kind::count)> m_by_kind;
+    mutable bool m_kinds_dirty = true;
     entity_id m_next_id = 1;
     std::vector<entity_id> m_destroy_queue;
 };
