@@ -104,6 +104,7 @@ public:
 // entity. Switched-off colliders take no pointer events.
 class touch_collider : public component {
 public:
+    static constexpr component_kind kind = component_kind::collider;
     static constexpr std::string_view type_name = "touch_collider";
     collider_shape shape = collider_shape::circle;
     float radius = 0.5f;
@@ -149,6 +150,7 @@ public:
 // which runs the operation later, or never.
 class button : public component {
 public:
+    static constexpr component_kind kind = component_kind::button;
     static constexpr std::string_view type_name = "button";
     entity_handle target;
     entity_handle gate;
@@ -181,6 +183,7 @@ public:
 // top, the width following the screen's aspect.
 class camera : public component {
 public:
+    static constexpr component_kind kind = component_kind::camera;
     float height = 10;
     void visit_fields(field_visitor& v) override { v("height", height, camera_height_range); }
 };

@@ -20,6 +20,9 @@ enum class component_kind : std::uint8_t {
     cue,       // move_cue
     cue_mark,  // cue_mark
     pulse,     // pulse
+    collider,  // touch_collider
+    button,    // button
+    camera,    // camera
     steps,     // a class with a per-frame step of its own (it overrides update)
     count
 };
