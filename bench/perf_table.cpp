@@ -1,6 +1,7 @@
 // perf_table: one command that measures the figures of docs/performance.md
 // and prints them as a table. Run it from a Release or RelWithDebInfo build.
 #include "app/headless_world.h"
+#include "bench/source_commit.h"
 #include "board/multiple_lines.h"
 #include "engine/builtins.h"
 #include "engine/screen_library.h"
@@ -179,13 +180,7 @@ void process()
 // What the figures were taken on: the commit, the machine's cores and its load, the runs behind each figure.
 void header()
 {
-    std::string commit = "unknown";
-    if (FILE* git = popen("git -C '" BRAM_SOURCE_DIR "' rev-parse --short HEAD 2>/dev/null", "r")) {
-        char line[64] = {};
-        if (std::fgets(line, sizeof line, git))
-            commit = std::string(line, std::strcspn(line, "\n"));
-        pclose(git);
-    }
+    const std::string commit = bench::source_commit(BRAM_SOURCE_DIR);
     double load[3] = {0, 0, 0};
     if (FILE* f = std::fopen("/proc/loadavg", "r")) {
         if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3)
