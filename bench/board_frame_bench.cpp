@@ -3,7 +3,7 @@
 // at 1920x1080 (in memory: no window, no present). A frame should cost about
 // the same after 1, 1,000 and 5,000 strokes.
 #include "app/headless_world.h"
-#include "bench/source_commit.h"
+#include "bench/machine_note.h"
 #include "backends/sdl/sdl_surface.h"
 #include "engine/world.h"
 #include "look/frame.h"
@@ -23,7 +23,7 @@ constexpr int height = 1080;
 
 // The commit the figures belong to, printed with the cores and the load the library prints.
 const bool commit_noted = [] {
-    benchmark::AddCustomContext("commit", bench::source_commit(BRAM_SOURCE_DIR));
+    benchmark::AddCustomContext("commit", bench::short_commit(BRAM_SOURCE_DIR));
     return true;
 }();
 

@@ -1,7 +1,7 @@
 // perf_table: one command that measures the figures of docs/performance.md
 // and prints them as a table. Run it from a Release or RelWithDebInfo build.
 #include "app/headless_world.h"
-#include "bench/source_commit.h"
+#include "bench/machine_note.h"
 #include "board/multiple_lines.h"
 #include "engine/builtins.h"
 #include "engine/screen_library.h"
@@ -180,15 +180,9 @@ void process()
 // What the figures were taken on: the commit, the machine's cores and its load, the runs behind each figure.
 void header()
 {
-    const std::string commit = bench::source_commit(BRAM_SOURCE_DIR);
-    double load[3] = {0, 0, 0};
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3)
-            load[0] = load[1] = load[2] = 0;
-        std::fclose(f);
-    }
-    std::printf("commit %s; %u cores; load average %.2f %.2f %.2f\n", commit.c_str(), std::thread::hardware_concurrency(),
-        load[0], load[1], load[2]);
+    const auto load = bench::machine_load();
+    std::printf("commit %s; %u cores; load average %.2f %.2f %.2f\n", bench::short_commit(BRAM_SOURCE_DIR).c_str(),
+        std::thread::hardware_concurrency(), load.one, load.five, load.fifteen);
     std::printf("medians: of 9 loads of each screen, of 15 batches of 1000 frames (200 for the board, 10000 touches),"
                 " of 7 runs of the binary\n\n");
 }

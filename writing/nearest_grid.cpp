@@ -19,24 +19,34 @@ nearest_grid::nearest_grid(const std::vector<vec2>& points, vec2 lo, vec2 hi, in
         const vec2 p = points[static_cast<std::size_t>(i)];
         return (p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y);
     };
-    auto cell = [&](int x, int y) -> std::int16_t& { return m_nearest[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_w) + static_cast<std::size_t>(x)]; };
+    // Each cell's squared distance to its nearest so far, kept beside it so an offer computes one distance, not two.
+    std::vector<float> best(m_nearest.size(), 0);
+    auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_w) + static_cast<std::size_t>(x); };
     for (std::size_t i = 0; i < points.size(); ++i) {
         const int x = std::clamp(static_cast<int>((points[i].x - lo.x) / m_cell), 0, m_w - 1);
         const int y = std::clamp(static_cast<int>((points[i].y - lo.y) / m_cell), 0, m_h - 1);
-        std::int16_t& c = cell(x, y);
-        if (c < 0 || d2(static_cast<int>(i), centre(x, y)) < d2(c, centre(x, y)))
-            c = static_cast<std::int16_t>(i);
+        const std::size_t c = at(x, y);
+        const float d = d2(static_cast<int>(i), centre(x, y));
+        if (m_nearest[c] < 0 || d < best[c]) {
+            m_nearest[c] = static_cast<std::int16_t>(i);
+            best[c] = d;
+        }
     }
     // Two sweeps hand each cell the nearest its neighbours know of.
     auto offer = [&](int x, int y, int nx, int ny) {
         if (nx < 0 || ny < 0 || nx >= m_w || ny >= m_h)
             return;
-        const int k = cell(nx, ny);
+        const int k = m_nearest[at(nx, ny)];
         if (k < 0)
             return;
-        std::int16_t& c = cell(x, y);
-        if (c < 0 || d2(k, centre(x, y)) < d2(c, centre(x, y)))
-            c = static_cast<std::int16_t>(k);
+        const std::size_t c = at(x, y);
+        if (m_nearest[c] == k)
+            return;
+        const float d = d2(k, centre(x, y));
+        if (m_nearest[c] < 0 || d < best[c]) {
+            m_nearest[c] = static_cast<std::int16_t>(k);
+            best[c] = d;
+        }
     };
     for (int pass = 0; pass < 2; ++pass) {
         for (int y = 0; y < m_h; ++y) {
