@@ -45,7 +45,9 @@ public:
     // Lookups through a non-const entity hand out components to change: on
     // an entity with a line they note it as reached, which is how the look
     // learns which of a board's many lines to look at again (entity_store::
-    // lines_reached_since). Through a const entity they only read.
+    // lines_reached_since). Through a const entity they only read. So a
+    // line's component is looked up again in the frame that changes it, not
+    // kept from an earlier frame and changed through that pointer.
     const std::vector<std::unique_ptr<component>>& components()
     {
         note_reach();
