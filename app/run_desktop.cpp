@@ -21,7 +21,9 @@ int run_desktop(application& app, std::vector<script_command> script)
     settings.windowed = o.windowed;
     settings.width = o.width;
     settings.height = o.height;
-    settings.probe_file = (o.prefs ? std::filesystem::path(*o.prefs) : default_prefs_path()).parent_path() / "opengl-probe.txt";
+    const std::filesystem::path beside_prefs = (o.prefs ? std::filesystem::path(*o.prefs) : default_prefs_path()).parent_path();
+    settings.probe_file = beside_prefs / "opengl-probe.txt";
+    settings.picture_cache_file = beside_prefs / "pictures.cache";
 
     sdl::desktop_shell shell(o.store_host);
     sdl::sdl_backend desktop(app.w(), shell);

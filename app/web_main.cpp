@@ -60,8 +60,17 @@ EM_JS(void, page_pass_time, (double ms), {
         window.bramPassTimes.push(ms);
 });
 
+// False from the first frame on until the glyph screens the page fetches
+// then are in (or will not come): meanwhile the app holds, its input waiting
+// in the queue.
+EM_JS(int, may_step, (), {
+    return window.bramFirstFrameMs === undefined || Module.bramLater === "in" || Module.bramLater === "failed" ? 1 : 0;
+});
+
 void one_frame()
 {
+    if (!may_step())
+        return;
     const double began = emscripten_get_now();
     const bool going = g_page.loop && g_page.loop->step_once();
     page_pass_time(emscripten_get_now() - began);
@@ -100,6 +109,8 @@ void start()
     connect_window(*g_page.app, *g_page.backend);
     g_page.loop = std::make_unique<frame_loop>(*g_page.app, *g_page.backend, std::nullopt);
     emscripten_set_main_loop(one_frame, 0, false);
+    // The first frame now, not at the next animation frame: the page shows it at its next paint.
+    one_frame();
 }
 
 }

@@ -7,7 +7,9 @@
 # measurement: apt-get install tuxpaint gcompris-qt libqt5svg5):
 #   - first paint: from exec until the window's pixels change on the screen,
 #     as seen by another X client (build/bench/first_change), full screen and
-#     in a 1280x800 window (the others full screen only), runs interleaved
+#     in a 1280x800 window (the others full screen only), runs interleaved;
+#     the app's also without the pictures its last start kept (pictures.cache
+#     beside the preferences), as at a first start
 #   - resident memory, threads and whether OpenGL is loaded, on the main menu
 #     and on a glyph screen
 #   - CPU share while left untouched on the main menu and on a tracing screen
@@ -132,6 +134,11 @@ measure_first_paint() {
     for f in app_full base_full app_win base_win; do : > "$work/fp_$f"; done
     for o in $others; do : > "$work/fp_${o}_full"; done
     : > "$work/fp_cmp_full"; : > "$work/fp_cmp_win"
+    : > "$work/fp_cold_full"; : > "$work/fp_cold_win"
+    # A start without the painted pictures kept from the last one (a first
+    # start, or one after an update): its own preferences, the cache removed.
+    mkdir -p "$work/cold_prefs"
+    cp "$work/prefs/opengl-probe.txt" "$work/cold_prefs/" 2>/dev/null || true
     # The compared app knows this machine's OpenGL as this one does.
     mkdir -p "$work/cmp_prefs"
     cp "$work/prefs/opengl-probe.txt" "$work/cmp_prefs/" 2>/dev/null || true
@@ -141,6 +148,10 @@ measure_first_paint() {
         first_paint "$baseline" >> "$work/fp_base_full"
         first_paint "$app" --windowed --ads off --prefs "$prefs" >> "$work/fp_app_win"
         first_paint "$baseline" --windowed >> "$work/fp_base_win"
+        rm -f "$work/cold_prefs/pictures.cache"
+        first_paint "$app" --ads off --prefs "$work/cold_prefs/prefs.db" >> "$work/fp_cold_full"
+        rm -f "$work/cold_prefs/pictures.cache"
+        first_paint "$app" --windowed --ads off --prefs "$work/cold_prefs/prefs.db" >> "$work/fp_cold_win"
         for o in $others; do first_paint run_other "$o" >> "$work/fp_${o}_full"; done
         if [ -n "${COMPARE_APP:-}" ]; then
             # shellcheck disable=SC2086
@@ -154,7 +165,8 @@ measure_first_paint() {
         a=$(median < "$work/fp_app_$mode")
         b=$(median < "$work/fp_base_$mode")
         label=$([ "$mode" = full ] && echo "full screen" || echo "1280x800 window")
-        line="first paint, $label: app $a ms, baseline $b ms, ratio $(ratio "$a" "$b")"
+        cold=$(median < "$work/fp_cold_$mode")
+        line="first paint, $label: app $a ms, baseline $b ms, ratio $(ratio "$a" "$b"); without its picture cache $cold ms (ratio $(ratio "$cold" "$b"))"
         if [ -n "${COMPARE_APP:-}" ]; then
             c=$(median < "$work/fp_cmp_$mode")
             line="$line; compared app $c ms (ratio $(ratio "$c" "$b"))"

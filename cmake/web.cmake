@@ -4,8 +4,8 @@
 # and link time. USE_SDL=0 keeps emcc's own old SDL headers off the include path.
 # Code is compiled for size and optimised across files at link time, which
 # drops what the page never calls.
-target_compile_options(bram_project INTERFACE -fexceptions -sUSE_SDL=0 -Oz -flto)
-target_link_options(bram_project INTERFACE -fexceptions -Oz -flto)
+target_compile_options(bram_project INTERFACE -fwasm-exceptions -sUSE_SDL=0 -Oz -flto)
+target_link_options(bram_project INTERFACE -fwasm-exceptions -Oz -flto)
 # The screens come from a host build (its generator runs on the host; see
 # scripts/web/build.sh): here the name only stands for them.
 add_custom_target(screens)

@@ -89,6 +89,15 @@ canvas::canvas(int width, int height)
 {
 }
 
+canvas::canvas(int width, int height, std::vector<std::uint8_t> pixels)
+    : m_width(std::max(width, 1)), m_height(std::max(height, 1)), m_pixels(std::move(pixels))
+{
+    // Pixels of another size are not these: the canvas is left blank.
+    const std::size_t wanted = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4;
+    if (m_pixels.size() != wanted)
+        m_pixels.assign(wanted, 0);
+}
+
 paint canvas::at(int x, int y) const
 {
     const std::uint8_t* p = &m_pixels[(static_cast<std::size_t>(y) * m_width + x) * 4];

@@ -64,6 +64,8 @@ struct alpha_mask {
 class canvas {
 public:
     canvas(int width, int height);
+    // A canvas of these pixels (R, G, B, A bytes, rows top to bottom); they must be width * height * 4.
+    canvas(int width, int height, std::vector<std::uint8_t> pixels);
 
     int width() const { return m_width; }
     int height() const { return m_height; }

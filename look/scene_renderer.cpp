@@ -175,7 +175,24 @@ const scene_renderer::cached* scene_renderer::picture(const picture_request& r, 
                                                     &w->texts()),
                      0);
     }
-    return store(std::move(key), paint_picture(r, m_text), 0);
+    return from_file_or(std::move(key), [&] { return std::optional<kept_picture>({paint_picture(r, m_text), 0}); });
+}
+
+const scene_renderer::cached* scene_renderer::from_file_or(std::string key, const std::function<std::optional<kept_picture>()>& paint)
+{
+    std::optional<kept_picture> p;
+    const bool noting = m_file_cache && m_file_cache->noting();
+    if (noting)
+        p = m_file_cache->take(key);
+    if (!p)
+        p = paint();
+    if (!p)
+        return nullptr;
+    if (!noting)
+        return store(std::move(key), p->pixels, p->ink_mid_x);
+    const cached* stored = store(key, p->pixels, p->ink_mid_x);
+    m_file_cache->note(std::move(key), std::move(*p));
+    return stored;
 }
 
 const scene_renderer::cached* scene_renderer::text_line(const std::string& text, int em_px)
@@ -185,13 +202,15 @@ const scene_renderer::cached* scene_renderer::text_line(const std::string& text,
         it->second.used = m_clock;
         return &it->second;
     }
-    alpha_mask m = m_text.render(text, em_px);
-    ink_box ink = find_ink(m);
-    if (ink.empty())
-        return nullptr;
-    canvas c(m.width, m.height);
-    c.fill_mask(m, 0, 0, palette::caption);
-    return store(std::move(key), c, static_cast<float>(ink.left) + static_cast<float>(ink.width()) / 2);
+    return from_file_or(std::move(key), [&]() -> std::optional<kept_picture> {
+        alpha_mask m = m_text.render(text, em_px);
+        ink_box ink = find_ink(m);
+        if (ink.empty())
+            return std::nullopt;
+        canvas c(m.width, m.height);
+        c.fill_mask(m, 0, 0, palette::caption);
+        return kept_picture{std::move(c), static_cast<float>(ink.left) + static_cast<float>(ink.width()) / 2};
+    });
 }
 
 bool scene_renderer::animating(const world& w) const

@@ -7,6 +7,7 @@
 #include "look/cues.h"
 #include "look/effects.h"
 #include "look/pictures.h"
+#include "look/pictures_cache.h"
 #include "look/pulse.h"
 #include "look/progress_picture.h"
 #include "look/surface.h"
@@ -64,6 +65,8 @@ public:
     // The glyphs the picture of progress shows; none until given.
     void set_progress_grid(progress_grid grid) { m_progress_grid = std::move(grid); }
     std::size_t cached_bytes() const { return m_cache_bytes; }
+    // The first frame's pictures are taken from this file cache when it holds them, and noted for it (null: none).
+    void keep_pictures_in(picture_file_cache* file) { m_file_cache = file; }
     // Off: the board's lines are drawn afresh every frame (to compare with the layer).
     void use_layer(bool on) { m_use_layer = on; }
 
@@ -80,6 +83,8 @@ private:
     const cached* picture(const picture_request& r, const world* w = nullptr);
     const cached* text_line(const std::string& text, int em_px);
     const cached* store(std::string key, const canvas& c, float ink_mid_x);
+    // The picture from the file cache when it holds it, else as `paint` makes it (none: nothing to draw).
+    const cached* from_file_or(std::string key, const std::function<std::optional<kept_picture>()>& paint);
     void trim_cache();
     // The background's bands, those that reach into `clip` (null: all).
     void draw_background(const world& w, const pixel_rect* clip = nullptr);
@@ -104,6 +109,7 @@ private:
     text_source& m_text;
     log_fn m_log;
     std::unordered_map<std::string, cached> m_cache;
+    picture_file_cache* m_file_cache = nullptr;
     std::size_t m_cache_bytes = 0;
     std::size_t m_cache_budget = std::size_t{16} << 20;
     std::set<std::string> m_unknown_logged;

@@ -49,6 +49,9 @@ public:
 
     bool has_latin_font() const { return m_latin.font != nullptr; }
     bool has_tamil_font() const { return m_tamil.font != nullptr; }
+    // The font files in use; empty where none could be opened.
+    const std::string& latin_path() const { return m_latin.path; }
+    const std::string& tamil_path() const { return m_tamil.path; }
 
 private:
     struct face {

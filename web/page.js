@@ -66,13 +66,41 @@
       }
       return copyText(whole);
     },
-    firstFrame: function () { loading.hidden = true; translatePage(); },
+    firstFrame: function () { loading.hidden = true; translatePage(); fetchLater(); },
     ended: function () { showNote(uiText("Bye!")); },
     failed: function (why) {
       loading.hidden = false;
       document.getElementById("loading-text").textContent = uiText("Brambleton cannot start here:") + " " + why;
     },
   };
+
+  // The glyph screens and the letter forms, fetched once the first frame is
+  // up and written over the empty files the app indexed at start (the app
+  // waits for them after its first frame; scripts/web/pack_screens.py writes
+  // the file). When they cannot come, the app goes on without them.
+  function fetchLater() {
+    if (Module.bramLater) return;
+    Module.bramLater = "fetching";
+    fetch("brambleton-later.data").then(function (r) {
+      if (!r.ok) throw new Error("HTTP " + r.status);
+      return r.arrayBuffer();
+    }).then(function (buffer) {
+      const view = new DataView(buffer);
+      const headLength = view.getUint32(0, true);
+      const files = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, headLength)));
+      let at = 4 + headLength;
+      files.forEach(function (f) {
+        const dir = f[0].slice(0, f[0].lastIndexOf("/"));
+        if (dir) FS.mkdirTree(dir);
+        FS.writeFile(f[0], new Uint8Array(buffer, at, f[1]));
+        at += f[1];
+      });
+      Module.bramLater = "in";
+    }).catch(function (e) {
+      console.warn("brambleton: the glyph screens did not come (" + e + "); the menus still work");
+      Module.bramLater = "failed";
+    });
+  }
 
   // The first tap: sound may start, and the page goes full screen, held sideways.
   function audioContext() {

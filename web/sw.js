@@ -5,6 +5,7 @@
 const version = "@BUNDLE_VERSION@";
 const cacheName = "brambleton-" + version;
 const files = ["./", "index.html", "page.js", "brambleton.js", "brambleton.wasm", "brambleton.data",
+  "brambleton-later.data",
   "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png", "apple-touch-icon.png"];
 
 self.addEventListener("install", function (event) {

@@ -1,14 +1,19 @@
 #include "backends/sdl/sdl_backend.h"
 
 #include "backends/sdl/audio.h"
+#include "backends/sdl/page_prefault.h"
 #include "backends/sdl/png_file.h"
 #include "backends/sdl/sdl_surface.h"
+#include "backends/sdl/video_start_env.h"
 #include "backends/sdl/window_manager.h"
 #include "engine/text_safety.h"
 #include "engine/world.h"
 #include "look/damage.h"
 #include "look/frame.h"
+#include "look/hash_mix.h"
+#include "look/pictures_cache.h"
 #include "look/text.h"
+#include "system/fonts/font_files.h"
 #include "system/ads/ad_layer.h"
 
 #include <SDL.h>
@@ -33,6 +38,19 @@ bool env_on(const char* name)
 {
     const char* v = std::getenv(name);
     return v && *v && std::strcmp(v, "0") != 0;
+}
+
+// What decides the pictures' pixels besides their keys: the program that
+// paints them and the fonts it reads (the interface's, and the one glyph
+// pictures fall back to).
+std::uint64_t pictures_identity(const look::font_set& fonts)
+{
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::uint64_t h = look::file_identity(ec ? std::filesystem::path() : program);
+    h = look::mix_word(h, look::file_identity(fonts.latin_path()));
+    h = look::mix_word(h, look::file_identity(fonts.tamil_path()));
+    return look::mix_word(h, look::file_identity(text::debian_font_file(text::font_family::dejavu_sans)));
 }
 
 double seconds_now()
@@ -122,7 +140,25 @@ bool sdl_backend::open(const backend_settings& settings)
             log("cannot start the OpenGL probe; drawing in software");
     }
 
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // The fonts, and the pictures painted at the last start, are read while SDL opens the window.
+    m_fonts = std::make_unique<look::font_set>(look::font_paths::standard(), [this](const std::string& s) { log(s); });
+    if (!settings.picture_cache_file.empty()) {
+        m_picture_cache = std::make_unique<look::picture_file_cache>(settings.picture_cache_file, pictures_identity(*m_fonts),
+                                                                     [this](const std::string& s) { log(s); });
+        try {
+            m_picture_read = std::async(std::launch::async, &look::picture_file_cache::read, m_picture_cache->file(),
+                                        m_picture_cache->identity());
+        } catch (const std::system_error&) {
+            // No thread to spare: the file is read now.
+            m_picture_cache->load();
+        }
+    }
+
+    const bool started = [] {
+        video_start_env lean;
+        return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }();
+    if (!started) {
         std::fprintf(stderr,
             "brambleton: cannot open a window: %s\n"
             "  Run with --headless to run without a window, or set SDL_VIDEODRIVER=offscreen.\n",
@@ -181,6 +217,9 @@ bool sdl_backend::open(const backend_settings& settings)
     // The software renderer reports vsync it does not do; frames are paced by the loop either way.
     m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (m_software)
+        if (SDL_Surface* surface = SDL_GetWindowSurface(m_window); surface && surface->pixels)
+            m_surface_ready = prefault_pages(surface->pixels, static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h));
     log(std::string("window on '") + (video ? video : "?") + "', drawing with '" + (info.name ? info.name : "?") + "'" +
         (m_vsync ? " with vsync" : "") + "; " + choice.reason);
     if (m_timing)
@@ -190,16 +229,26 @@ bool sdl_backend::open(const backend_settings& settings)
     // The sound device opens after the first frame is up: finding it can take a while.
     m_sound = std::make_unique<sound_player>([this](const std::string& s) { log(s); });
 
-    m_fonts = std::make_unique<look::font_set>(look::font_paths::standard(), [this](const std::string& s) { log(s); });
     m_surface = std::make_unique<sdl_surface>(m_renderer);
     m_frame = std::make_unique<look::frame_composer>(*m_surface, *m_fonts, [this](const std::string& s) { log(s); });
     m_frame->draw_in_part(!env_on("BRAM_FULL_REDRAW"));
     m_frame->scene().set_progress_grid(settings.progress);
     m_frame->scene().use_layer(!env_on("BRAM_NO_LAYER"));
+    if (m_picture_cache)
+        m_frame->scene().keep_pictures_in(m_picture_cache.get());
     mark("fonts");
 
     update_geometry();
     return true;
+}
+
+result<look::picture_file_cache::pictures> sdl_backend::take_picture_read()
+{
+    try {
+        return m_picture_read.get();
+    } catch (const std::exception& e) {
+        return fail(std::string("cannot be read: ") + e.what());
+    }
 }
 
 renderer_decision sdl_backend::choose_renderer(bool offscreen, renderer_mode mode)
@@ -376,6 +425,8 @@ result<void> sdl_backend::capture(world& w, const std::string& file)
 
 result<void> sdl_backend::draw_and_present(const world& w, const char* capture_file)
 {
+    if (m_surface_ready.valid())
+        m_surface_ready.wait();
     const std::optional<ad_panel_view> panel = ad_panel(w);
     // The window may have changed size without its event having reached the
     // renderer yet (a full-screen switch): draw to the whole of what is there now.
@@ -384,6 +435,8 @@ result<void> sdl_backend::draw_and_present(const world& w, const char* capture_f
         update_geometry();
     SDL_RenderSetViewport(m_renderer, nullptr);
     double t0 = seconds_now();
+    if (m_picture_read.valid())
+        m_picture_cache->offer(take_picture_read());
     // Only the software renderer keeps the last frame's pixels to draw over;
     // after an accelerated present the back buffer is undefined.
     const look::frame_composer::drawn drawn = m_frame->draw(w, panel.has_value(), capture_file != nullptr, m_software);
@@ -433,6 +486,12 @@ void sdl_backend::end_pass(world& w)
 {
     if (!m_first_present)
         m_prober.release();
+    if (!m_first_present && m_picture_cache) {
+        if (result<void> kept = m_picture_cache->first_frame_done(); !kept)
+            log(kept.message());
+        m_frame->scene().keep_pictures_in(nullptr);
+        m_picture_cache.reset();
+    }
     collect_probe();
     if (!m_sound_opened) {
         m_sound_opened = true;

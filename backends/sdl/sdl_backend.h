@@ -9,11 +9,13 @@
 #include "backends/sdl/renderer_choice.h"
 #include "backends/sdl/renderer_mode.h"
 #include "backends/sdl/shell.h"
+#include "look/pictures_cache.h"
 #include "look/progress_picture.h"
 #include "system/ads/ad_panel.h"
 #include "system/ads/ad_panel_router.h"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -38,6 +40,8 @@ struct backend_settings {
     int height = 0;
     // Where the OpenGL probe's answer is kept (beside the preferences).
     std::filesystem::path probe_file;
+    // Where the first frame's painted pictures are kept between starts (empty: not kept).
+    std::filesystem::path picture_cache_file;
     // The glyphs the picture of progress shows.
     look::progress_grid progress;
 };
@@ -82,6 +86,8 @@ private:
     // With frame timing on, how long start-up took up to this step.
     void mark(const char* step);
     // Which renderer to draw with, from the option and what is known of the machine's OpenGL.
+    // What the thread reading the cache file found.
+    result<look::picture_file_cache::pictures> take_picture_read();
     renderer_decision choose_renderer(bool offscreen, renderer_mode mode);
     void collect_probe();
     void update_geometry();
@@ -109,6 +115,9 @@ private:
     gl_prober m_prober;
     std::unique_ptr<sound_player> m_sound;
     std::unique_ptr<look::font_set> m_fonts;
+    std::unique_ptr<look::picture_file_cache> m_picture_cache; // until the first frame is on the screen
+    std::future<result<look::picture_file_cache::pictures>> m_picture_read; // the file, read while the window opens
+    std::future<void> m_surface_ready; // the window surface's pages, mapped before the first frame
     std::unique_ptr<sdl_surface> m_surface;
     std::unique_ptr<look::frame_composer> m_frame;
     input_collector m_input;

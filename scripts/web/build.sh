@@ -58,6 +58,12 @@ cmake --build "$host" --target font_needs -j"$jobs"
 "$root/scripts/web/subset_fonts.sh" "$host/tools/font_needs" "$screens" "$build"
 fonts="$build/fonts"
 
+# A build folder configured with other libraries keeps their paths in its
+# cache: it is configured afresh.
+if [ "$(cat "$build/deps-prefix" 2>/dev/null)" != "$deps" ]; then
+  rm -f "$build/CMakeCache.txt"
+  echo "$deps" > "$build/deps-prefix"
+fi
 PKG_CONFIG_LIBDIR="$deps/lib/pkgconfig" PKG_CONFIG_PATH="" emcmake cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
@@ -70,7 +76,7 @@ site="$build/site"
 rm -rf "$site"
 mkdir -p "$site"
 cp "$root"/web/index.html "$root"/web/page.js "$root"/web/manifest.webmanifest "$root"/web/icon.svg "$root"/web/*.png "$site/"
-cp "$build"/app/brambleton.{js,wasm,data} "$site/"
+cp "$build"/app/brambleton.{js,wasm,data} "$build"/app/brambleton-later.data "$site/"
 version="$(cat "$site"/* | sha256sum | cut -c1-16)"
 sed "s/@BUNDLE_VERSION@/$version/" "$root/web/sw.js" > "$site/sw.js"
 echo "web build: bundle in $site"

@@ -338,3 +338,56 @@ TEST_F(desktop, a_screen_with_a_huge_line_width_plays_its_demonstration_and_exit
         }
     }
 }
+
+namespace bram::testing::desktop_run {
+namespace {
+
+// The log lines of a dump that speak of the picture cache.
+std::vector<std::string> cache_lines(const json& dump)
+{
+    std::vector<std::string> lines;
+    for (const auto& l : dump["log"])
+        if (l.get<std::string>().find("picture cache") != std::string::npos)
+            lines.push_back(l.get<std::string>());
+    return lines;
+}
+
+// The first start paints the main menu and keeps its pictures beside the
+// preferences; the next draws them from the file; a damaged file is said
+// and painted afresh. Every start's screenshot is the same, byte for byte.
+TEST_F(desktop, the_pictures_kept_beside_the_preferences_draw_the_same_frame_and_a_damaged_file_is_repainted)
+{
+    auto start = [&](const std::string& name) {
+        return run("--screen Intro --prefs " + path("prefs.db") + " --dump " + path(name + ".json") + " --screenshot " +
+                path(name + ".png"),
+            "frames 2\n");
+    };
+    RUN_OR_SKIP(start("first"));
+    std::vector<std::string> first = cache_lines(json::parse(text("first.json")));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_NE(first[0].find("is not there yet"), std::string::npos) << first[0];
+    const fs::path file = dir / "pictures.cache";
+    ASSERT_TRUE(fs::exists(file));
+
+    ASSERT_EQ(start("again"), 0) << text("err.txt");
+    EXPECT_TRUE(cache_lines(json::parse(text("again.json"))).empty());
+    EXPECT_EQ(text("again.png"), text("first.png"));
+
+    std::string bytes = text("pictures.cache");
+    ASSERT_GT(bytes.size(), 1000u);
+    for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i)
+        bytes[i] = static_cast<char>(~bytes[i]);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    ASSERT_EQ(start("damaged"), 0) << text("err.txt");
+    std::vector<std::string> damaged = cache_lines(json::parse(text("damaged.json")));
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_NE(damaged[0].find("damaged"), std::string::npos) << damaged[0];
+    EXPECT_EQ(text("damaged.png"), text("first.png"));
+    // Written anew: the start after draws from it again.
+    ASSERT_EQ(start("mended"), 0) << text("err.txt");
+    EXPECT_TRUE(cache_lines(json::parse(text("mended.json"))).empty());
+    EXPECT_EQ(text("mended.png"), text("first.png"));
+}
+
+}
+}

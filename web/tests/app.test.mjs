@@ -107,6 +107,70 @@ describe(`the browser bundle in ${b.engine}`, () => {
     }
   });
 
+  // The glyph screens come in a file the page fetches after the first frame:
+  // a page whose fetch of it is held until released (or fails when `fail`).
+  async function pageWithLaterFile({ fail }) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument((failing) => {
+      const fetchNow = window.fetch;
+      window.fetch = function (resource, options) {
+        if (!String(resource).includes("brambleton-later.data")) return fetchNow.apply(this, arguments);
+        if (failing) return Promise.reject(new TypeError("cut off"));
+        return new Promise((resolve) => {
+          window.bramReleaseLater = () => resolve(fetchNow.call(window, resource, options));
+        });
+      };
+    }, fail);
+    const warnings = [];
+    page.on("console", (m) => warnings.push(m.text()));
+    await b.open(browser, url, { page });
+    return { context, page, warnings };
+  }
+
+  test("a tap before the glyph screens are in waits for them; without them the menus still work", async () => {
+    const held = await pageWithLaterFile({ fail: false });
+    try {
+      const { page } = held;
+      const frame = (await b.dump(page)).frame;
+      await b.tapEntity(page, "Buttons/English");
+      for (let i = 0; i < 10; i++) await b.nextFrame(page);
+      const waiting = await b.dump(page);
+      assert.equal(waiting.screen, "Intro");
+      assert.equal(waiting.frame, frame, "the app stepped before the glyph screens were in");
+      await b.evaluate(page, () => { window.bramReleaseLater(); return true; });
+      // The tap made while it waited is taken, and a glyph screen opens.
+      await b.waitForScreen(page, "English_Intro");
+      await b.tapEntity(page, "Buttons/Capitals");
+      await b.waitForScreen(page, "English_All");
+      await b.tapEntity(page, "Letters/Letter_1");
+      await b.waitForScreen(page, "English_1");
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await held.context.close();
+    }
+
+    const cut = await pageWithLaterFile({ fail: true });
+    try {
+      const { page, warnings } = cut;
+      await b.tapEntity(page, "Buttons/English");
+      await b.waitForScreen(page, "English_Intro");
+      await b.tapEntity(page, "Buttons/Capitals");
+      await b.waitForScreen(page, "English_All");
+      assert.ok(warnings.some((w) => w.includes("the glyph screens did not come")), `no warning: ${warnings.join("; ")}`);
+      // A glyph screen cannot open: the app says so, stays on the menu and still answers.
+      await b.tapEntity(page, "Letters/Letter_1");
+      await b.waitFor(page, () => window.bramDump().log.some((l) => l.includes("English_1")),
+        { timeout: 10000, what: "a log line about English_1" });
+      assert.equal((await b.dump(page)).screen, "English_All");
+      await b.tapEntity(page, "Buttons/Back");
+      await b.waitForScreen(page, "English_Intro");
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await cut.context.close();
+    }
+  });
+
   test("the page's fonts shape every text of the app, the combined letters among them, as the desktop's do", async () => {
     const want = JSON.parse(readFileSync(shapingFile, "utf8"));
     const texts = Object.keys(want);
@@ -282,7 +346,7 @@ describe(`the browser bundle in ${b.engine}`, () => {
     }
   });
 
-  test("starts again with the network cut after a first visit", async () => {
+  test("starts again with the network cut after a first visit, and opens a glyph screen", async () => {
     const { context, page } = await freshPage();
     try {
       await b.waitFor(page, async () => {
@@ -311,6 +375,9 @@ describe(`the browser bundle in ${b.engine}`, () => {
         assert.ok(i.type.startsWith(i.want), `icon ${i.src} is served as ${i.type}, not ${i.want}`);
       }
       assert.equal(requests, seen, "an icon reached the server");
+      // The glyph screens, fetched after the first frame, come from the cache as well.
+      await b.openLetterA(page);
+      assert.equal(requests, seen, "a glyph screen reached the server");
     } finally {
       await context.close();
     }
