@@ -94,7 +94,7 @@ namespace {
 std::vector<point> previewed_dots(const world& w)
 {
     std::vector<point> out;
-    for (const entity* d : w.entities().draw_order()) {
+    for (const entity* d : w.entities().with(component_kind::sprite)) {
         const auto* s = d->get<sprite_renderer>();
         if (s && s->enabled && s->picture.kind == picture_kind::dot && is_previewed(*s) && d->active_in_hierarchy()) {
             const vec3 p = d->world_position();
@@ -147,7 +147,7 @@ std::vector<next_cue> next_cues(const world& w)
 {
     std::vector<next_cue> out;
     const std::vector<point> previews = previewed_dots(w);
-    for (const entity* e : w.entities().draw_order()) {
+    for (const entity* e : w.entities().with(component_kind::cue)) {
         const auto* c = e->get<move_cue>();
         if (!c || !e->active_in_hierarchy())
             continue;
@@ -162,7 +162,7 @@ std::vector<next_cue> next_cues(const world& w)
         out.push_back(cue);
     }
     // Marked stroke starts: the same ring and arrow, where the screen puts them.
-    for (const entity* e : w.entities().draw_order()) {
+    for (const entity* e : w.entities().with(component_kind::cue_mark)) {
         const auto* mark = e->get<cue_mark>();
         if (!mark || !e->active_in_hierarchy())
             continue;

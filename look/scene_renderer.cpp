@@ -215,18 +215,17 @@ const scene_renderer::cached* scene_renderer::text_line(const std::string& text,
 
 bool scene_renderer::animating(const world& w) const
 {
-    for (const entity* e : w.entities().draw_order()) {
-        if (!e->active_in_hierarchy())
-            continue;
-        if (auto* s = e->get<sprite_renderer>();
-            s && s->enabled && s->picture.kind == picture_kind::dot
-            && dot_look_for(s->tint.a) == dot_look::previewed)
+    const entity_store& store = w.entities();
+    for (const entity* e : store.with(component_kind::sprite))
+        if (auto* s = e->get<sprite_renderer>(); s->enabled && s->picture.kind == picture_kind::dot
+            && dot_look_for(s->tint.a) == dot_look::previewed && e->active_in_hierarchy())
             return true;
-        if (auto* p = e->get<bram::pulse>(); p && p->on)
+    for (const entity* e : store.with(component_kind::pulse))
+        if (e->get<bram::pulse>()->on && e->active_in_hierarchy())
             return true;
-        if (auto* c = e->get<move_cue>(); c && c->bounce > 0)
+    for (const entity* e : store.with(component_kind::cue))
+        if (e->get<move_cue>()->bounce > 0 && e->active_in_hierarchy())
             return true;
-    }
     return false;
 }
 
@@ -287,15 +286,26 @@ void scene_renderer::draw(const world& w, const particle_system& fx, const pixel
     std::size_t first_emitter = order.size();
     std::size_t last_dot = order.size();
     std::set<entity_id> drawn_emitters;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (order[i]->get<particle_effect>() && emitting.count(order[i]->id())) {
-            first_emitter = std::min(first_emitter, i);
-            drawn_emitters.insert(order[i]->id());
+    const entity_store& store = w.entities();
+    for (const entity* e : store.with(component_kind::particles))
+        if (emitting.count(e->id())) {
+            first_emitter = std::min(first_emitter, store.order_index(*e));
+            drawn_emitters.insert(e->id());
         }
-        if (order[i]->active_in_hierarchy())
-            if (auto* s = order[i]->get<sprite_renderer>(); (s && s->enabled && s->picture.kind == picture_kind::dot)
-                || order[i]->get<cue_mark>())
+    // The last active dot or cue mark in draw order: the lists are in draw order.
+    for (component_kind k : {component_kind::sprite, component_kind::cue_mark}) {
+        const auto& list = store.with(k);
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            const entity& e = **it;
+            const std::size_t i = store.order_index(e);
+            if (last_dot != order.size() && i <= last_dot)
+                break;
+            const auto* s = k == component_kind::sprite ? e.get<sprite_renderer>() : nullptr;
+            if ((!s || (s->enabled && s->picture.kind == picture_kind::dot)) && e.active_in_hierarchy()) {
                 last_dot = i;
+                break;
+            }
+        }
     }
     // The board's still picture may not reach the cues or live particles,
     // which are drawn among the entities: then the frame is drawn whole.
@@ -640,7 +650,7 @@ void scene_renderer::draw_ad_panel(const ad_panel_layout& l, const std::string& 
 void effect_watch::update(const world& w, particle_system& fx)
 {
     std::set<entity_id> now;
-    for (const entity* e : w.entities().draw_order()) {
+    for (const entity* e : w.entities().with(component_kind::particles)) {
         if (!e->active_in_hierarchy())
             continue;
         auto* effect = e->get<particle_effect>();
