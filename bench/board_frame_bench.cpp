@@ -3,6 +3,7 @@
 // at 1920x1080 (in memory: no window, no present). A frame should cost about
 // the same after 1, 1,000 and 5,000 strokes.
 #include "app/headless_world.h"
+#include "bench/machine_note.h"
 #include "backends/sdl/sdl_surface.h"
 #include "engine/world.h"
 #include "look/frame.h"
@@ -19,6 +20,12 @@ using namespace bram;
 
 constexpr int width = 1920;
 constexpr int height = 1080;
+
+// The commit the figures belong to, printed with the cores and the load the library prints.
+const bool commit_noted = [] {
+    benchmark::AddCustomContext("commit", bench::short_commit(BRAM_SOURCE_DIR));
+    return true;
+}();
 
 struct board_rig {
     headless_world h;
@@ -57,6 +64,26 @@ struct board_rig {
     }
 };
 
+// Short strokes at places spread over the board, as a child scribbles.
+struct scribble {
+    std::uint32_t seed = 1;
+    float next()
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    }
+    void strokes(board_rig& r, long count)
+    {
+        for (long s = 0; s < count; ++s) {
+            const float x = -4.5f + 9 * next(), y = -4 + 8 * next();
+            r.frame_with(pointer_event::down, x, y);
+            for (int i = 1; i <= 6; ++i)
+                r.frame_with(pointer_event::move, x + 0.08f * static_cast<float>(i), y + 0.05f * static_cast<float>(i));
+            r.frame_with(pointer_event::up, x, y);
+        }
+    }
+};
+
 void board_frame_after_strokes(benchmark::State& state)
 {
     board_rig r;
@@ -64,19 +91,7 @@ void board_frame_after_strokes(benchmark::State& state)
         state.SkipWithError("no software renderer");
         return;
     }
-    // Short strokes at places spread over the board, as a child scribbles.
-    std::uint32_t seed = 1;
-    auto next = [&] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
-    };
-    for (int s = 0; s < state.range(0); ++s) {
-        const float x = -4.5f + 9 * next(), y = -4 + 8 * next();
-        r.frame_with(pointer_event::down, x, y);
-        for (int i = 1; i <= 6; ++i)
-            r.frame_with(pointer_event::move, x + 0.08f * static_cast<float>(i), y + 0.05f * static_cast<float>(i));
-        r.frame_with(pointer_event::up, x, y);
-    }
+    scribble().strokes(r, state.range(0));
     // A new stroke going on for as long as the benchmark runs.
     r.frame_with(pointer_event::down, -4, 0);
     float t = 0;
@@ -87,5 +102,27 @@ void board_frame_after_strokes(benchmark::State& state)
     state.counters["strokes"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(board_frame_after_strokes)->Arg(1)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// The frame in which a stroke begins, and the lift after it: a new line
+// entity changes the board's layout, so these frames still look at every
+// line once. A figure is the pair of frames, the mean of 200 pairs, each
+// adding a stroke of one point: after N strokes, over N to N + 200.
+void board_stroke_begun_after_strokes(benchmark::State& state)
+{
+    board_rig r;
+    if (!r.renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    scribble s;
+    s.strokes(r, state.range(0));
+    for (auto _ : state) {
+        const float x = -4.5f + 9 * s.next(), y = -4 + 8 * s.next();
+        r.frame_with(pointer_event::down, x, y);
+        r.frame_with(pointer_event::up, x, y);
+    }
+    state.counters["strokes"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(board_stroke_begun_after_strokes)->Arg(1)->Arg(1000)->Arg(5000)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }

@@ -183,7 +183,8 @@ writing::chalk board_check::chalk_on_board() const
 {
     writing::chalk out;
     entity& drawn = w().entities().require(lines, "lines");
-    for (entity* e : drawn.children()) {
+    // Read through const entities: reading the chalk does not make the look compare every line again.
+    for (const entity* e : drawn.children()) {
         const auto* line = e->get<line_renderer>();
         if (!line || line->positions.empty())
             continue;

@@ -3,6 +3,7 @@
 // lines are made of. The logic switches and tints them; the backends draw
 // and play them.
 #include "engine/component.h"
+#include "engine/component_kind.h"
 #include "engine/geometry.h"
 
 #include <span>
@@ -64,6 +65,7 @@ inline constexpr field_range way_range{-1, 1};
 // "glyph:A", "button:home"); size is in world units.
 class sprite_renderer : public component {
 public:
+    static constexpr component_kind kind = component_kind::sprite;
     static constexpr std::string_view type_name = "sprite_renderer";
     picture_name picture; // read from its name ("dot", "glyph:A", ...) when the screen loads
     rgba tint;
@@ -81,6 +83,7 @@ public:
 // A text caption drawn as a mesh.
 class mesh_renderer : public component {
 public:
+    static constexpr component_kind kind = component_kind::mesh;
     static constexpr std::string_view type_name = "mesh_renderer";
     std::string text;
     float height = 1;
@@ -101,6 +104,7 @@ public:
 // entity. Switched-off colliders take no pointer events.
 class touch_collider : public component {
 public:
+    static constexpr component_kind kind = component_kind::collider;
     static constexpr std::string_view type_name = "touch_collider";
     collider_shape shape = collider_shape::circle;
     float radius = 0.5f;
@@ -146,6 +150,7 @@ public:
 // which runs the operation later, or never.
 class button : public component {
 public:
+    static constexpr component_kind kind = component_kind::button;
     static constexpr std::string_view type_name = "button";
     entity_handle target;
     entity_handle gate;
@@ -178,6 +183,7 @@ public:
 // top, the width following the screen's aspect.
 class camera : public component {
 public:
+    static constexpr component_kind kind = component_kind::camera;
     float height = 10;
     void visit_fields(field_visitor& v) override { v("height", height, camera_height_range); }
 };
@@ -185,6 +191,7 @@ public:
 // A line through world positions with colours, widths and a material.
 class line_renderer : public component {
 public:
+    static constexpr component_kind kind = component_kind::line;
     static constexpr std::string_view type_name = "line_renderer";
     std::vector<vec3> positions;
     colorf start_color;
@@ -212,6 +219,7 @@ public:
 // A particle effect that plays when its entity becomes active.
 class particle_effect : public component {
 public:
+    static constexpr component_kind kind = component_kind::particles;
     std::string effect = "sparkle";
     void visit_fields(field_visitor& v) override { v("effect", effect); }
 };
@@ -236,6 +244,7 @@ public:
 // `bounce` runs that dot bounces and the ring flashes. Drawing only.
 class move_cue : public component {
 public:
+    static constexpr component_kind kind = component_kind::cue;
     static constexpr std::string_view type_name = "move_cue";
     entity_handle dot; // none: no cue
     vec2 way{0, 0};    // a unit vector the finger goes on in; zero: no arrow
@@ -252,6 +261,7 @@ public:
 // draw the eye to a button. Drawing only: the touch area stays as it is.
 class pulse : public component {
 public:
+    static constexpr component_kind kind = component_kind::pulse;
     static constexpr std::string_view type_name = "pulse";
     bool on = false;
     void visit_fields(field_visitor& v) override { v("on", on); }
@@ -261,6 +271,7 @@ public:
 // next-dot cue's ring and arrow at its entity while the entity is active.
 class cue_mark : public component {
 public:
+    static constexpr component_kind kind = component_kind::cue_mark;
     vec2 way{1, 0};    // the way the stroke goes from its start; need not be of unit length
     float size = 0.5f; // the measure of the ring, world units, as a dot's size
     void visit_fields(field_visitor& v) override

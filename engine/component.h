@@ -2,6 +2,7 @@
 // A component: one small behaviour on an entity. The engine calls its hooks;
 // operations that buttons and delayed calls name are registered with its
 // class in the component registry.
+#include "engine/component_kind.h"
 #include "engine/fields.h"
 
 #include <string>
@@ -39,6 +40,8 @@ public:
 
     bool started() const { return m_started; }
     bool awoken() const { return m_awoken; }
+    // The bits of component_kind this component's class carries.
+    std::uint32_t kinds() const { return m_kinds; }
 
 protected:
     component() = default;
@@ -48,6 +51,8 @@ private:
     friend class world;
     std::string m_class_name;
     entity* m_owner = nullptr;
+    // Until the registry says otherwise, a component counts as one that steps.
+    std::uint32_t m_kinds = kind_bit(component_kind::steps);
     bool m_awoken = false;
     bool m_started = false;
 };

@@ -68,7 +68,13 @@ public:
     {
         auto& c = m_classes[name];
         c.name = name;
-        c.make = [make] { return std::unique_ptr<component>(make()); };
+        constexpr std::uint32_t kinds = kind_bits_of<T>() | (steps_of<T>() ? kind_bit(component_kind::steps) : 0);
+        c.make = [make] {
+            std::unique_ptr<component> made(make());
+            if (made)
+                made->m_kinds = kinds;
+            return made;
+        };
         return class_builder<T>(c);
     }
     template <typename T> class_builder<T> add(std::string name)

@@ -21,6 +21,7 @@ void entity::set_active(bool active)
         return;
     bool was = active_in_hierarchy();
     m_active = active;
+    m_world.entities().note_layout_change();
     if (!was && active_in_hierarchy())
         m_world.calls().note_activated(m_id);
 }
@@ -43,7 +44,7 @@ vec3 entity::world_position() const
     return p;
 }
 
-component* entity::find_component(std::string_view class_name) const
+component* entity::find_named(std::string_view class_name) const
 {
     for (const auto& c : m_components)
         if (c->class_name() == class_name)
@@ -51,12 +52,29 @@ component* entity::find_component(std::string_view class_name) const
     return nullptr;
 }
 
-component& entity::require_component(std::string_view class_name) const
+component* entity::find_component(std::string_view class_name)
+{
+    note_reach();
+    return find_named(class_name);
+}
+
+const component* entity::find_component(std::string_view class_name) const { return find_named(class_name); }
+
+component& entity::require_component(std::string_view class_name)
 {
     if (auto* c = find_component(class_name))
         return *c;
     throw_missing(class_name);
 }
+
+const component& entity::require_component(std::string_view class_name) const
+{
+    if (auto* c = find_component(class_name))
+        return *c;
+    throw_missing(class_name);
+}
+
+void entity::note_line_reached() { m_world.entities().note_line_reached(*this); }
 
 void entity::throw_missing(std::string_view what) const
 {

@@ -59,6 +59,7 @@ entity& entity_store::create(std::string name, entity* parent)
         m_roots.push_back(&e);
     }
     m_order_dirty = true;
+    ++m_layout_changes;
     return e;
 }
 
@@ -67,6 +68,7 @@ void entity_store::erase(entity& e)
     auto& siblings = e.m_parent ? e.m_parent->m_children : m_roots;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &e), siblings.end());
     m_order_dirty = true;
+    ++m_layout_changes;
     m_entities.erase(e.id());
 }
 
@@ -77,6 +79,7 @@ void entity_store::set_parent(entity& e, entity* parent)
     e.m_parent = parent;
     (parent ? parent->m_children : m_roots).push_back(&e);
     m_order_dirty = true;
+    ++m_layout_changes;
 }
 
 entity* entity_store::resolve(entity_handle h) const
@@ -177,13 +180,61 @@ const std::vector<entity*>& entity_store::draw_order() const
         while (!stack.empty()) {
             entity* e = stack.back();
             stack.pop_back();
+            e->m_order_index = m_order.size();
             m_order.push_back(e);
             for (auto it = e->children().rbegin(); it != e->children().rend(); ++it)
                 stack.push_back(*it);
         }
         m_order_dirty = false;
+        m_kinds_dirty = true;
     }
     return m_order;
+}
+
+const std::vector<entity*>& entity_store::with(component_kind k) const
+{
+    const auto& order = draw_order();
+    if (m_kinds_dirty) {
+        for (auto& list : m_by_kind)
+            list.clear();
+        for (auto& [kinds, list] : m_by_kinds)
+            list.clear();
+        for (entity* e : order) {
+            if (!e->m_kinds)
+                continue;
+            for (std::size_t bit = 0; bit < m_by_kind.size(); ++bit)
+                if (e->m_kinds & (1u << bit))
+                    m_by_kind[bit].push_back(e);
+            for (auto& [kinds, list] : m_by_kinds)
+                if (e->m_kinds & kinds)
+                    list.push_back(e);
+        }
+        m_kinds_dirty = false;
+    }
+    return m_by_kind[static_cast<std::size_t>(k)];
+}
+
+const std::vector<entity*>& entity_store::with_any(std::uint32_t kinds) const
+{
+    with(component_kind::sprite);
+    for (const auto& [k, list] : m_by_kinds)
+        if (k == kinds)
+            return list;
+    std::vector<entity*> list;
+    for (entity* e : m_order)
+        if (e->m_kinds & kinds)
+            list.push_back(e);
+    m_by_kinds.emplace_back(kinds, std::move(list));
+    return m_by_kinds.back().second;
+}
+
+void entity_store::note_component(entity& e, const component& c)
+{
+    ++m_layout_changes;
+    if ((e.m_kinds | c.kinds()) != e.m_kinds) {
+        e.m_kinds |= c.kinds();
+        m_kinds_dirty = true;
+    }
 }
 
 void entity_store::mark_for_destroy(entity& e)
@@ -213,6 +264,38 @@ void entity_store::keep_alive(entity& e)
     while (root->parent())
         root = root->parent();
     root->m_keep_alive = true;
+}
+
+namespace {
+// Enough for many frames of a busy screen between two looks.
+constexpr std::size_t most_reached = 8192;
+}
+
+void entity_store::note_line_reached(entity& e)
+{
+    if (e.m_reached_epoch == m_epoch)
+        return;
+    e.m_reached_epoch = m_epoch;
+    m_reached.emplace_back(m_epoch, e.id());
+    if (m_reached.size() > most_reached) {
+        m_reached.erase(m_reached.begin(), m_reached.begin() + static_cast<std::ptrdiff_t>(most_reached / 2));
+        // The first epoch left may have lost some of its entries.
+        m_reached_floor = m_reached.front().first + 1;
+    }
+}
+
+bool entity_store::lines_reached_since(std::uint64_t& mark, std::vector<entity_id>& out) const
+{
+    const bool known = mark >= m_reached_floor;
+    if (known) {
+        auto from = std::lower_bound(m_reached.begin(), m_reached.end(), mark,
+            [](const std::pair<std::uint64_t, entity_id>& r, std::uint64_t m) { return r.first < m; });
+        for (auto it = from; it != m_reached.end(); ++it)
+            out.push_back(it->second);
+    }
+    // What is reached from now on belongs to the next epoch.
+    mark = ++m_epoch;
+    return known;
 }
 
 }

@@ -5,6 +5,8 @@
 // the frame.
 #include "engine/entity.h"
 
+#include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +50,17 @@ public:
     const std::vector<entity*>& roots() const { return m_roots; }
     // Roots in order, each followed by its children; rebuilt after a structure change.
     const std::vector<entity*>& draw_order() const;
+    // The entities carrying a component of that kind, active or not, in draw order.
+    const std::vector<entity*>& with(component_kind k) const;
+    // The entities carrying a component of any of those kinds (kind_bit
+    // values joined), active or not, in draw order.
+    const std::vector<entity*>& with_any(std::uint32_t kinds) const;
+    // The entity's place in draw_order().
+    std::size_t order_index(const entity& e) const
+    {
+        draw_order();
+        return e.m_order_index;
+    }
     // Every entity, active or not, marked for destruction or not.
     std::size_t size() const { return m_entities.size(); }
 
@@ -59,6 +72,17 @@ public:
     // Keeps the entity's root alive across screen loads.
     void keep_alive(entity& e);
 
+    // --- what the look looks at again ---
+    // Counts the changes of layout: an entity made, destroyed or given
+    // another parent, a component added, an active flag switched. While it
+    // stays the same, the lines drawn stay where they are in the draw order.
+    std::uint64_t layout_changes() const { return m_layout_changes; }
+    // Puts into `out` the ids of the entities with a line reached for change
+    // (entity::get and the other non-const lookups) since `mark`, a value
+    // this call left there before (0 at first), and leaves a new one there.
+    // False when that is no longer known: then any line may have changed.
+    bool lines_reached_since(std::uint64_t& mark, std::vector<entity_id>& out) const;
+
 private:
     // Making, deleting and taking the queue are the world's: it makes entities
     // through world::create_entity and forgets what names one before deleting it.
@@ -69,14 +93,29 @@ private:
     void erase(entity& e);
     // The entities queued since the last take, in the order they were marked.
     std::vector<entity_id> take_destroy_queue();
+    // Adds the component's kinds to its entity's.
+    void note_component(entity& e, const component& c);
+    friend class entity;
+    void note_layout_change() { ++m_layout_changes; }
+    void note_line_reached(entity& e);
 
     world& m_world;
     std::map<entity_id, std::unique_ptr<entity>> m_entities; // ids grow, so this is creation order
     std::vector<entity*> m_roots;
     mutable std::vector<entity*> m_order;
     mutable bool m_order_dirty = true;
+    mutable std::array<std::vector<entity*>, static_cast<std::size_t>(component_kind::count)> m_by_kind;
+    mutable std::deque<std::pair<std::uint32_t, std::vector<entity*>>> m_by_kinds; // with_any's lists, never moved
+    mutable bool m_kinds_dirty = true;
     entity_id m_next_id = 1;
     std::vector<entity_id> m_destroy_queue;
+    std::uint64_t m_layout_changes = 0;
+    // The line entities reached, each with the epoch it was reached in; a
+    // reader's call begins a new epoch. Older entries go when it grows long,
+    // and m_reached_floor is then the first epoch still complete.
+    std::vector<std::pair<std::uint64_t, entity_id>> m_reached;
+    mutable std::uint64_t m_epoch = 1;
+    std::uint64_t m_reached_floor = 1;
 };
 
 }

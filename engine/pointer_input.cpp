@@ -10,7 +10,7 @@ namespace bram {
 
 namespace {
 
-touch_collider* live_collider(const entity& e)
+const touch_collider* live_collider(const entity& e)
 {
     if (!e.active_in_hierarchy() || e.destroy_requested())
         return nullptr;
@@ -68,7 +68,7 @@ void pointer_input::forget(const entity& e)
     std::erase_if(m_clicks, [&](const click& c) { return c.first == e.id(); });
 }
 
-touch_collider* pointer_input::reachable_collider(const entity& e) const
+const touch_collider* pointer_input::reachable_collider(const entity& e) const
 {
     auto* c = live_collider(e);
     if (!c || m_modal_root == 0)
@@ -86,7 +86,7 @@ touch_collider* pointer_input::reachable_collider(const entity& e) const
 entity* pointer_input::ray_cast(vec2 screen) const
 {
     vec2 p = m_view.world_point(screen);
-    const auto& order = m_store.draw_order();
+    const auto& order = m_store.with(component_kind::collider);
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if (auto* c = reachable_collider(**it); c && c->contains(p))
             return *it;
@@ -102,7 +102,7 @@ void pointer_input::deliver_one(const pointer_sample& s, const sender& send)
         // A press does not travel: the finger lands where it lands.
         m_pointer.screen = s.screen;
         std::vector<entity_id> hits;
-        for (auto* e : m_store.draw_order())
+        for (auto* e : m_store.with(component_kind::collider))
             if (auto* c = reachable_collider(*e); c && c->contains(to))
                 hits.push_back(e->id());
         m_pressed_buttons.clear();
@@ -122,10 +122,8 @@ void pointer_input::deliver_one(const pointer_sample& s, const sender& send)
     // enter on the same path still count.
     if (from.x != to.x || from.y != to.y) {
         std::vector<std::pair<float, entity_id>> entered;
-        for (auto* e : m_store.draw_order()) {
+        for (auto* e : m_store.with(component_kind::collider)) {
             auto* c = e->get<touch_collider>();
-            if (!c)
-                continue;
             float t = c->entry_along(from, to);
             if (t >= 0)
                 entered.emplace_back(t, e->id());

@@ -63,7 +63,7 @@ public:
 private:
     void deliver_one(const pointer_sample& s, const sender& send);
     // The entity's collider when it is live and the modal root, if any, lets it answer.
-    touch_collider* reachable_collider(const entity& e) const;
+    const touch_collider* reachable_collider(const entity& e) const;
 
     const entity_store& m_store;
     const view& m_view;

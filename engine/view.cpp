@@ -20,8 +20,8 @@ bool view::set_viewport(float width, float height)
 
 entity* view::main_camera() const
 {
-    for (auto* e : m_store.draw_order())
-        if (e->active_in_hierarchy() && e->get<camera>())
+    for (auto* e : m_store.with(component_kind::camera))
+        if (e->active_in_hierarchy())
             return e;
     return nullptr;
 }

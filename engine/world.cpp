@@ -47,6 +47,7 @@ component* world::add_component(entity& e, std::string_view class_name)
     c->m_owner = &e;
     component* raw = c.get();
     e.m_components.push_back(std::move(c));
+    m_entities.note_component(e, *raw);
     m_unstarted.push_back(raw);
     return raw;
 }
@@ -240,13 +241,15 @@ void world::step(const frame_input& input)
 
 void world::run_update()
 {
-    // A snapshot: entities made during updates join next frame.
+    // A snapshot: entities made during updates join next frame. Only the
+    // classes with a step of their own are visited: a board's drawn lines
+    // have none, so their number costs the frame nothing here.
     std::vector<component*> list;
-    for (auto* e : m_entities.draw_order()) {
-        if (!e->active_in_hierarchy() || e->destroy_requested())
+    for (auto* e : m_entities.with(component_kind::steps)) {
+        if (e->destroy_requested() || !e->active_in_hierarchy())
             continue;
         for (const auto& c : e->components())
-            if (c->m_started)
+            if (c->m_started && (c->kinds() & kind_bit(component_kind::steps)))
                 list.push_back(c.get());
     }
     std::vector<entity_id> owners;

@@ -3,7 +3,6 @@
 #include "engine/builtins.h"
 #include "engine/dot_tints.h"
 #include "engine/world.h"
-#include "look/component_of.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,8 +94,8 @@ namespace {
 std::vector<point> previewed_dots(const world& w)
 {
     std::vector<point> out;
-    for (const entity* d : w.entities().draw_order()) {
-        const auto* s = component_of<sprite_renderer>(*d);
+    for (const entity* d : w.entities().with(component_kind::sprite)) {
+        const auto* s = d->get<sprite_renderer>();
         if (s && s->enabled && s->picture.kind == picture_kind::dot && is_previewed(*s) && d->active_in_hierarchy()) {
             const vec3 p = d->world_position();
             out.push_back({p.x, p.y});
@@ -148,12 +147,12 @@ std::vector<next_cue> next_cues(const world& w)
 {
     std::vector<next_cue> out;
     const std::vector<point> previews = previewed_dots(w);
-    for (const entity* e : w.entities().draw_order()) {
-        const auto* c = component_of<move_cue>(*e);
+    for (const entity* e : w.entities().with(component_kind::cue)) {
+        const auto* c = e->get<move_cue>();
         if (!c || !e->active_in_hierarchy())
             continue;
         const entity* dot = w.entities().resolve(c->dot);
-        const auto* s = dot ? component_of<sprite_renderer>(*dot) : nullptr;
+        const auto* s = dot ? dot->get<sprite_renderer>() : nullptr;
         if (!s || !dot->active_in_hierarchy() || !s->enabled || s->tint.a == 0)
             continue;
         const vec3 p = dot->world_position();
@@ -163,8 +162,8 @@ std::vector<next_cue> next_cues(const world& w)
         out.push_back(cue);
     }
     // Marked stroke starts: the same ring and arrow, where the screen puts them.
-    for (const entity* e : w.entities().draw_order()) {
-        const auto* mark = component_of<cue_mark>(*e);
+    for (const entity* e : w.entities().with(component_kind::cue_mark)) {
+        const auto* mark = e->get<cue_mark>();
         if (!mark || !e->active_in_hierarchy())
             continue;
         const vec3 p = e->world_position();

@@ -65,6 +65,18 @@ bool near(pixel_rect a, pixel_rect b, int gap)
     return a.x0 <= b.x1 + gap && b.x0 <= a.x1 + gap && a.y0 <= b.y1 + gap && b.y0 <= a.y1 + gap;
 }
 
+// A world point in pixels from the window's top left.
+vec2 pixels_of(const world& w, float x, float y)
+{
+    vec2 s = w.view().world_to_screen({x, y});
+    return {s.x, w.view().viewport().y - s.y};
+}
+
+// The kinds whose entities are compared at every update; an entity with a
+// line and none of these is one of update_line's.
+constexpr std::uint32_t compared_kinds = kind_bit(component_kind::sprite) | kind_bit(component_kind::mesh)
+    | kind_bit(component_kind::cue_mark) | kind_bit(component_kind::cue);
+
 }
 
 std::vector<pixel_rect> merge_rects(std::vector<pixel_rect> rects, std::size_t most)
@@ -121,16 +133,22 @@ bool damage_tracker::update(const world& w, const particle_system& fx, const pul
     m_width = width;
     m_height = height;
     const float ppu = w.view().world_to_screen({1, 0}).x - w.view().world_to_screen({0, 0}).x;
-    auto to_px = [&](float x, float y) {
-        vec2 s = w.view().world_to_screen({x, y});
-        return vec2{s.x, vp.y - s.y};
-    };
+    auto to_px = [&](float x, float y) { return pixels_of(w, x, y); };
     const double time = w.time();
     const std::uint64_t pulse_step = exact_pulse ? mix(0, clock.phase_time(time)) : clock.step(time);
+    const entity_store& store = w.entities();
+    // Lines are looked at again only when reached for change, unless the
+    // layout or the view changed since the last update.
+    const std::uint64_t view = mix(mix(mix(mix_start, vp), to_px(0, 0)), ppu);
+    m_reached.clear();
+    const bool known = store.lines_reached_since(m_reached_mark, m_reached);
+    const bool every_line = !known || store.layout_changes() != m_layout || view != m_view;
+    m_layout = store.layout_changes();
+    m_view = view;
 
     entity_id before = 0;
     m_whole.clear();
-    for (const entity* e : w.entities().draw_order()) {
+    for (const entity* e : store.with_any(compared_kinds)) {
         if (!e->active_in_hierarchy())
             continue;
         const vec3 pos = e->world_position();
@@ -241,31 +259,7 @@ bool damage_tracker::update(const world& w, const particle_system& fx, const pul
         drawn& d = it->second;
         d.seen = m_pass;
         if (grown) {
-            // A line's points are looked at only where they are new: one that
-            // grew keeps its signature and adds the rectangle of its new part.
-            const auto& p = grown->positions;
-            const float half = std::max(grown->start_width, grown->end_width) * ppu / 2 + 1;
-            const vec3 off = grown->world_space ? vec3{} : pos;
-            const bool appended = !fresh && d.signature == sig && one_look(*grown) && p.size() >= d.points && d.points > 0 &&
-                p[d.points - 1].x == d.last_point.x && p[d.points - 1].y == d.last_point.y;
-            box part;
-            for (std::size_t i = appended ? d.points - 1 : 0; i < p.size(); ++i) {
-                vec2 q = to_px(p[i].x + off.x, p[i].y + off.y);
-                part.add(q.x, q.y, half);
-            }
-            if (appended) {
-                if (p.size() > d.points)
-                    add(part.pixels());
-                d.rect = join(d.rect, part.pixels());
-            } else {
-                if (!fresh)
-                    add(d.rect);
-                d.rect = part.pixels();
-                add(d.rect);
-            }
-            d.signature = sig;
-            d.points = p.size();
-            d.last_point = p.back();
+            line_damage(d, fresh, sig, *grown, pos, w, ppu);
             continue;
         }
         pixel_rect r = bounds.pixels();
@@ -289,15 +283,34 @@ bool damage_tracker::update(const world& w, const particle_system& fx, const pul
             d.rect = r;
         }
     }
-    // What is no longer drawn leaves its rectangle to be drawn over.
-    for (auto it = m_last.begin(); it != m_last.end();) {
-        if (it->second.seen != m_pass) {
-            add(it->second.rect);
-            it = m_last.erase(it);
-        } else {
-            ++it;
-        }
+    if (every_line) {
+        m_local_lines.clear();
+        for (const entity* e : store.with(component_kind::line))
+            if (!(e->kinds() & compared_kinds))
+                update_line(*e, w, ppu);
+    } else {
+        m_reached.insert(m_reached.end(), m_local_lines.begin(), m_local_lines.end());
+        std::sort(m_reached.begin(), m_reached.end());
+        m_reached.erase(std::unique(m_reached.begin(), m_reached.end()), m_reached.end());
+        // The layout is as it was, so every entity reached is still there with the same kinds.
+        for (entity_id id : m_reached)
+            if (const entity* e = store.resolve({id}); e && !(e->kinds() & compared_kinds))
+                update_line(*e, w, ppu);
     }
+    // What is no longer drawn leaves its rectangle to be drawn over.
+    auto sweep = [this](std::unordered_map<entity_id, drawn>& records) {
+        for (auto it = records.begin(); it != records.end();) {
+            if (it->second.seen != m_pass) {
+                add(it->second.rect);
+                it = records.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(m_last);
+    if (every_line)
+        sweep(m_lines);
     // Particles move every frame: where they were and where they are.
     box now;
     for (const particle& p : fx.particles()) {
@@ -310,6 +323,77 @@ bool damage_tracker::update(const world& w, const particle_system& fx, const pul
     m_particles = particles;
 
     return m_full || m_pending.size() > pending_before;
+}
+
+void damage_tracker::update_line(const entity& e, const world& w, float ppu)
+{
+    std::uint64_t sig = mix_start;
+    const line_renderer* grown = nullptr;
+    if (e.active_in_hierarchy())
+        for (const auto& c : e.components()) {
+            const component& held = *c;
+            const std::type_info& type = typeid(held);
+            if (type == typeid(line_renderer)) {
+                auto* l = static_cast<const line_renderer*>(c.get());
+                sig = mix(mix(mix(mix(mix(sig, l->material), l->enabled), l->world_space), l->start_color), l->end_color);
+                sig = mix(mix(mix(sig, l->start_width), l->end_width), 'l');
+                if (l->enabled && !l->positions.empty())
+                    grown = l;
+            } else if (type == typeid(button)) {
+                sig = mix(sig, static_cast<const button*>(c.get())->label);
+            } else if (type == typeid(pulse)) {
+                if (static_cast<const pulse*>(c.get())->on)
+                    sig = mix(sig, 'p');
+            }
+        }
+    if (!grown) {
+        if (auto it = m_lines.find(e.id()); it != m_lines.end()) {
+            add(it->second.rect);
+            m_lines.erase(it);
+        }
+        return;
+    }
+    // A line in world space is drawn wherever its entity is; one that is not
+    // moves with it, and its entity's place is not tracked, so it is looked at every time.
+    const vec3 pos = e.world_position();
+    if (!grown->world_space) {
+        sig = mix(sig, pos);
+        if (std::find(m_local_lines.begin(), m_local_lines.end(), e.id()) == m_local_lines.end())
+            m_local_lines.push_back(e.id());
+    }
+    auto [it, fresh] = m_lines.try_emplace(e.id());
+    it->second.seen = m_pass;
+    line_damage(it->second, fresh, sig, *grown, pos, w, ppu);
+}
+
+void damage_tracker::line_damage(drawn& d, bool fresh, std::uint64_t sig, const line_renderer& l, vec3 pos, const world& w,
+    float ppu)
+{
+    // A line's points are looked at only where they are new: one that
+    // grew keeps its signature and adds the rectangle of its new part.
+    const auto& p = l.positions;
+    const float half = std::max(l.start_width, l.end_width) * ppu / 2 + 1;
+    const vec3 off = l.world_space ? vec3{} : pos;
+    const bool appended = !fresh && d.signature == sig && one_look(l) && p.size() >= d.points && d.points > 0 &&
+        p[d.points - 1].x == d.last_point.x && p[d.points - 1].y == d.last_point.y;
+    box part;
+    for (std::size_t i = appended ? d.points - 1 : 0; i < p.size(); ++i) {
+        vec2 q = pixels_of(w, p[i].x + off.x, p[i].y + off.y);
+        part.add(q.x, q.y, half);
+    }
+    if (appended) {
+        if (p.size() > d.points)
+            add(part.pixels());
+        d.rect = join(d.rect, part.pixels());
+    } else {
+        if (!fresh)
+            add(d.rect);
+        d.rect = part.pixels();
+        add(d.rect);
+    }
+    d.signature = sig;
+    d.points = p.size();
+    d.last_point = p.back();
 }
 
 std::vector<pixel_rect> damage_tracker::take(bool& full)

@@ -56,8 +56,21 @@ private:
     };
     // `pulse`: the rectangle is only a pulsing dot's new step.
     void add(pixel_rect r, bool pulse = false);
+    // An entity whose only drawing is its lines (a board's strokes). While
+    // the layout and the view stay, only those reached for change since the
+    // last update are looked at (entity_store::lines_reached_since).
+    void update_line(const entity& e, const world& w, float ppu);
+    // Notes the damage of a drawn line whose record is `d`: only its new
+    // points' part when it grew with the same look, else all of it, old and new.
+    void line_damage(drawn& d, bool fresh, std::uint64_t sig, const line_renderer& l, vec3 pos, const world& w, float ppu);
 
     std::unordered_map<entity_id, drawn> m_last;
+    std::unordered_map<entity_id, drawn> m_lines; // the entities of update_line
+    std::vector<entity_id> m_local_lines;         // those drawn relative to their entity, looked at every time
+    std::vector<entity_id> m_reached;
+    std::uint64_t m_reached_mark = 0;
+    std::uint64_t m_layout = 0;
+    std::uint64_t m_view = 0;
     std::vector<pixel_rect> m_pending;
     // Pictures drawn scaled (the pulsing dots): a redraw never cuts through
     // one, since a scaled picture drawn in part does not give quite the same pixels.

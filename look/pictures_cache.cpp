@@ -180,12 +180,14 @@ result<void> picture_file_cache::first_frame_done()
     std::size_t bytes = 0;
     for (const auto& [key, p] : kept)
         bytes += p.pixels.pixels().size();
-    for (auto& [key, p] : earlier) {
+    for (auto& entry : earlier) {
+        const auto& key = entry.first;
+        auto& p = entry.second;
         const bool again = std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return k.first == key; });
         if (again || bytes + p.pixels.pixels().size() > budget)
             continue;
         bytes += p.pixels.pixels().size();
-        kept.emplace_back(std::move(key), std::move(p));
+        kept.emplace_back(std::move(entry.first), std::move(p));
     }
     // Written whole beside and then moved over the old one: a reader never sees
     // half a file, and two copies of the app started together never write into one.

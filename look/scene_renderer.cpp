@@ -2,7 +2,6 @@
 
 #include "look/background.h"
 #include "look/cues.h"
-#include "look/component_of.h"
 #include "look/damage.h"
 #include "look/hash_mix.h"
 #include "look/progress_picture.h"
@@ -245,18 +244,17 @@ const scene_renderer::cached* scene_renderer::text_line(const std::string& text,
 
 bool scene_renderer::animating(const world& w) const
 {
-    for (const entity* e : w.entities().draw_order()) {
-        if (!e->active_in_hierarchy())
-            continue;
-        if (auto* s = component_of<sprite_renderer>(*e);
-            s && s->enabled && s->picture.kind == picture_kind::dot
-            && dot_look_for(s->tint.a) == dot_look::previewed)
+    const entity_store& store = w.entities();
+    for (const entity* e : store.with(component_kind::sprite))
+        if (auto* s = e->get<sprite_renderer>(); s->enabled && s->picture.kind == picture_kind::dot
+            && dot_look_for(s->tint.a) == dot_look::previewed && e->active_in_hierarchy())
             return true;
-        if (auto* p = component_of<bram::pulse>(*e); p && p->on)
+    for (const entity* e : store.with(component_kind::pulse))
+        if (e->get<bram::pulse>()->on && e->active_in_hierarchy())
             return true;
-        if (auto* c = component_of<move_cue>(*e); c && c->bounce > 0)
+    for (const entity* e : store.with(component_kind::cue))
+        if (e->get<move_cue>()->bounce > 0 && e->active_in_hierarchy())
             return true;
-    }
     return false;
 }
 
@@ -320,15 +318,26 @@ void scene_renderer::draw(const world& w, const particle_system& fx, std::span<c
     std::size_t first_emitter = order.size();
     std::size_t last_dot = order.size();
     std::set<entity_id> drawn_emitters;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (component_of<particle_effect>(*order[i]) && emitting.count(order[i]->id())) {
-            first_emitter = std::min(first_emitter, i);
-            drawn_emitters.insert(order[i]->id());
+    const entity_store& store = w.entities();
+    for (const entity* e : store.with(component_kind::particles))
+        if (emitting.count(e->id())) {
+            first_emitter = std::min(first_emitter, store.order_index(*e));
+            drawn_emitters.insert(e->id());
         }
-        if (order[i]->active_in_hierarchy())
-            if (auto* s = component_of<sprite_renderer>(*order[i]); (s && s->enabled && s->picture.kind == picture_kind::dot)
-                || component_of<cue_mark>(*order[i]))
+    // The last active dot or cue mark in draw order: the lists are in draw order.
+    for (component_kind k : {component_kind::sprite, component_kind::cue_mark}) {
+        const auto& list = store.with(k);
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            const entity& e = **it;
+            const std::size_t i = store.order_index(e);
+            if (last_dot != order.size() && i <= last_dot)
+                break;
+            const auto* s = k == component_kind::sprite ? e.get<sprite_renderer>() : nullptr;
+            if ((!s || (s->enabled && s->picture.kind == picture_kind::dot)) && e.active_in_hierarchy()) {
                 last_dot = i;
+                break;
+            }
+        }
     }
     // The board's still picture may not reach the cues or live particles,
     // which are drawn among the entities: then the frame is drawn whole.
@@ -464,7 +473,7 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
     // The next dot hops after a press that missed it.
     const float lift = e.id() == m_bouncing ? m_lift : 0;
     const point at = to_pixels(w, pos.x, pos.y + lift);
-    const auto* beat = component_of<bram::pulse>(e);
+    const auto* beat = e.get<bram::pulse>();
     const float swell = beat && beat->on
         ? 0.1f * (0.5f + 0.5f * std::sin(2 * std::numbers::pi_v<float> * pulse_hz * static_cast<float>(m_pulse.phase_time(w.time()))))
         : 0;
@@ -484,7 +493,7 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
             if (is_dot)
                 r.look = dot_look_for(s->tint.a);
             if (r.name.kind == picture_kind::button)
-                if (auto* b = component_of<button>(e))
+                if (auto* b = e.get<button>())
                     r.label = b->label;
             r.width = std::clamp(static_cast<int>(std::lround(std::fabs(s->size.x) * ppu)), 1, max_picture_px);
             r.height = std::clamp(static_cast<int>(std::lround(std::fabs(s->size.y) * ppu)), 1, max_picture_px);
@@ -693,19 +702,12 @@ void scene_renderer::draw_ad_panel(const ad_panel_layout& l, const std::string& 
 
 void effect_watch::update(const world& w, particle_system& fx)
 {
-    // Runs every frame: no allocation once the lists have grown, and no cast per component.
+    // Runs every frame: no allocation once the lists have grown.
     m_now.clear();
-    for (const entity* e : w.entities().draw_order()) {
+    for (const entity* e : w.entities().with(component_kind::particles)) {
         if (!e->active_in_hierarchy())
             continue;
-        const particle_effect* effect = nullptr;
-        for (const auto& c : e->components()) {
-            const component& held = *c;
-            if (typeid(held) == typeid(particle_effect)) {
-                effect = static_cast<const particle_effect*>(c.get());
-                break;
-            }
-        }
+        const auto* effect = e->get<particle_effect>();
         if (!effect)
             continue;
         m_now.push_back(e->id());

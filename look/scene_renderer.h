@@ -166,6 +166,13 @@ private:
     int m_layer_h = 0;
     std::uint64_t m_layer_base = 0; // what is under and between the lines
     std::vector<layer_line> m_layer_lines;
+    // How the layer stood when its lines were last compared one by one.
+    std::uint64_t m_layer_layout = 0;  // the entity store's layout_changes()
+    std::uint64_t m_layer_mark = 0;    // its lines_reached_since mark
+    std::size_t m_layer_end = 0;       // the draw order's entities the layer holds
+    bool m_layer_local = false;        // a line drawn relative to its entity, whose place is not tracked
+    std::vector<entity_id> m_reached;
+    static layer_line layer_line_of(const entity& e, const line_renderer& l);
     int m_background_w = 0;
     int m_background_h = 0;
 };

@@ -315,6 +315,116 @@ TEST_F(engine, a_copy_carries_components_fields_and_children)
     EXPECT_NE(t.w->entities().find_path("Parent/Template/Kid"), nullptr);
 }
 
+TEST_F(engine, the_entities_of_a_kind_are_listed_in_draw_order_as_they_come_and_go)
+{
+    const json sprite = {{"class", "sprite_renderer"}, {"picture", "dot"}};
+    const json line = {{"class", "line_renderer"}};
+    t.add_screen("A", screen(json::array({ent("S1", json::array({sprite, {{"class", "chalk_mark"}}})),
+                                 ent("Group", json::array(), {{"children", json::array({ent("L1", json::array({line})),
+                                                                   ent("S2", json::array({sprite, line}), {{"active", false}})})}}),
+                                 ent("Plain", json::array({probe_c("p")}))})));
+    ASSERT_TRUE(t.load("A"));
+    const entity_store& store = t.w->entities();
+    auto names = [](const std::vector<entity*>& list) {
+        std::vector<std::string> out;
+        for (const entity* e : list)
+            out.push_back(e->name());
+        return out;
+    };
+    using list = std::vector<std::string>;
+    EXPECT_EQ(names(store.with(component_kind::sprite)), (list{"S1", "S2"})) << "inactive ones too";
+    EXPECT_EQ(names(store.with(component_kind::line)), (list{"L1", "S2"}));
+    EXPECT_EQ(names(store.with_any(kind_bit(component_kind::sprite) | kind_bit(component_kind::line))), (list{"S1", "L1", "S2"}));
+    EXPECT_EQ(names(store.with(component_kind::steps)), (list{"S1"})) << "chalk_mark steps, probe does not";
+    EXPECT_EQ(t.e("Plain").get<sprite_renderer>(), nullptr);
+    EXPECT_EQ(store.order_index(t.e("Plain")), 4u);
+
+    t.w->add_component(t.e("Plain"), "line_renderer");
+    t.w->entities().mark_for_destroy(t.e("Group/L1"));
+    t.frame();
+    EXPECT_EQ(names(store.with(component_kind::line)), (list{"S2", "Plain"}));
+    EXPECT_EQ(names(store.with_any(kind_bit(component_kind::sprite) | kind_bit(component_kind::line))), (list{"S1", "S2", "Plain"}));
+    EXPECT_NE(t.e("Plain").get<line_renderer>(), nullptr);
+    EXPECT_EQ(store.order_index(t.e("Plain")), 3u);
+}
+
+TEST_F(engine, a_line_handed_out_for_change_is_reported_once_to_each_reader)
+{
+    t.add_screen("A", screen(json::array({ent("L", json::array({{{"class", "line_renderer"}}})),
+                                 ent("S", json::array({{{"class", "sprite_renderer"}}}))})));
+    ASSERT_TRUE(t.load("A"));
+    entity_store& store = t.w->entities();
+    entity& l = t.e("L");
+    std::uint64_t first = 0, second = 0;
+    std::vector<entity_id> seen;
+    EXPECT_FALSE(store.lines_reached_since(first, seen)) << "a first look knows nothing yet";
+    EXPECT_FALSE(store.lines_reached_since(second, seen));
+    auto reached = [&](std::uint64_t& mark) {
+        seen.clear();
+        EXPECT_TRUE(store.lines_reached_since(mark, seen));
+        return seen;
+    };
+    using ids = std::vector<entity_id>;
+
+    std::as_const(l).get<line_renderer>();
+    std::as_const(l).find_component("line_renderer");
+    t.e("S").get<sprite_renderer>()->tint = {1, 2, 3, 4};
+    EXPECT_EQ(reached(first), ids{}) << "read only, or no line";
+
+    l.get<line_renderer>()->material = line_material::chalk_blue;
+    l.require<line_renderer>().enabled = false;
+    EXPECT_EQ(reached(first), ids{l.id()});
+    EXPECT_EQ(reached(first), ids{});
+    l.find_component("line_renderer");
+    EXPECT_EQ(reached(first), ids{l.id()});
+    EXPECT_EQ(reached(second), (ids{l.id(), l.id()})) << "both times since its last look";
+
+    // A reader that stops looking while the record runs long is told it no longer knows.
+    for (int i = 0; i < 10000; ++i) {
+        l.components();
+        reached(first);
+    }
+    seen.clear();
+    EXPECT_FALSE(store.lines_reached_since(second, seen));
+    EXPECT_TRUE(store.lines_reached_since(second, seen));
+}
+
+TEST_F(engine, the_layout_changes_with_entities_components_parents_and_active_flags_and_not_with_lookups)
+{
+    t.add_screen("A", screen(json::array({ent("P", json::array({probe_c("p")})), ent("Q")})));
+    ASSERT_TRUE(t.load("A"));
+    entity_store& store = t.w->entities();
+    std::uint64_t at = store.layout_changes();
+    auto moved = [&] {
+        const bool m = store.layout_changes() != at;
+        at = store.layout_changes();
+        return m;
+    };
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a lookup", [&] { t.e("P").find_component("probe"); }},
+        {"the same active flag again", [&] { t.e("P").set_active(true); }},
+        {"a frame", [&] { t.frame(); }},
+    };
+    for (const auto& [what, act] : cases) {
+        act();
+        EXPECT_FALSE(moved()) << what;
+    }
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"an entity made", [&] { t.w->create_entity("R"); }},
+        {"a component added", [&] { t.w->add_component(t.e("Q"), "line_renderer"); }},
+        {"a parent given", [&] { store.set_parent(t.e("Q"), &t.e("P")); }},
+        {"an entity hidden", [&] { t.e("P").set_active(false); }},
+        {"an entity destroyed", [&] {
+             store.mark_for_destroy(*store.find_path("R"));
+             t.frame();
+         }},
+    };
+    for (const auto& [what, act] : changes) {
+        act();
+        EXPECT_TRUE(moved()) << what;
+    }
+}
+
 TEST_F(engine, screen_and_world_points_convert_through_the_camera)
 {
     t.add_screen("A", screen(json::array({ent("Cam", json::array({{{"class", "camera"}, {"height", 10}}}), {{"position", {1, 2, -10}}})})));

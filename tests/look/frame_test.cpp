@@ -133,6 +133,49 @@ TEST(frame, frames_drawn_in_part_equal_frames_drawn_whole)
                 stroke(t, drawn, 0, 1, 10);
                 frames(t, drawn, 3);
             }},
+        {"finished strokes changed, hidden and removed after they went into the layer, one of them while a "
+         "stroke is drawn, then the board wiped",
+            "BlackBoard",
+            [](test_world& t, const std::function<void()>& drawn) {
+                frames(t, drawn, 3);
+                stroke(t, drawn, -4, -2, 8);
+                stroke(t, drawn, -1, 1, 8);
+                stroke(t, drawn, 1, -3, 6);
+                auto line = [&t](int k) -> entity& {
+                    return *t.w->entities().find_path("Black_Board/Lines/Line_Template[" + std::to_string(k) + "]");
+                };
+                auto change = [&](int k, const std::function<void(entity&, line_renderer&)>& how) {
+                    entity& e = line(k);
+                    how(e, e.require<line_renderer>());
+                    t.frame();
+                    drawn();
+                };
+                change(0, [](entity&, line_renderer& l) { l.material = line_material::chalk_pink; });
+                change(1, [](entity&, line_renderer& l) { l.start_width = l.end_width = 0.6f; });
+                change(0, [](entity&, line_renderer& l) { l.positions.resize(3); });
+                change(1, [](entity&, line_renderer& l) { l.positions.back() = {3, 3, 0}; });
+                change(2, [](entity&, line_renderer& l) { l.enabled = false; });
+                change(2, [](entity&, line_renderer& l) { l.enabled = true; });
+                change(1, [](entity& e, line_renderer&) { e.set_active(false); });
+                change(1, [](entity& e, line_renderer&) { e.set_active(true); });
+                // An old stroke recoloured while the newest grows.
+                t.down(2, 2);
+                drawn();
+                for (int i = 1; i <= 6; ++i) {
+                    t.move(2 + 0.3f * static_cast<float>(i), 2);
+                    drawn();
+                    if (i == 3)
+                        line(1).require<line_renderer>().material = line_material::chalk_blue;
+                }
+                t.up();
+                drawn();
+                change(0, [&t](entity& e, line_renderer&) { t.w->entities().mark_for_destroy(e); });
+                stroke(t, drawn, -3, 2, 5);
+                t.press("Eraser");
+                drawn();
+                stroke(t, drawn, 0, 0, 5);
+                frames(t, drawn, 3);
+            }},
         {"the demonstration drawing its trace", "English_1",
             [](test_world& t, const std::function<void()>& drawn) { frames(t, drawn, 200); }},
         {"the way ahead left untouched slowing to rest, then woken by a touch", "English_1",
