@@ -82,8 +82,42 @@ bool clip_mixer::silent() const
     return std::none_of(m_one_shots.begin(), m_one_shots.end(), [](const voice& v) { return v.clip != nullptr; });
 }
 
+void clip_mixer::mix_music_alone(std::int16_t* out, std::size_t frames)
+{
+    voice& v = m_music;
+    const std::vector<std::int16_t>& s = *v.clip;
+    const std::size_t channels = static_cast<std::size_t>(m_channels);
+    std::size_t i = 0;
+    while (i < frames) {
+        if (v.at >= s.size()) {
+            if (!v.loop) {
+                v.clip = nullptr;
+                break;
+            }
+            v.at = 0;
+        }
+        const std::size_t n = std::min(frames - i, s.size() - v.at);
+        const std::int16_t* from = s.data() + v.at;
+        std::int16_t* to = out + i * channels;
+        for (std::size_t k = 0; k < n; ++k) {
+            const auto sample = static_cast<std::int16_t>(std::clamp<std::int32_t>(from[k] * v.volume / 256, -32768, 32767));
+            for (std::size_t c = 0; c < channels; ++c)
+                to[k * channels + c] = sample;
+        }
+        v.at += n;
+        i += n;
+    }
+    std::fill(out + i * channels, out + frames * channels, std::int16_t{0});
+}
+
 void clip_mixer::mix(std::int16_t* out, std::size_t frames)
 {
+    // The music alone, as on a screen left untouched: the same samples, without the sum in between.
+    if (m_music.clip && !m_music.paused && m_music.fade_frames == 0 &&
+        std::none_of(m_one_shots.begin(), m_one_shots.end(), [](const voice& v) { return v.clip != nullptr; })) {
+        mix_music_alone(out, frames);
+        return;
+    }
     m_sum.assign(frames, 0);
     auto add = [&](voice& v) {
         if (!v.clip || v.paused)

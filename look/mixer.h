@@ -47,6 +47,8 @@ private:
         std::uint64_t started = 0;
     };
     void play(voice& v, int clip, bool loop);
+    // mix() while only the music sounds and it is not fading.
+    void mix_music_alone(std::int16_t* out, std::size_t frames);
 
     int m_channels;
     std::vector<std::unique_ptr<std::vector<std::int16_t>>> m_clips; // stable while a voice points at one
