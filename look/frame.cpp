@@ -63,12 +63,9 @@ frame_composer::drawn frame_composer::draw(const world& w, bool panel, bool exac
             m_released = true;
         }
     } else {
-        for (const pixel_rect& r : rects) {
-            d.areas.push_back(r);
-            m_surface.clip(&r);
-            m_scene.draw(w, m_fx, &r);
-        }
-        m_surface.clip(nullptr);
+        // The parts lie apart: drawn in one pass over the scene.
+        d.areas = rects;
+        m_scene.draw(w, m_fx, d.areas);
     }
     m_dirty = false;
     return d;

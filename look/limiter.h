@@ -27,6 +27,9 @@ public:
     float gain() const { return m_gain; }
 
 private:
+    // Whether no frame of the block can move the gain: then each sample is only scaled.
+    bool steady_for(const std::int16_t* samples, std::size_t count) const;
+
     limiter_def m_def;
     float m_gain = 1;
     float m_release_step = 0; // the share of the way back to 1 a frame

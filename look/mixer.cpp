@@ -82,13 +82,64 @@ bool clip_mixer::silent() const
     return std::none_of(m_one_shots.begin(), m_one_shots.end(), [](const voice& v) { return v.clip != nullptr; });
 }
 
+template <typename Take> std::size_t clip_mixer::take_stretches(voice& v, std::size_t frames, Take&& take)
+{
+    const std::vector<std::int16_t>& s = *v.clip;
+    std::size_t i = 0;
+    while (i < frames) {
+        if (v.at >= s.size()) {
+            if (!v.loop) {
+                v.clip = nullptr;
+                break;
+            }
+            v.at = 0;
+        }
+        const std::size_t n = std::min(frames - i, s.size() - v.at);
+        take(i, s.data() + v.at, n);
+        v.at += n;
+        i += n;
+    }
+    return i;
+}
+
+void clip_mixer::mix_music_alone(std::int16_t* out, std::size_t frames)
+{
+    const std::size_t channels = static_cast<std::size_t>(m_channels);
+    const int gain = m_music.volume;
+    const std::size_t done = take_stretches(m_music, frames, [&](std::size_t at, const std::int16_t* from, std::size_t n) {
+        std::int16_t* to = out + at * channels;
+        for (std::size_t k = 0; k < n; ++k) {
+            const auto sample = static_cast<std::int16_t>(std::clamp<std::int32_t>(from[k] * gain / 256, -32768, 32767));
+            for (std::size_t c = 0; c < channels; ++c)
+                to[k * channels + c] = sample;
+        }
+    });
+    std::fill(out + done * channels, out + frames * channels, std::int16_t{0});
+}
+
 void clip_mixer::mix(std::int16_t* out, std::size_t frames)
 {
+    // The music alone, as on a screen left untouched: the same samples, without the sum in between.
+    if (m_music.clip && !m_music.paused && m_music.fade_frames == 0 &&
+        std::none_of(m_one_shots.begin(), m_one_shots.end(), [](const voice& v) { return v.clip != nullptr; })) {
+        mix_music_alone(out, frames);
+        return;
+    }
     m_sum.assign(frames, 0);
     auto add = [&](voice& v) {
         if (!v.clip || v.paused)
             return;
         const std::vector<std::int16_t>& s = *v.clip;
+        if (v.fade_frames == 0) {
+            // Not fading: one gain for the whole block, taken a stretch of the clip at a time.
+            const int gain = v.volume;
+            take_stretches(v, frames, [&](std::size_t at, const std::int16_t* from, std::size_t n) {
+                std::int32_t* to = m_sum.data() + at;
+                for (std::size_t k = 0; k < n; ++k)
+                    to[k] += from[k] * gain / 256;
+            });
+            return;
+        }
         for (std::size_t i = 0; i < frames; ++i) {
             if (v.at >= s.size()) {
                 if (!v.loop) {

@@ -47,6 +47,12 @@ private:
         std::uint64_t started = 0;
     };
     void play(voice& v, int clip, bool loop);
+    // mix() while only the music sounds and it is not fading.
+    void mix_music_alone(std::int16_t* out, std::size_t frames);
+    // Hands `take` the voice's samples for the next `frames` frames, a stretch of
+    // its clip at a time (where in the block, the samples, how many), looping
+    // or ending as the voice does; returns the frames it covered.
+    template <typename Take> static std::size_t take_stretches(voice& v, std::size_t frames, Take&& take);
 
     int m_channels;
     std::vector<std::unique_ptr<std::vector<std::int16_t>>> m_clips; // stable while a voice points at one

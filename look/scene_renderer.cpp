@@ -14,13 +14,16 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <typeinfo>
 
 namespace bram::look {
 
 namespace {
 
 constexpr int max_picture_px = 4096;
-constexpr float pulse_hz = 1.4f;
+// How far past its rectangle a drawing may reach once the surface rounds it to whole pixels.
+constexpr float edge_margin = 4;
+constexpr auto pulse_hz = static_cast<float>(pulse_clock::beats_per_second);
 
 constexpr colour8 untinted{};
 
@@ -55,6 +58,32 @@ void push_quad(std::vector<vertex>& v, std::vector<int>& idx, point centre, floa
         idx.push_back(base + k);
 }
 
+// The rectangle holding corners `v`.
+frect bounds_of(std::span<const vertex> v)
+{
+    float x0 = v[0].at.x, y0 = v[0].at.y, x1 = x0, y1 = y0;
+    for (const vertex& c : v) {
+        x0 = std::min(x0, c.at.x);
+        y0 = std::min(y0, c.at.y);
+        x1 = std::max(x1, c.at.x);
+        y1 = std::max(y1, c.at.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}
+
+bool scene_renderer::reaches(const frect& r, const pixel_rect& part)
+{
+    return r.x + r.w + edge_margin > static_cast<float>(part.x0) && r.x - edge_margin < static_cast<float>(part.x1) &&
+        r.y + r.h + edge_margin > static_cast<float>(part.y0) && r.y - edge_margin < static_cast<float>(part.y1);
+}
+
+void scene_renderer::clip_to(std::size_t part)
+{
+    if (m_clipped != part)
+        m_surface.clip(&m_parts[part]);
+    m_clipped = part;
 }
 
 paint chalk_colour(line_material material)
@@ -229,7 +258,7 @@ bool scene_renderer::animating(const world& w) const
     return false;
 }
 
-void scene_renderer::draw_background(const world& w, const pixel_rect* clip)
+void scene_renderer::draw_background(const world& w)
 {
     // A soft sky at the top fading to warm paper at the bottom: bands of rows
     // of one colour, filled without blending. No picture of the window's size
@@ -253,18 +282,21 @@ void scene_renderer::draw_background(const world& w, const pixel_rect* clip)
                 m_bands.push_back({y, 1, c});
         }
     }
-    for (const band& b : m_bands)
-        if (!clip || (b.y < clip->y1 && b.y + b.rows > clip->y0))
-            m_surface.fill({0, static_cast<float>(b.y), static_cast<float>(width), static_cast<float>(b.rows)},
-                {b.colour[0], b.colour[1], b.colour[2], 255}, false);
+    for (const band& b : m_bands) {
+        const frect r{0, static_cast<float>(b.y), static_cast<float>(width), static_cast<float>(b.rows)};
+        in_parts(r, [&] { m_surface.fill(r, {b.colour[0], b.colour[1], b.colour[2], 255}, false); });
+    }
 }
 
-void scene_renderer::draw(const world& w, const particle_system& fx, const pixel_rect* clip)
+void scene_renderer::draw(const world& w, const particle_system& fx, std::span<const pixel_rect> parts)
 {
     ++m_clock;
+    m_parts = {};
     const float ppu = w.view().world_to_screen({1, 0}).x - w.view().world_to_screen({0, 0}).x;
     if (ppu <= 0) {
-        draw_background(w, clip);
+        m_parts = parts;
+        draw_background(w);
+        end_parts();
         return;
     }
     const auto& order = w.entities().draw_order();
@@ -313,10 +345,13 @@ void scene_renderer::draw(const world& w, const particle_system& fx, const pixel
     if (fx.alive())
         layer_limit = std::min(layer_limit, first_emitter);
     const std::size_t layered = update_layer(w, ppu, layer_limit);
+    // The layer is painted whole; what follows only where the frame is drawn.
+    m_parts = parts;
     if (layered > 0)
-        m_surface.draw(*m_layer, nullptr, untinted);
+        in_parts({0, 0, static_cast<float>(m_layer_w), static_cast<float>(m_layer_h)},
+            [&] { m_surface.draw(*m_layer, nullptr, untinted); });
     else
-        draw_background(w, clip);
+        draw_background(w);
     for (std::size_t i = layered; i < order.size(); ++i) {
         if (order[i]->active_in_hierarchy())
             draw_entity(w, *order[i], ppu);
@@ -327,6 +362,15 @@ void scene_renderer::draw(const world& w, const particle_system& fx, const pixel
     }
     if (drawn_emitters.size() < emitting.size())
         draw_particles(w, fx, ppu, [&](const particle& p) { return !drawn_emitters.count(p.emitter); });
+    end_parts();
+}
+
+void scene_renderer::end_parts()
+{
+    if (m_clipped != no_part)
+        m_surface.clip(nullptr);
+    m_clipped = no_part;
+    m_parts = {};
 }
 
 bool scene_renderer::draw_track(const world& w, const line_renderer& l, vec3 pos, float ppu)
@@ -374,7 +418,7 @@ bool scene_renderer::draw_track(const world& w, const line_renderer& l, vec3 pos
     if (!pic)
         return false;
     const frect dst{x0, y0, static_cast<float>(width), static_cast<float>(height)};
-    m_surface.draw(*pic->texture, &dst, untinted);
+    in_parts(dst, [&] { m_surface.draw(*pic->texture, &dst, untinted); });
     return true;
 }
 
@@ -390,10 +434,10 @@ void scene_renderer::draw_cues(const world& w, float ppu, const std::vector<next
         if (const cached* ring = cue_picture(cue_part::ring, ring_side)) {
             const float side = static_cast<float>(ring->width);
             const frect dst{at.x - side / 2, at.y - side / 2, side, side};
-            m_surface.draw(*ring->texture, &dst, untinted);
+            in_parts(dst, [&] { m_surface.draw(*ring->texture, &dst, untinted); });
             if (flash > 0 && m_disc) {
                 const std::uint8_t glow = static_cast<std::uint8_t>(std::lround(160 * flash));
-                m_surface.draw(*ring->texture, &dst, {255, 255, 255, glow});
+                in_parts(dst, [&] { m_surface.draw(*ring->texture, &dst, {255, 255, 255, glow}); });
             }
         }
         if (!cue.has_way)
@@ -405,7 +449,10 @@ void scene_renderer::draw_cues(const world& w, float ppu, const std::vector<next
             const frect dst{centre.x - side / 2, centre.y - side / 2, side, side};
             // World y points up, the screen's down.
             const double degrees = -std::atan2(cue.way.y, cue.way.x) * 180.0 / std::numbers::pi;
-            m_surface.draw_turned(*arrow->texture, dst, degrees);
+            // Turned, the picture stays within the circle round its rectangle.
+            const float reach = std::hypot(dst.w, dst.h) / 2;
+            const frect turned{centre.x - reach, centre.y - reach, 2 * reach, 2 * reach};
+            in_parts(turned, [&] { m_surface.draw_turned(*arrow->texture, dst, degrees); });
         }
     }
 }
@@ -431,7 +478,11 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
         ? 0.1f * (0.5f + 0.5f * std::sin(2 * std::numbers::pi_v<float> * pulse_hz * static_cast<float>(m_pulse.phase_time(w.time()))))
         : 0;
     for (const auto& comp : e.components()) {
-        if (auto* s = dynamic_cast<const sprite_renderer*>(comp.get())) {
+        // The engine's drawing components are leaf classes: comparing types is cheaper than casting.
+        const component& held = *comp;
+        const std::type_info& type = typeid(held);
+        if (type == typeid(sprite_renderer)) {
+            const auto* s = static_cast<const sprite_renderer*>(comp.get());
             if (!s->enabled || s->picture.empty())
                 continue;
             picture_request r;
@@ -460,14 +511,15 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
                 if (m_disc) {
                     float base = static_cast<float>(std::min(pic->width, pic->height)) * scale * 0.46f / (30.5f / 32.f);
                     const frect under{at.x - base, at.y - base, 2 * base, 2 * base};
-                    m_surface.draw(*m_disc, &under, untinted);
+                    in_parts(under, [&] { m_surface.draw(*m_disc, &under, untinted); });
                 }
             }
             float dw = static_cast<float>(pic->width) * scale;
             float dh = static_cast<float>(pic->height) * scale;
             const frect dst{at.x - dw / 2, at.y - dh / 2, dw, dh};
-            m_surface.draw(*pic->texture, &dst, {s->tint.r, s->tint.g, s->tint.b, alpha});
-        } else if (auto* m = dynamic_cast<const mesh_renderer*>(comp.get())) {
+            in_parts(dst, [&] { m_surface.draw(*pic->texture, &dst, {s->tint.r, s->tint.g, s->tint.b, alpha}); });
+        } else if (type == typeid(mesh_renderer)) {
+            const auto* m = static_cast<const mesh_renderer*>(comp.get());
             if (!m->enabled || m->text.empty() || m->height <= 0)
                 continue;
             int em = std::clamp(static_cast<int>(std::lround(m->height * ppu)), 4, 1024);
@@ -476,8 +528,9 @@ void scene_renderer::draw_entity(const world& w, const entity& e, float ppu)
                 continue;
             const frect dst{at.x - t->ink_mid_x, at.y - static_cast<float>(t->height) / 2, static_cast<float>(t->width),
                 static_cast<float>(t->height)};
-            m_surface.draw(*t->texture, &dst, untinted);
-        } else if (auto* l = dynamic_cast<const line_renderer*>(comp.get())) {
+            in_parts(dst, [&] { m_surface.draw(*t->texture, &dst, untinted); });
+        } else if (type == typeid(line_renderer)) {
+            const auto* l = static_cast<const line_renderer*>(comp.get());
             if (!l->enabled || l->positions.empty() || !m_disc)
                 continue;
             if (draw_track(w, *l, pos, ppu))
@@ -551,7 +604,7 @@ void scene_renderer::draw_line(const world& w, const line_renderer& l, vec3 pos,
     }
     if (verts.empty())
         return;
-    m_surface.draw_triangles(*m_disc, verts, idx);
+    in_parts(bounds_of(verts), [&] { m_surface.draw_triangles(*m_disc, verts, idx); });
 }
 
 void scene_renderer::draw_particles(const world& w, const particle_system& fx, float ppu,
@@ -580,9 +633,9 @@ void scene_renderer::draw_particles(const world& w, const particle_system& fx, f
         }
     }
     if (!confetti.empty())
-        m_surface.draw_triangles(*m_plain, confetti, confetti_idx);
+        in_parts(bounds_of(confetti), [&] { m_surface.draw_triangles(*m_plain, confetti, confetti_idx); });
     if (!stars.empty())
-        m_surface.draw_triangles(*m_star, stars, star_idx);
+        in_parts(bounds_of(stars), [&] { m_surface.draw_triangles(*m_star, stars, star_idx); });
 }
 
 void scene_renderer::draw_ad_panel(const ad_panel_layout& l, const std::string& ad_unit)
@@ -649,20 +702,22 @@ void scene_renderer::draw_ad_panel(const ad_panel_layout& l, const std::string& 
 
 void effect_watch::update(const world& w, particle_system& fx)
 {
-    std::set<entity_id> now;
+    // Runs every frame: no allocation once the lists have grown.
+    m_now.clear();
     for (const entity* e : w.entities().with(component_kind::particles)) {
         if (!e->active_in_hierarchy())
             continue;
-        auto* effect = e->get<particle_effect>();
+        const auto* effect = e->get<particle_effect>();
         if (!effect)
             continue;
-        now.insert(e->id());
-        if (!m_active.count(e->id())) {
+        m_now.push_back(e->id());
+        if (!std::binary_search(m_active.begin(), m_active.end(), e->id())) {
             vec3 p = e->world_position();
             fx.spawn(effect->effect, {p.x, p.y}, e->id() * 7919u + static_cast<std::uint32_t>(w.frame()), e->id());
         }
     }
-    m_active = std::move(now);
+    std::sort(m_now.begin(), m_now.end());
+    std::swap(m_active, m_now);
 }
 
 }

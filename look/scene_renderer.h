@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -45,8 +46,9 @@ public:
     scene_renderer& operator=(const scene_renderer&) = delete;
 
     // Draws one frame onto the surface's target, sized as the world's viewport;
-    // `clip`, when given, is the only part of it the surface draws into.
-    void draw(const world& w, const particle_system& fx, const pixel_rect* clip = nullptr);
+    // given `parts` (apart from each other), only inside them: each drawing is
+    // handed to the surface once for each part it reaches, clipped to it.
+    void draw(const world& w, const particle_system& fx, std::span<const pixel_rect> parts = {});
     // Whether the screen has something that moves by itself (previewed dots pulse).
     bool animating(const world& w) const;
     // The pulse of the previewed dots: awake, slowing or at rest.
@@ -86,8 +88,8 @@ private:
     // The picture from the file cache when it holds it, else as `paint` makes it (none: nothing to draw).
     const cached* from_file_or(std::string key, const std::function<std::optional<kept_picture>()>& paint);
     void trim_cache();
-    // The background's bands, those that reach into `clip` (null: all).
-    void draw_background(const world& w, const pixel_rect* clip = nullptr);
+    // The background's bands, those that reach into the parts being drawn.
+    void draw_background(const world& w);
     void draw_entity(const world& w, const entity& e, float ppu);
     void draw_particles(const world& w, const particle_system& fx, float ppu,
                         const std::function<bool(const particle&)>& which);
@@ -104,6 +106,27 @@ private:
     // Draws a line of the "track" material as one cached picture; false when it is not one.
     bool draw_track(const world& w, const line_renderer& l, vec3 pos, float ppu);
     const cached* cue_picture(cue_part part, int side);
+    // Hands a drawing that stays within `bounds` to the surface: once, or
+    // without parts once under each part it reaches, clipped to that part. A
+    // drawing that reaches none is never made.
+    template <typename Draw> void in_parts(const frect& bounds, Draw&& draw)
+    {
+        if (m_parts.empty()) {
+            draw();
+            return;
+        }
+        for (std::size_t i = 0; i < m_parts.size(); ++i)
+            if (reaches(bounds, m_parts[i])) {
+                clip_to(i);
+                draw();
+            }
+    }
+    // Whether a drawing within `r` may touch `part` once the surface rounds
+    // it to whole pixels (or turns it within the circle round it).
+    static bool reaches(const frect& r, const pixel_rect& part);
+    void clip_to(std::size_t part);
+    // The frame's parts are drawn: the surface draws everywhere again.
+    void end_parts();
 
     drawing_surface& m_surface;
     text_source& m_text;
@@ -116,6 +139,9 @@ private:
     progress_grid m_progress_grid;
     std::uint64_t m_clock = 0;
     pulse_clock m_pulse;
+    static constexpr std::size_t no_part = static_cast<std::size_t>(-1);
+    std::span<const pixel_rect> m_parts; // of the frame being drawn; none: all of it
+    std::size_t m_clipped = no_part;     // the part the surface is clipped to
     entity_id m_bouncing = 0; // the cued dot that hops this frame
     float m_lift = 0;         // and how high, world units
     std::unique_ptr<surface_picture> m_disc;  // strokes and caps
@@ -158,7 +184,8 @@ public:
     void update(const world& w, particle_system& fx);
 
 private:
-    std::set<entity_id> m_active;
+    std::vector<entity_id> m_active; // sorted
+    std::vector<entity_id> m_now;
 };
 
 }

@@ -64,7 +64,9 @@ bool sound_player::open_device()
     want.freq = wanted_rate;
     want.format = AUDIO_S16SYS;
     want.channels = output_channels;
-    want.samples = 1024;
+    // About 46 ms a buffer: the audio thread wakes some 22 times a second, and a
+    // touch's sound still starts within a blink.
+    want.samples = 2048;
     want.callback = fill;
     want.userdata = this;
     SDL_AudioSpec got{};

@@ -78,6 +78,48 @@ TEST(limiter, both_sides_are_turned_down_together)
         }
 }
 
+// The limiter's law, one frame at a time, as the device's stream must hear it
+// however the frames are handed over.
+std::vector<std::int16_t> limited_frame_by_frame(std::vector<std::int16_t> s, const limiter_def& def)
+{
+    const float ceiling = def.ceiling * 32767.f;
+    const float step = 1 - std::exp(-1.f / std::max(1.f, def.release_seconds * static_cast<float>(def.rate)));
+    float gain = 1;
+    for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+        const float peak = std::max(std::fabs(static_cast<float>(s[i]) * def.makeup), std::fabs(static_cast<float>(s[i + 1]) * def.makeup));
+        gain += (1 - gain) * step;
+        if (peak * gain > ceiling)
+            gain = ceiling / peak;
+        const float scale = def.makeup * gain;
+        for (std::size_t c = i; c < i + 2; ++c)
+            s[c] = static_cast<std::int16_t>(std::lrint(std::clamp(static_cast<float>(s[c]) * scale, -ceiling, ceiling)));
+    }
+    return s;
+}
+
+TEST(limiter, a_block_that_cannot_clip_sounds_as_the_frame_by_frame_law_gives_it_at_any_block_size)
+{
+    // Quiet music, a loud pile-up that is held down, the long way back (where
+    // the gain comes to rest a hair under 1) and the music again: the blocks
+    // in which the gain cannot move are only scaled, and must give the very
+    // samples of the law applied frame by frame.
+    std::vector<std::int16_t> in = tone(0.3f * 0.45f, 0.5f);
+    for (float level : {0.9f, 0.3f * 0.45f, 0.7f, 0.2f * 0.45f}) {
+        const auto part = tone(level, 1.5f, 0.6f);
+        in.insert(in.end(), part.begin(), part.end());
+    }
+    const limiter_def def{rate, 2, 1 / 0.45f, 0.84f, 0.08f};
+    const std::vector<std::int16_t> want = limited_frame_by_frame(in, def);
+    for (std::size_t block_frames : {1, 7, 1024, 2048, 4096}) {
+        peak_limiter lim(def);
+        std::vector<std::int16_t> out = in;
+        for (std::size_t at = 0; at < out.size(); at += block_frames * 2)
+            lim.process(out.data() + at, std::min(block_frames * 2, out.size() - at));
+        const auto first = std::mismatch(out.begin(), out.end(), want.begin()).first;
+        EXPECT_TRUE(first == out.end()) << "blocks of " << block_frames << " frames: differs at sample " << (first - out.begin());
+    }
+}
+
 TEST(start_spacing, starts_in_consecutive_frames_sound_a_few_times_a_second)
 {
     struct row {

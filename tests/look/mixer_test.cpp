@@ -90,6 +90,30 @@ TEST(mixer, with_every_channel_busy_the_oldest_sound_gives_way)
     EXPECT_EQ(out[0], 110);
 }
 
+TEST(mixer, music_alone_sounds_as_it_does_beside_a_silent_clip)
+{
+    // Alone, the music is written straight out; beside another clip it goes
+    // through the sum. Blocks of odd sizes across the loop's end, at a volume
+    // that rounds, with negative samples, and a clip that ends with no loop.
+    std::vector<std::int16_t> tune;
+    for (int i = 0; i < 37; ++i)
+        tune.push_back(static_cast<std::int16_t>((i % 2 ? -1 : 1) * (901 * i % 32768)));
+    for (bool loop : {true, false}) {
+        clip_mixer alone(2, 2), beside(2, 2);
+        alone.play_music(alone.add_clip(tune), loop);
+        beside.play_music(beside.add_clip(tune), loop);
+        const int hush = beside.add_clip(flat(1000, 0));
+        for (clip_mixer* m : {&alone, &beside})
+            m->set_music_volume(0.3f);
+        beside.play_one_shot(hush, 0);
+        for (int frames : {5, 29, 1, 17, 40}) {
+            const auto a = run(alone, frames);
+            const auto b = run(beside, frames);
+            EXPECT_EQ(a, b) << (loop ? "looped" : "once") << ", a block of " << frames;
+        }
+    }
+}
+
 TEST(mixer, a_loud_pile_of_clips_is_held_inside_sixteen_bits)
 {
     clip_mixer m(1, 8);

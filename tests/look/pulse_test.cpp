@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace bram::look {
 namespace {
@@ -14,7 +16,7 @@ namespace {
 constexpr double awake = pulse_clock::awake_seconds;
 constexpr double slowing = pulse_clock::slowing_seconds;
 
-TEST(pulse, awake_it_follows_the_world_clock_and_steps_twelve_times_a_second)
+TEST(pulse, awake_it_follows_the_world_clock_and_steps_as_far_as_the_swell_goes)
 {
     pulse_clock p;
     p.wake(3);
@@ -22,9 +24,28 @@ TEST(pulse, awake_it_follows_the_world_clock_and_steps_twelve_times_a_second)
         SCOPED_TRACE(t);
         EXPECT_EQ(p.phase_time(t), t);
         EXPECT_FALSE(p.resting(t));
-        EXPECT_NEAR(p.until_next_step(t), (std::floor(t * 12) + 1) / 12 - t, 1e-9);
     }
-    EXPECT_EQ(p.step(4.0) - p.step(3.0), 12u);
+    // Each step is a third of a swing of the swell, never more: no larger
+    // change between two redraws than at 12 evenly spaced ones a second, and
+    // fewer redraws than those 12.
+    auto swell = [](double t) { return 0.5 + 0.5 * std::sin(2 * std::numbers::pi * pulse_clock::beats_per_second * t); };
+    int steps = 0;
+    double at = 3;
+    double largest_change = 0;
+    while (at < 13) {
+        const double until = p.until_next_step(at);
+        ASSERT_GT(until, 0);
+        // Halfway between two redraws the swell has not gone a third of a swing yet.
+        ASSERT_EQ(p.step(at + until / 2), p.step(at)) << at;
+        largest_change = std::max(largest_change, std::fabs(swell(at + until) - swell(at)));
+        at += until + 1e-9; // just past the change
+        ++steps;
+    }
+    EXPECT_LE(largest_change, 1.0 / pulse_clock::steps_per_swing + 1e-9);
+    const double evenly = 0.5 * 2 * std::numbers::pi * pulse_clock::beats_per_second / 12; // the steepest change in 1/12 s
+    EXPECT_LT(largest_change, evenly);
+    EXPECT_NEAR(steps / 10.0, 2 * pulse_clock::beats_per_second * pulse_clock::steps_per_swing, 0.2) << "redraws a second";
+    EXPECT_LT(steps, 12 * 10);
 }
 
 TEST(pulse, untouched_it_slows_down_without_a_jump_and_then_rests)
