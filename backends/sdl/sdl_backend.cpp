@@ -491,6 +491,10 @@ void sdl_backend::end_pass(world& w)
             log(kept.message());
         m_frame->scene().keep_pictures_in(nullptr);
         m_picture_cache.reset();
+#if defined(__GLIBC__)
+        // The file's bytes and the copies written to it are gone: their pages go back to the system.
+        malloc_trim(0);
+#endif
     }
     collect_probe();
     if (!m_sound_opened) {
