@@ -75,11 +75,16 @@ void clip_mixer::play_one_shot(int clip, int fade_frames)
     play(free ? *free : *oldest, clip, false);
 }
 
+bool clip_mixer::no_clip_playing() const
+{
+    return std::none_of(m_one_shots.begin(), m_one_shots.end(), [](const voice& v) { return v.clip != nullptr; });
+}
+
 bool clip_mixer::silent() const
 {
     if (m_music.clip && !m_music.paused && m_music.volume > 0)
         return false;
-    return std::none_of(m_one_shots.begin(), m_one_shots.end(), [](const voice& v) { return v.clip != nullptr; });
+    return no_clip_playing();
 }
 
 template <typename Take> std::size_t clip_mixer::take_stretches(voice& v, std::size_t frames, Take&& take)
@@ -120,8 +125,7 @@ void clip_mixer::mix_music_alone(std::int16_t* out, std::size_t frames)
 void clip_mixer::mix(std::int16_t* out, std::size_t frames)
 {
     // The music alone, as on a screen left untouched: the same samples, without the sum in between.
-    if (m_music.clip && !m_music.paused && m_music.fade_frames == 0 &&
-        std::none_of(m_one_shots.begin(), m_one_shots.end(), [](const voice& v) { return v.clip != nullptr; })) {
+    if (m_music.clip && !m_music.paused && m_music.fade_frames == 0 && no_clip_playing()) {
         mix_music_alone(out, frames);
         return;
     }

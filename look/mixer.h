@@ -47,6 +47,8 @@ private:
         std::uint64_t started = 0;
     };
     void play(voice& v, int clip, bool loop);
+    // No one-shot clip is sounding (the music aside).
+    bool no_clip_playing() const;
     // mix() while only the music sounds and it is not fading.
     void mix_music_alone(std::int16_t* out, std::size_t frames);
     // Hands `take` the voice's samples for the next `frames` frames, a stretch of
